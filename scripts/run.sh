@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets everything up and runs roamlet. Unless a real router is configured (ROAMLET_ROUTER, or
+# "Host" in section [Router] of ~/.config/Roamlet/Roamlet.ini), a simulated router is started
+# on loopback and the program is pointed at it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+ini="${XDG_CONFIG_HOME:-$HOME/.config}/Roamlet/Roamlet.ini"
+configured=""
+[ -n "${ROAMLET_ROUTER:-}" ] && configured=yes
+if [ -z "$configured" ] && [ -f "$ini" ] &&
+    awk 'BEGIN{IGNORECASE=1} /^\[/{s=tolower($0)} s=="[router]" && /^host=./{f=1} END{exit !f}' "$ini"; then
+    configured=yes
+fi
+
+if [ -z "$configured" ]; then
+    portfile=$(mktemp)
+    build/roamlet-routersim --demo --port 0 --port-file "$portfile" &
+    sim=$!
+    trap 'kill $sim 2>/dev/null || true; rm -f "$portfile"' EXIT
+    for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
+    export ROAMLET_ROUTER="127.0.0.1:$(cat "$portfile")"
+    echo "Simulated router on $ROAMLET_ROUTER"
+fi
+build/roamlet "$@"

@@ -1,1 +1,270 @@
-// placeholder
+#include "SettingsFile.h"
+
+#include <QAnyStringView>
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUtf8StringView>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "IntText.h"
+
+namespace {
+
+constexpr QByteArrayView Bom("\xEF\xBB\xBF");
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && (s[b] == u' ' || s[b] == u'\t')) {
+        ++b;
+    }
+    while (e > b && (s[e - 1] == u' ' || s[e - 1] == u'\t')) {
+        --e;
+    }
+    return s.sliced(b, e - b);
+}
+
+struct TSpan {
+    qsizetype Begin;
+    qsizetype End;
+};
+
+TSpan trimmed(const char* data, TSpan s) {
+    while (s.Begin < s.End && isBlank(data[s.Begin])) {
+        ++s.Begin;
+    }
+    while (s.End > s.Begin && isBlank(data[s.End - 1])) {
+        --s.End;
+    }
+    return s;
+}
+
+const char* find(const char* data, TSpan s, char c) {
+    return static_cast<const char*>(std::memchr(data + s.Begin, c, size_t(s.End - s.Begin)));
+}
+
+// Text we can compare and hand out: no NUL and well-formed UTF-8.
+bool readable(const char* data, TSpan s) {
+    const QByteArrayView bytes(data + s.Begin, s.End - s.Begin);
+    return !find(data, s, '\0') && bytes.isValidUtf8();
+}
+
+bool sameName(const char* data, TSpan s, const QString& name) {
+    const QUtf8StringView text(data + s.Begin, s.End - s.Begin);
+    return QAnyStringView::compare(text, name, Qt::CaseInsensitive) == 0 && readable(data, s);
+}
+
+// Where a key is, or where it would go, in the text of a settings file.
+struct TLocation {
+    bool SectionFound = false;
+    bool KeyFound = false;
+    TSpan Value{0, 0};       // the trimmed value of the key
+    TSpan Replace{0, 0};     // from the value's first character to the end of the line's text
+    qsizetype InsertAt = 0;  // after the section's last line that is neither blank nor comment
+    bool InsertNeedsLineEnd = false;  // that line is the file's last and has no line end
+};
+
+// One pass over the lines, stopping at the key or at the end of the first matching section,
+// so the cost stays linear in the file's size whatever it holds.
+TLocation locate(const QByteArray& text, const QString& section, const QString& key) {
+    TLocation loc;
+    const char* data = text.constData();
+    const qsizetype n = text.size();
+    qsizetype pos = text.startsWith(Bom) ? Bom.size() : 0;
+    bool inSection = false;
+    while (pos < n) {
+        const char* nl = find(data, {pos, n}, '\n');
+        const qsizetype eol = nl ? nl - data : n;
+        const qsizetype next = nl ? eol + 1 : n;
+        qsizetype end = eol;
+        if (end > pos && data[end - 1] == '\r') {
+            --end;
+        }
+        const TSpan line = trimmed(data, {pos, end});
+        const char first = line.Begin < line.End ? data[line.Begin] : '\0';
+        if (first == '[') {
+            if (inSection) {
+                break;
+            }
+            const TSpan inner{line.Begin + 1, line.End};
+            if (const char* close = find(data, inner, ']')) {
+                if (sameName(data, trimmed(data, {inner.Begin, close - data}), section)) {
+                    inSection = true;
+                    loc.SectionFound = true;
+                    loc.InsertAt = next;
+                    loc.InsertNeedsLineEnd = !nl;
+                }
+            }
+        } else if (inSection && line.Begin < line.End && first != ';' && first != '#') {
+            loc.InsertAt = next;
+            loc.InsertNeedsLineEnd = !nl;
+            const char* eq = find(data, line, '=');
+            if (eq && sameName(data, trimmed(data, {line.Begin, eq - data}), key) &&
+                readable(data, line)) {
+                loc.KeyFound = true;
+                loc.Value = trimmed(data, {eq + 1 - data, line.End});
+                loc.Replace = {loc.Value.Begin, end};
+                return loc;
+            }
+        }
+        pos = next;
+    }
+    return loc;
+}
+
+std::optional<QString> lookUp(const QString& fileName, const QString& section, const QString& key) {
+    // Only regular files: a device or pipe in its place must not block or exhaust us.
+    if (!QFileInfo(fileName).isFile()) {
+        return std::nullopt;
+    }
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray text = file.readAll();
+    file.close();
+    const TLocation loc = locate(text, trimBlanks(section), trimBlanks(key));
+    if (!loc.KeyFound) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(text.constData() + loc.Value.Begin, loc.Value.End - loc.Value.Begin);
+}
+
+// The mode bits alone: Qt's WriteUser comes from access(), which always says yes to a superuser.
+bool hasWriteBit(QFileDevice::Permissions p) {
+    return p & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
+}
+
+// Access rights as well as mode bits: a superuser may write anything, but a file or folder
+// marked read-only (no write bit at all) is still left alone.
+bool writableEntry(const QFileInfo& info) {
+    return info.isWritable() && hasWriteBit(info.permissions());
+}
+
+bool hasLineBreakOrNul(const QString& s) {
+    return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
+}
+
+bool representable(const QString& section, const QString& key, const QString& value) {
+    if (section.isEmpty() || key.isEmpty() || hasLineBreakOrNul(section) ||
+        hasLineBreakOrNul(key) || hasLineBreakOrNul(value)) {
+        return false;
+    }
+    const QChar k = key.front();
+    return !section.contains(u']') && !key.contains(u'=') && k != u'[' && k != u';' && k != u'#';
+}
+
+QByteArray lineEndOf(const QByteArray& text) {
+    const qsizetype nl = text.indexOf('\n');
+    return nl < 0 || (nl > 0 && text[nl - 1] == '\r') ? QByteArrayLiteral("\r\n")
+                                                      : QByteArrayLiteral("\n");
+}
+
+QByteArray withValue(const QByteArray& text, const QString& section, const QString& key,
+                     const QString& value) {
+    const TLocation loc = locate(text, section, key);
+    const QByteArray utf8Value = value.toUtf8();
+    QByteArray out = text;
+    if (loc.KeyFound) {
+        return out.replace(loc.Replace.Begin, loc.Replace.End - loc.Replace.Begin, utf8Value);
+    }
+    const QByteArray le = lineEndOf(text);
+    const QByteArray keyLine = key.toUtf8() + '=' + utf8Value + le;
+    if (loc.SectionFound) {
+        return out.insert(loc.InsertAt, (loc.InsertNeedsLineEnd ? le : QByteArray()) + keyLine);
+    }
+    const qsizetype start = text.startsWith(Bom) ? Bom.size() : 0;
+    if (text.size() > start) {
+        if (!out.endsWith('\n')) {
+            out += le;
+        }
+        if (!out.endsWith("\n\n") && !out.endsWith("\n\r\n")) {
+            out += le;  // a blank line between the sections
+        }
+    }
+    return out + '[' + section.toUtf8() + ']' + le + keyLine;
+}
+
+}  // namespace
+
+ESettingsWriteError::ESettingsWriteError(const QString& fileName)
+    : std::runtime_error(QStringLiteral("%1 に書き込めません").arg(fileName).toStdString()),
+      FMessage(QStringLiteral("%1 に書き込めません").arg(fileName)) {}
+
+TSettingsFile::TSettingsFile(QString fileName) : FFileName(std::move(fileName)) {}
+
+QString TSettingsFile::ReadString(const QString& section, const QString& key,
+                                  const QString& def) const {
+    return lookUp(FFileName, section, key).value_or(def);
+}
+
+qint32 TSettingsFile::ReadInteger(const QString& section, const QString& key, qint32 def) const {
+    const std::optional<QString> text = lookUp(FFileName, section, key);
+    return text ? TextToInt32Def(*text, def) : def;
+}
+
+qint64 TSettingsFile::ReadInt64(const QString& section, const QString& key, qint64 def) const {
+    const std::optional<QString> text = lookUp(FFileName, section, key);
+    return text ? TextToInt64Def(*text, def) : def;
+}
+
+bool TSettingsFile::ReadBool(const QString& section, const QString& key, bool def) const {
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TSettingsFile::WriteString(const QString& section, const QString& key, const QString& value) {
+    const QString sectionName = trimBlanks(section);
+    const QString keyName = trimBlanks(key);
+    if (!representable(sectionName, keyName, value)) {
+        throw ESettingsWriteError(FFileName);
+    }
+
+    // The rename that replaces the file happens in the folder of the file it resolves to.
+    const QFileInfo info(FFileName);
+    const bool exists = info.exists();
+    const QFileInfo folder(exists ? QFileInfo(info.canonicalFilePath()).absolutePath()
+                                  : info.absolutePath());
+    if (!folder.isDir() || !writableEntry(folder) ||
+        (exists && (!info.isFile() || !writableEntry(info)))) {
+        throw ESettingsWriteError(FFileName);
+    }
+
+    QByteArray text;
+    if (exists) {
+        QFile old(FFileName);
+        if (!old.open(QIODevice::ReadOnly)) {
+            throw ESettingsWriteError(FFileName);  // what we cannot read we cannot keep
+        }
+        text = old.readAll();
+        if (old.error() != QFileDevice::NoError) {
+            throw ESettingsWriteError(FFileName);
+        }
+    }
+
+    const QByteArray out = withValue(text, sectionName, keyName, value);
+    QSaveFile file(FFileName);  // keeps the old file's permissions
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        file.cancelWriting();
+        throw ESettingsWriteError(FFileName);
+    }
+}
+
+void TSettingsFile::WriteInteger(const QString& section, const QString& key, qint32 value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TSettingsFile::WriteInt64(const QString& section, const QString& key, qint64 value) {
+    WriteString(section, key, QString::number(value));
+}
+
+void TSettingsFile::WriteBool(const QString& section, const QString& key, bool value) {
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}

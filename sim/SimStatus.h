@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+// What the simulated router reports about itself. Tests set fields directly; the demo moves them.
+struct TSimRouterState {
+    // "api/monitoring/status"
+    QString ConnectionStatus = QStringLiteral("901");    // 900 connecting, 901 connected, 902 WiMAX
+    QString CurrentNetworkType = QStringLiteral("102");  // 102 WiMAX 2+, 101 LTE, 0 WiMAX
+    int SignalIcon = 4;                                  // 0 to 4
+    int BatteryPercent = 80;
+    bool BatteryCharging = false;
+    QString WanIPAddress = QStringLiteral("192.0.2.10");
+
+    // "api/wimax/status"
+    QString WimaxConnection = QStringLiteral("3");  // 3: connected over WiMAX
+    int WimaxSignal = 3;                            // "single", 0 to 5
+    int Bandwidth = 10000;                          // kHz
+
+    // "api/net/net-mode-wimax" and "api/net/net-wimax-limit"
+    int WimaxMode = 0;  // 0 high speed, 1 high speed plus area, 2 no limit
+    QString LimitEnable = QStringLiteral("0");
+
+    // Byte counters: "api/monitoring/month_statistics" and "api/wimax/status"
+    qint64 W2Down = 3221225472, W2Up = 268435456;
+    qint64 LteDown = 104857600, LteUp = 10485760;
+    qint64 WDown = 52428800, WUp = 5242880;
+    QString MonthLastClearTime = QStringLiteral("2015-06-01 00:00:00");
+
+    // A posted mode takes the router off the network for ModeSwitchDelayMs; PendingMode is the
+    // mode whose network it comes back on at PendingDueMs (-1: no switch under way).
+    qint64 ModeSwitchDelayMs = 3000;
+    int PendingMode = -1;
+    qint64 PendingDueMs = 0;
+
+    // Entry name -> raw text sent in place of the entry's value (not escaped, so it may hold
+    // markup); std::nullopt leaves the entry out. Applies to every answer carrying the entry.
+    QMap<QString, std::optional<QString>> Overrides;
+};
+
+// Answers in the router's form: XML declaration, then <response> with one entry per line, CR LF.
+QString MonitoringStatusXml(const TSimRouterState& s);  // "api/monitoring/status"
+QString WimaxStatusXml(const TSimRouterState& s);       // "api/wimax/status"
+QString NetWimaxLimitXml(const TSimRouterState& s);     // "api/net/net-wimax-limit"
+QString NetModeWimaxXml(const TSimRouterState& s);      // "api/net/net-mode-wimax"
+QString MonthStatisticsXml(const TSimRouterState& s);   // "api/monitoring/month_statistics"
+
+// Puts the router on the network that `mode` selects: 0 WiMAX 2+, 1 LTE, 2 WiMAX.
+void ConnectForMode(TSimRouterState& s, int mode);
+
+// A POST to "api/net/net-mode-wimax": reads <wimax_mode>N</wimax_mode> (N from 0 to 2) out of the
+// request. The new mode is reported at once; unless it was the mode already in force, the router
+// drops off the network and comes back on the mode's network ModeSwitchDelayMs after `nowMs`.
+// False, with the state untouched, for a request without a valid mode.
+bool ApplyModePost(TSimRouterState& s, const QString& requestBody, qint64 nowMs);
+
+// Completes a pending mode switch once `nowMs` has reached its due time.
+void AdvanceSimState(TSimRouterState& s, qint64 nowMs);

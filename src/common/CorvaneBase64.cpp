@@ -1,0 +1,92 @@
+#include "CorvaneBase64.h"
+
+#include <QBuffer>
+#include <QByteArray>
+
+namespace {
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr qint64 kChunkGroups = 4096;
+
+// Collects encoded text and writes it out in large pieces; remembers a failed write so that
+// encoding stops there and the count says what really reached the output.
+class TBase64Writer {
+public:
+    TBase64Writer(QIODevice& output, bool oneBytePerChar)
+        : FOutput(output), FOneBytePerChar(oneBytePerChar) {}
+
+    void Put(char c) {
+        FPending += c;
+        if (!FOneBytePerChar) {
+            FPending += '\0';
+        }
+    }
+
+    bool Flush() {
+        if (FFailed || FPending.isEmpty()) {
+            FPending.clear();
+            return !FFailed;
+        }
+        const qint64 written = FOutput.write(FPending);
+        if (written > 0) {
+            FWritten += written;
+        }
+        FFailed = written != FPending.size();
+        FPending.clear();
+        return !FFailed;
+    }
+
+    qint64 Written() const { return FWritten; }
+
+private:
+    QIODevice& FOutput;
+    bool FOneBytePerChar;
+    QByteArray FPending;
+    qint64 FWritten = 0;
+    bool FFailed = false;
+};
+
+}  // namespace
+
+qint64 Base64EncodeStream(QIODevice& input, QIODevice& output, bool oneBytePerChar,
+                          qint32 lineLength) {
+    const qint32 lineChars = lineLength / 4 * 4;
+    TBase64Writer writer(output, oneBytePerChar);
+    qint32 onLine = 0;
+    bool more = true;
+    while (more) {
+        // A short read means the input is used up: the last group may then be partial.
+        const QByteArray chunk = input.read(3 * kChunkGroups);
+        more = chunk.size() == 3 * kChunkGroups;
+        for (qsizetype at = 0; at < chunk.size(); at += 3) {
+            const qsizetype n = qMin<qsizetype>(3, chunk.size() - at);
+            const auto b0 = static_cast<quint8>(chunk[at]);
+            const auto b1 = n > 1 ? static_cast<quint8>(chunk[at + 1]) : quint8(0);
+            const auto b2 = n > 2 ? static_cast<quint8>(chunk[at + 2]) : quint8(0);
+            if (lineChars > 0) {
+                if (onLine >= lineChars) {
+                    writer.Put('\r');
+                    writer.Put('\n');
+                    onLine = 0;
+                }
+                onLine += 4;
+            }
+            writer.Put(kAlphabet[b0 >> 2]);
+            writer.Put(kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)]);
+            writer.Put(n > 1 ? kAlphabet[((b1 & 0x0F) << 2) | (b2 >> 6)] : '=');
+            writer.Put(n > 2 ? kAlphabet[b2 & 0x3F] : '=');
+        }
+        if (!writer.Flush()) {
+            break;
+        }
+    }
+    return writer.Written();
+}
+
+QString Base64EncodeStreamToString(QIODevice& input) {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    Base64EncodeStream(input, buffer, true, 0);
+    return QString::fromLatin1(encoded);
+}

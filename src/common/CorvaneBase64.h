@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QtGlobal>
+
+// Writes the Base64 form (RFC 4648, "=" padding) of the input's bytes, from its current position
+// to its end, into output. oneBytePerChar false writes every character as a UTF-16LE code unit.
+// lineLength is rounded down to a multiple of 4; above 0 the text is broken into lines of that
+// many characters with CR LF, and no break follows the last line. Returns the number of bytes
+// written.
+qint64 Base64EncodeStream(QIODevice& input, QIODevice& output, bool oneBytePerChar,
+                          qint32 lineLength);
+
+// The Base64 text of the input's bytes from its current position, without line breaks.
+QString Base64EncodeStreamToString(QIODevice& input);

@@ -1,0 +1,135 @@
+#include "TrafficLog.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+
+namespace {
+
+constexpr char Header[] = "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n";
+
+QByteArray RowBytes(const TTrafficCounters& c, const QDateTime& now) {
+    QByteArray row = now.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toUtf8();
+    for (qint64 v : {c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp}) {
+        row += ',';
+        row += QByteArray::number(v);
+    }
+    row += "\r\n";
+    return row;
+}
+
+// The whole buffer in one write(): on an O_APPEND descriptor the kernel puts it at the end of
+// the file in one piece, so rows of writers in other processes never interleave with it.
+bool WriteOnce(int fd, const QByteArray& bytes) {
+    for (;;) {
+        const ssize_t n = ::write(fd, bytes.constData(), size_t(bytes.size()));
+        if (n < 0 && errno == EINTR) {
+            continue;  // nothing was written
+        }
+        return n == ssize_t(bytes.size());
+    }
+}
+
+bool WriteAndClose(int fd, const QByteArray& bytes) {
+    bool ok = WriteOnce(fd, bytes);
+    if (::close(fd) != 0 && errno != EINTR) {
+        ok = false;
+    }
+    return ok;
+}
+
+enum class TCreate { Created, Exists, Unsupported, Failed };
+
+// Makes the file appear with its first bytes already in it: they go into a private file in the
+// same folder, which link() then gives the final name unless that name exists by then. So a
+// concurrent saver either finds no file or one that starts with the header.
+TCreate CreateWithContent(const QString& fileName, const QByteArray& bytes) {
+    const QString folder = QFileInfo(fileName).path();
+    QByteArray temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        temp = QFile::encodeName(folder + QStringLiteral("/.traffic-") +
+                                 QString::number(QRandomGenerator::global()->generate64(), 16) +
+                                 QStringLiteral(".tmp"));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return TCreate::Failed;
+        }
+    }
+    if (fd < 0) {
+        return TCreate::Failed;
+    }
+    if (!WriteAndClose(fd, bytes)) {
+        ::unlink(temp.constData());
+        return TCreate::Failed;
+    }
+    const int linked = ::link(temp.constData(), QFile::encodeName(fileName).constData());
+    const int linkError = errno;
+    ::unlink(temp.constData());
+    if (linked == 0) {
+        return TCreate::Created;
+    }
+    switch (linkError) {
+        case EEXIST:
+            return TCreate::Exists;
+        case EPERM:  // file systems without hard links
+        case ENOTSUP:
+        case ENOSYS:
+            return TCreate::Unsupported;
+        default:
+            return TCreate::Failed;
+    }
+}
+
+}  // namespace
+
+bool AppendTrafficRow(const QString& fileName, const TTrafficCounters& c, const QDateTime& now) {
+    if (fileName.isEmpty() || !now.isValid()) {
+        return false;
+    }
+    const QByteArray path = QFile::encodeName(fileName);
+    const QByteArray row = RowBytes(c, now);
+    // A file deleted between our look and our creation attempt is simply tried again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (fd >= 0) {
+            return WriteAndClose(fd, row);
+        }
+        if (errno != ENOENT) {
+            return false;
+        }
+        switch (CreateWithContent(fileName, Header + row)) {
+            case TCreate::Created:
+                return true;
+            case TCreate::Exists:
+                continue;
+            case TCreate::Failed:
+                return false;
+            case TCreate::Unsupported:
+                break;
+        }
+        // No hard links here: the exclusive creator writes header and row in one go.
+        fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            return WriteAndClose(fd, Header + row);
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+QString DailyTrafficFileName(const QString& folder, const QString& prefix, const QDate& today) {
+    QString name = folder;
+    if (!name.endsWith(QLatin1Char('/'))) {
+        name += QLatin1Char('/');
+    }
+    return name + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.') + prefix +
+           QStringLiteral(".log");
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+// The router's six byte counters: WiMAX 2+, LTE and WiMAX, received ("Down") and sent ("Up").
+struct TTrafficCounters {
+    qint64 W2Down = 0, W2Up = 0, LteDown = 0, LteUp = 0, WDown = 0, WUp = 0;
+};
+
+// Appends one row "yyyy/MM/dd HH:mm:ss,W2Down,W2Up,LteDown,LteUp,WDown,WUp" (local time of `now`,
+// CR LF, UTF-8 without BOM) to the traffic file. A file that does not exist yet is created with
+// the header line first; an existing file, even an empty one, is only ever appended to. Saves
+// from several processes at once give one header and whole rows. False on any failure to open,
+// create or write (a missing folder creates nothing) and for an invalid `now`.
+bool AppendTrafficRow(const QString& fileName, const TTrafficCounters& c, const QDateTime& now);
+
+// folder + "/" (unless it already ends in one) + "yyyyMMdd" + "." + prefix + ".log".
+QString DailyTrafficFileName(const QString& folder, const QString& prefix, const QDate& today);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <optional>
+
+// One hand-over message on the local channel: a 4-byte big-endian length, then that many bytes
+// of UTF-8 text holding the lines, each ended by CR LF.
+
+inline constexpr qsizetype MaxMacroBytes = 64 * 1024;
+
+// The whole message for the lines; empty when the text would exceed MaxMacroBytes.
+QByteArray EncodeMacroFrame(const QStringList& Lines);
+
+// The text length announced by a message's first four bytes.
+quint32 MacroFrameLength(const char* Header);
+
+// The lines of a message's text; none when it is not valid UTF-8 or holds a NUL character,
+// which no command line can.
+std::optional<QStringList> DecodeMacroText(const QByteArray& Payload);
+
+// Splits at CR LF, CR or LF; a line break at the very end makes no empty line.
+QStringList SplitMacroLines(QStringView Text);
+
+// Where the channel for Topic listens inside a runtime folder; it depends on the topic alone,
+// so the running instance is found whatever the executable is called.
+QString ChannelSocketPath(const QString& RuntimeDir, const QString& Topic);

@@ -1,0 +1,89 @@
+#include "CommandWords.h"
+
+#include <QDir>
+
+namespace {
+
+QChar AsciiLower(QChar C) {
+    return (C >= u'A' && C <= u'Z') ? QChar(C.unicode() + (u'a' - u'A')) : C;
+}
+
+// The name of a NAME=VALUE line; none for a line without "=".
+std::optional<QStringView> LineName(QStringView Line) {
+    const qsizetype Eq = Line.indexOf(u'=');
+    if (Eq < 0) {
+        return std::nullopt;
+    }
+    return Line.left(Eq);
+}
+
+}  // namespace
+
+bool AsciiSameText(QStringView A, QStringView B) {
+    if (A.size() != B.size()) {
+        return false;
+    }
+    for (qsizetype I = 0; I < A.size(); ++I) {
+        if (AsciiLower(A[I]) != AsciiLower(B[I])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<QString> CommandValue(const QStringList& Lines, QStringView Name) {
+    for (const QString& Line : Lines) {
+        const auto LName = LineName(Line);
+        if (LName && AsciiSameText(*LName, Name)) {
+            return Line.mid(LName->size() + 1);
+        }
+    }
+    return std::nullopt;
+}
+
+bool CommandLineExists(const QStringList& Lines, QStringView Word) {
+    for (const QString& Line : Lines) {
+        if (AsciiSameText(Line, Word)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParamKeyExistsIn(const QStringList& Params, QStringView Key) {
+    return CommandLineExists(Params, Key);
+}
+
+TCommandPlan PlanCommandWords(const QStringList& Lines) {
+    TCommandPlan Plan;
+    if (const auto Mode = CommandValue(Lines, u"/M")) {
+        static constexpr QStringView Names[] = {u"HS", u"HSP", u"NL"};
+        for (int Code = 0; Code < 3; ++Code) {
+            if (AsciiSameText(*Mode, Names[Code])) {
+                Plan.Mode = Code;
+                break;
+            }
+        }
+    }
+    Plan.TrafficFile = CommandValue(Lines, u"/T").value_or(QString());
+    Plan.End = CommandLineExists(Lines, u"/X");
+    return Plan;
+}
+
+QStringList AbsolutiseTrafficPaths(const QStringList& Params, const QString& Cwd) {
+    QStringList Out;
+    Out.reserve(Params.size());
+    const QDir Base(Cwd);
+    for (const QString& Param : Params) {
+        const auto Name = LineName(Param);
+        if (Name && AsciiSameText(*Name, u"/T")) {
+            const QString Value = Param.mid(Name->size() + 1);
+            if (!Value.isEmpty() && QDir::isRelativePath(Value)) {
+                Out.append(Name->toString() + u'=' + Base.absoluteFilePath(Value));
+                continue;
+            }
+        }
+        Out.append(Param);
+    }
+    return Out;
+}

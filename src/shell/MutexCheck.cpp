@@ -1,0 +1,86 @@
+#include "MutexCheck.h"
+
+#include "ChannelClient.h"
+#include "ChannelFrame.h"
+#include "RuntimeDir.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+
+std::atomic<int> GuardsHeld{0};
+
+QString ProgramPathName() {
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).replace(u'/', u'_');
+}
+
+}  // namespace
+
+TMutexCheck::TMutexCheck(const QString& MutexStr) {
+    const QString Dir = RoamletRuntimeDir();
+    if (Dir.isEmpty()) {
+        return;
+    }
+    const QString Name = MutexStr.isEmpty() ? ProgramPathName() : MutexStr;
+    const QByteArray Path = QFile::encodeName(LockFilePath(Dir, Name));
+    FMutexHandle = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (FMutexHandle < 0) {
+        return;
+    }
+    int Rc;
+    do {
+        Rc = ::flock(FMutexHandle, LOCK_EX | LOCK_NB);
+    } while (Rc != 0 && errno == EINTR);
+    if (Rc == 0) {
+        ++GuardsHeld;
+    } else if (errno == EWOULDBLOCK) {
+        FAlreadyExists = true;
+    } else {
+        ::close(FMutexHandle);
+        FMutexHandle = -1;
+    }
+}
+
+TMutexCheck::~TMutexCheck() {
+    if (FMutexHandle >= 0) {
+        // The lock file stays: removing it would let a later start lock a new file while
+        // an earlier one still holds the old one.
+        if (Held()) {
+            --GuardsHeld;
+        }
+        ::close(FMutexHandle);
+    }
+}
+
+bool TMutexCheck::PostParamDDE(const QString& DdeService, const QString& DdeTopic,
+                               const QStringList& Params) const {
+    if (Params.isEmpty()) {
+        return false;
+    }
+    return PostListDDE(DdeService, DdeTopic, Params);
+}
+
+bool TMutexCheck::PostListDDE(const QString& /*DdeService*/, const QString& DdeTopic,
+                              const QStringList& PostList) const {
+    const QString Dir = RoamletRuntimeDir();
+    if (Dir.isEmpty()) {
+        return false;
+    }
+    return SendMacroLines(ChannelSocketPath(Dir, DdeTopic), PostList,
+                          std::chrono::milliseconds(FHandOverWaitMs));
+}
+
+bool TMutexCheck::HeldByThisProcess() {
+    return GuardsHeld.load() > 0;
+}
+
+QString TMutexCheck::LockFilePath(const QString& RuntimeDir, const QString& MutexStr) {
+    return RuntimeDir + u'/' + RuntimeFileName(MutexStr, QStringLiteral(".lock"));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The receiving side of the hand-over: a local server in the user's runtime folder, named after
+// the topic, reachable by this user only. It is offered from construction to destruction and
+// delivers the lines of each message, in order, on the thread it lives on (the GUI thread).
+//
+// A peer that runs as another user is dropped unread; a message over MaxMacroBytes, one that is
+// not UTF-8 text, and a client that sends no whole message within the silent-client time are
+// dropped without effect.
+class TRoamletChannel : public QObject {
+    Q_OBJECT
+public:
+    // Reads the uid of the process behind a connected socket; none when unknown.
+    using TPeerUidReader = std::function<std::optional<uid_t>(qintptr SocketDescriptor)>;
+
+    static constexpr int DefaultSilentClientMs = 3000;
+
+    // Listens for Topic in the runtime folder, but only while this process holds the
+    // single-instance guard (a socket file a crashed instance left there is replaced).
+    explicit TRoamletChannel(const QString& Topic, QObject* Parent = nullptr);
+    ~TRoamletChannel() override;
+
+    bool IsListening() const;
+    QString SocketPath() const { return FSocketPath; }
+
+    void SetSilentClientMs(int Ms) { FSilentClientMs = Ms; }
+    void SetPeerUidReader(TPeerUidReader Reader) { FPeerUid = std::move(Reader); }
+
+Q_SIGNALS:
+    void MacroReceived(const QStringList& Lines);
+
+private:
+    void AcceptPending();
+    void Serve(QLocalSocket* Socket);
+
+    QLocalServer* FServer = nullptr;
+    QString FSocketPath;
+    int FSilentClientMs = DefaultSilentClientMs;
+    TPeerUidReader FPeerUid;
+};

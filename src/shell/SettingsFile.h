@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <stdexcept>
+
+// Raised when a settings write cannot happen; the file is then left exactly as it was.
+class ESettingsWriteError : public std::runtime_error {
+public:
+    explicit ESettingsWriteError(const QString& fileName);
+    // The text shown to the user ("<path> に書き込めません"); what() holds it as UTF-8.
+    const QString& Message() const { return FMessage; }
+
+private:
+    QString FMessage;
+};
+
+// The program's settings file: a UTF-8 text file of "[Section]" headers and "Key=Value" lines.
+//
+// Nothing is cached: every call opens the file, reads (and for a write rewrites) it and closes
+// it, so a change made by hand is seen by the next call.
+//
+// Reading:
+// - Section and key names are matched without regard to case; names given to the calls are
+//   trimmed of blanks and tabs.
+// - A key line's name and value are the text before and after its first "=", each trimmed of
+//   blanks and tabs. Quotes are not special: they are part of the value.
+// - Lines whose first non-blank character is ";" or "#" are comments. Keys before the first
+//   header belong to no section. A line starting with "[" always ends the section before it;
+//   without a closing "]" it begins a section that no name matches.
+// - Where a section or key appears twice, the first one counts.
+// - A line that holds a NUL byte or is not valid UTF-8 is skipped; a missing file, section or
+//   key, or a value that is not of the asked type, gives the caller's default.
+//
+// Writing:
+// - An existing key gets its new value in place (the text up to the value is kept); a missing
+//   key is added after the last line of its section that is neither blank nor a comment; a
+//   missing section is added at the end of the file, which is created when missing (the folder
+//   is not). Every other byte of the file is kept, a byte-order mark included; new lines take
+//   the file's line ends, CR LF in a new file.
+// - The new text replaces the file in one step (written beside it, then renamed over it, with
+//   the old file's permissions), so a failed write never leaves half a file.
+// - A write into a missing folder, a read-only folder or a read-only file throws
+//   ESettingsWriteError, as does a name or value that the file cannot hold (a line break or NUL
+//   anywhere, "]" in a section name, "=" in a key name, a key name starting with "[", ";" or "#",
+//   an empty name). Blanks around a value are written but do not survive a read.
+class TSettingsFile {
+public:
+    explicit TSettingsFile(QString fileName);
+
+    const QString& FileName() const { return FFileName; }
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    // Decimal, or hexadecimal behind "$", "x" or "0x", optionally signed; must fit the type.
+    qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
+    qint64 ReadInt64(const QString& section, const QString& key, qint64 def) const;
+    // An integer; any non-zero value is true.
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    // All writes throw ESettingsWriteError when the write cannot happen.
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, qint32 value);
+    void WriteInt64(const QString& section, const QString& key, qint64 value);
+    // "1" for true, "0" for false.
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+private:
+    QString FFileName;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Section "TaskTray" of the settings file: what the tray icon shows and how often it polls.
+struct TTaskTraySettings {
+    bool SignalVisible = true;
+    bool BattLevelVisible = true;
+    qint32 UpdateSec = 10;
+};
+
+// Reads the three keys, in order, each falling back to its default above.
+TTaskTraySettings ReadTaskTraySettings(const QString& iniFileName);
+
+// Writes the three keys, in order; throws ESettingsWriteError, leaving later keys unwritten.
+void WriteTaskTraySettings(const QString& iniFileName, const TTaskTraySettings& settings);

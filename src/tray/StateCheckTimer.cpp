@@ -1,0 +1,39 @@
+#include "StateCheckTimer.h"
+
+#include <limits>
+
+TStateCheckTimer::TStateCheckTimer(QObject* parent) : QObject(parent) {
+    FTimer.setSingleShot(true);
+    FTimer.setTimerType(Qt::CoarseTimer);
+    // Periodic while enabled, as long as the handler does not switch it off.
+    connect(&FTimer, &QTimer::timeout, this, [this] {
+        Q_EMIT Timeout();
+        if (FEnabled && !FTimer.isActive()) {
+            Restart();
+        }
+    });
+}
+
+quint32 TStateCheckTimer::IntervalFromSeconds(qint32 seconds) {
+    return quint32(seconds) * 1000u;
+}
+
+void TStateCheckTimer::SetInterval(quint32 ms) {
+    FInterval = ms;
+    if (FEnabled) {
+        Restart();
+    }
+}
+
+void TStateCheckTimer::SetEnabled(bool enabled) {
+    FEnabled = enabled;
+    Restart();
+}
+
+void TStateCheckTimer::Restart() {
+    FTimer.stop();
+    const bool fits = FInterval > 0 && FInterval <= quint32(std::numeric_limits<int>::max());
+    if (FEnabled && fits) {
+        FTimer.start(int(FInterval));
+    }
+}

@@ -1,0 +1,47 @@
+#include "TrayIconState.h"
+
+#include "TrayIconPainter.h"
+
+std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
+    QString hint;
+    switch (ACurrentNet) {
+        case 0:
+            hint = QStringLiteral("WiMAX2+");
+            break;
+        case 1:
+            hint = QStringLiteral("LTE");
+            break;
+        case 2:
+            hint = ANLBandWidth > 1000 ? QStringLiteral("WiMAX(%1MHz)").arg(ANLBandWidth / 1000)
+                                       : QStringLiteral("WiMAX");
+            break;
+        case -1:
+            hint = QStringLiteral("未接続");
+            break;
+        case -2:
+            hint = QStringLiteral("データ取得失敗");
+            break;
+        default:
+            return std::nullopt;
+    }
+    return hint.left(TrayHintMaxLength);
+}
+
+std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet,
+                                       const QString& AHint) {
+    if (ALastCurrentMode < 0 || ACurrentNet < 0 || ACurrentNet == ALastCurrentMode) {
+        return std::nullopt;
+    }
+    return AHint + QStringLiteral(" へ接続しました");
+}
+
+TTrayIconUpdate ComputeTrayIconUpdate(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
+                                      int ANLBandWidth, int& FLastCurrentMode,
+                                      const QString& AHint) {
+    TTrayIconUpdate update;
+    update.hint = TrayHintFor(ACurrentNet, ANLBandWidth).value_or(AHint);
+    update.balloonText = TrayBalloonText(FLastCurrentMode, ACurrentNet, update.hint);
+    FLastCurrentMode = ACurrentNet;
+    update.image = DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet);
+    return update;
+}

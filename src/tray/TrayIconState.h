@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// Title of the balloon that announces a change of network.
+inline const QString TrayBalloonTitle = QStringLiteral("Roamlet");
+
+// Longest hint the tray shows.
+inline constexpr qsizetype TrayHintMaxLength = 127;
+
+// Value of FLastCurrentMode before the first drawing.
+inline constexpr int TrayNoModeYet = -3;
+
+// Hint naming network ACurrentNet (the WiMAX name carries ANLBandWidth in MHz when above
+// 1000), at most TrayHintMaxLength characters; nullopt for codes that keep the present hint.
+std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth);
+
+// Balloon text announcing a change from ALastCurrentMode to ACurrentNet, whose hint is
+// AHint; nullopt unless both codes are connected networks (0 and up) and differ.
+std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet, const QString& AHint);
+
+// Everything one redraw of the tray icon changes.
+struct TTrayIconUpdate {
+    QImage image;                        // opaque picture; TrayTransColor marks transparency
+    QString hint;                        // the hint to show (the present one when kept)
+    std::optional<QString> balloonText;  // show a balloon titled TrayBalloonTitle when set
+};
+
+// One redraw for the router state given: picture, hint and balloon. AHint is the hint shown
+// now; FLastCurrentMode (the code drawn last, TrayNoModeYet at first) becomes ACurrentNet.
+TTrayIconUpdate ComputeTrayIconUpdate(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
+                                      int ANLBandWidth, int& FLastCurrentMode,
+                                      const QString& AHint);

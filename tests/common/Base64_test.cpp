@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include "CorvaneBase64.h"
+
+namespace {
+
+struct TEncoded {
+    QByteArray bytes;
+    qint64 result;
+};
+
+TEncoded Encode(const QByteArray& input, bool oneBytePerChar, qint32 lineLength) {
+    QByteArray in = input;
+    QBuffer source(&in);
+    source.open(QIODevice::ReadOnly);
+    TEncoded out;
+    QBuffer sink(&out.bytes);
+    sink.open(QIODevice::WriteOnly);
+    out.result = Base64EncodeStream(source, sink, oneBytePerChar, lineLength);
+    return out;
+}
+
+QString EncodeToString(const QByteArray& input) {
+    QByteArray in = input;
+    QBuffer source(&in);
+    source.open(QIODevice::ReadOnly);
+    return Base64EncodeStreamToString(source);
+}
+
+// The system's base64 with the given wrap width, lines ended by CR LF and no break at the end.
+QByteArray SystemBase64(const QByteArray& input, int wrap) {
+    QProcess process;
+    process.start(QStringLiteral("base64"), {QStringLiteral("-w"), QString::number(wrap)});
+    if (!process.waitForStarted()) {
+        return "(base64 did not start)";
+    }
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        return "(base64 failed)";
+    }
+    QByteArray text = process.readAllStandardOutput();
+    if (text.endsWith('\n')) {
+        text.chop(1);
+    }
+    return text.replace("\n", "\r\n");
+}
+
+QByteArray RandomBytes(qsizetype size, QRandomGenerator& random) {
+    QByteArray data(size, Qt::Uninitialized);
+    for (char& c : data) {
+        c = static_cast<char>(random.bounded(256));
+    }
+    return data;
+}
+
+}  // namespace
+
+TEST(Base64, Rfc4648Vectors) {
+    struct Case {
+        const char* input;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(EncodeToString(c.input).toStdString(), c.expected) << c.input;
+        const TEncoded out = Encode(c.input, true, 0);
+        EXPECT_EQ(out.bytes, c.expected) << c.input;
+        EXPECT_EQ(out.result, out.bytes.size()) << c.input;
+    }
+    // Every byte value, through all 64 characters of the alphabet.
+    QByteArray all;
+    for (int b = 0; b < 256; ++b) {
+        all += static_cast<char>(b);
+    }
+    EXPECT_EQ(EncodeToString(all).toLatin1(), all.toBase64());
+}
+
+TEST(Base64, SixtyFourBytesGiveEightyEightCharacters) {
+    const QString text = EncodeToString(QByteArray(64, '\x5A'));
+    EXPECT_EQ(text.size(), 88);
+    EXPECT_TRUE(text.endsWith("==")) << text.toStdString();
+}
+
+TEST(Base64, ReadsFromCurrentPositionAndWritesAtOutputPosition) {
+    QByteArray in = "skipfoobar";
+    QBuffer source(&in);
+    source.open(QIODevice::ReadOnly);
+    source.seek(4);
+    EXPECT_EQ(Base64EncodeStreamToString(source), "Zm9vYmFy");
+    EXPECT_TRUE(source.atEnd());
+    EXPECT_EQ(Base64EncodeStreamToString(source), "");
+
+    // Output that already holds data: the count is only what this call wrote.
+    source.seek(4);
+    QByteArray out = "prefix:";
+    QBuffer sink(&out);
+    sink.open(QIODevice::ReadWrite);
+    sink.seek(out.size());
+    EXPECT_EQ(Base64EncodeStream(source, sink, true, 0), 8);
+    EXPECT_EQ(out, "prefix:Zm9vYmFy");
+}
+
+TEST(Base64, LineLengths) {
+    const QByteArray sixty(60, '\x01');
+    const QString sixtyText = QString::fromLatin1(sixty.toBase64());  // 80 characters
+    struct Case {
+        qint32 lineLength;
+        QList<int> lineSizes;
+    };
+    const Case cases[] = {
+        {76, {76, 4}},
+        {77, {76, 4}},
+        {79, {76, 4}},
+        {80, {80}},
+        {81, {80}},
+        {6, QList<int>(20, 4)},
+        {8, QList<int>(10, 8)},
+        {4, QList<int>(20, 4)},
+        {3, {80}},
+        {1, {80}},
+        {0, {80}},
+        {-4, {80}},
+        {-100, {80}},
+    };
+    for (const Case& c : cases) {
+        const TEncoded out = Encode(sixty, true, c.lineLength);
+        const QList<QByteArray> lines = out.bytes.split('\n');
+        QList<int> sizes;
+        QByteArray joined;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray line = lines[i];
+            // Every line but the last ends in CR LF, the last in nothing.
+            if (i + 1 < lines.size()) {
+                EXPECT_TRUE(line.endsWith('\r')) << c.lineLength;
+                line.chop(1);
+            }
+            EXPECT_FALSE(line.contains('\r')) << c.lineLength;
+            sizes << line.size();
+            joined += line;
+        }
+        EXPECT_EQ(sizes, c.lineSizes) << "line length " << c.lineLength;
+        EXPECT_EQ(QString::fromLatin1(joined), sixtyText) << c.lineLength;
+        EXPECT_EQ(out.result, out.bytes.size()) << c.lineLength;
+    }
+    // Input that fills the last line exactly gets no line break after it.
+    EXPECT_EQ(Encode(QByteArray(57, 'x'), true, 76).bytes.size(), 76);
+}
+
+TEST(Base64, TwoBytesPerCharacterIsUtf16Le) {
+    struct Case {
+        QByteArray input;
+        qint32 lineLength;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"f", 0, "Zg=="},
+        {"foobar", 0, "Zm9vYmFy"},
+        {"foobar", 4, "Zm9v\r\nYmFy"},
+    };
+    for (const Case& c : cases) {
+        const TEncoded out = Encode(c.input, false, c.lineLength);
+        const QString expected = QString::fromLatin1(c.text);
+        const QByteArray utf16le(reinterpret_cast<const char*>(expected.utf16()),
+                                 expected.size() * 2);
+        EXPECT_EQ(out.bytes, utf16le) << c.text;
+        EXPECT_EQ(out.result, 2 * expected.size()) << c.text;
+    }
+}
+
+// Cross-checks against the system's base64 on random data, also across the reader's chunk size.
+TEST(Base64, MatchesSystemBase64) {
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    QList<qsizetype> sizes;
+    for (qsizetype size = 0; size <= 20; ++size) {
+        sizes << size;
+    }
+    sizes << 56 << 57 << 58 << 12287 << 12288 << 12289 << 24577 << 100000;
+    for (const qsizetype size : sizes) {
+        const QByteArray data = RandomBytes(size, random);
+        for (const int wrap : {0, 4, 76}) {
+            EXPECT_EQ(Encode(data, true, wrap).bytes, SystemBase64(data, wrap))
+                << "size " << size << " wrap " << wrap << " seed " << seed;
+        }
+    }
+}
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

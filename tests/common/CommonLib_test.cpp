@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "CommonLib.h"
+
+namespace {
+
+const QLocale kComma(QLocale::English, QLocale::UnitedStates);
+const QLocale kDot(QLocale::German, QLocale::Germany);
+
+// Sets or unsets one environment variable for the life of the object.
+class TEnvGuard {
+public:
+    TEnvGuard(const char* name, std::optional<QByteArray> value) : FName(name) {
+        if (qEnvironmentVariableIsSet(name)) {
+            FOld = qgetenv(name);
+        }
+        Apply(value);
+    }
+    ~TEnvGuard() { Apply(FOld); }
+
+private:
+    void Apply(const std::optional<QByteArray>& value) {
+        if (value) {
+            qputenv(FName, *value);
+        } else {
+            qunsetenv(FName);
+        }
+    }
+    const char* FName;
+    std::optional<QByteArray> FOld;
+};
+
+}  // namespace
+
+TEST(KByte1024, Table) {
+    struct Case {
+        qint64 count;
+        bool mb, gb, noBlank;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // megabytes allowed, gigabytes not, with a blank
+        {0, true, false, false, "0 B"},
+        {1, true, false, false, "1 B"},
+        {1024, true, false, false, "1024 B"},
+        {1025, true, false, false, "2 KB"},
+        {2048, true, false, false, "2 KB"},
+        {1048576, true, false, false, "1,024 KB"},
+        {1048577, true, false, false, "2 MB"},
+        {1049600, true, false, false, "1 MB"},
+        {1073741824, true, false, false, "1,024 MB"},
+        {1073741825, true, false, false, "1,025 MB"},
+        {5000000000, true, false, false, "4,769 MB"},
+        {-1, true, false, false, ""},
+        {std::numeric_limits<qint64>::min(), true, true, false, ""},
+        // gigabytes allowed
+        {1073741824, true, true, false, "1,024 MB"},
+        {1073741825, true, true, false, "2 GB"},
+        {1074790400, true, true, false, "1 GB"},
+        {5000000000, true, true, false, "5 GB"},
+        {1099511627776LL * 5, true, true, false, "5,120 GB"},
+        // gigabytes without megabytes: kilobytes up to and including 1 GB
+        {1048577, false, true, false, "1,025 KB"},
+        {1073741824, false, true, false, "1,048,576 KB"},
+        {1073741825, false, true, false, "2 GB"},
+        // neither
+        {5000000000, false, false, false, "4,882,813 KB"},
+        // no blank
+        {2048, true, false, true, "2KB"},
+        {100, true, false, true, "100B"},
+        {5000000000, true, true, true, "5GB"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KByte1024(c.count, c.mb, c.gb, c.noBlank, kComma).toStdString(), c.expected)
+            << c.count << " mb=" << c.mb << " gb=" << c.gb << " noBlank=" << c.noBlank;
+    }
+}
+
+TEST(KByte1024, GroupingFollowsLocaleButNotInBytes) {
+    EXPECT_EQ(KByte1024(1048576, true, false, false, kDot), "1.024 KB");
+    EXPECT_EQ(KByte1024(1024, true, false, false, kDot), "1024 B");
+    // Locales with other digit shapes or group sizes still give ASCII digits in threes.
+    EXPECT_EQ(KByte1024(1073741824, false, false, false, QLocale(QLocale::Hindi, QLocale::India)),
+              "1,048,576 KB");
+}
+
+TEST(IntToCommaStr, Table) {
+    struct Case {
+        qint64 value;
+        const char* comma;
+        const char* dot;
+    };
+    const Case cases[] = {
+        {0, "0", "0"},
+        {7, "7", "7"},
+        {999, "999", "999"},
+        {1000, "1,000", "1.000"},
+        {-1234, "-1,234", "-1.234"},
+        {-999, "-999", "-999"},
+        {1234567, "1,234,567", "1.234.567"},
+        {std::numeric_limits<qint64>::max(), "9,223,372,036,854,775,807",
+         "9.223.372.036.854.775.807"},
+        {std::numeric_limits<qint64>::min(), "-9,223,372,036,854,775,808",
+         "-9.223.372.036.854.775.808"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IntToCommaStr(c.value, kComma).toStdString(), c.comma) << c.value;
+        EXPECT_EQ(IntToCommaStr(c.value, kDot).toStdString(), c.dot) << c.value;
+    }
+}
+
+TEST(IntToCommaStr, SystemLocaleGroupsEvenForC) {
+    // The C locale omits group separators by default; grouping must not depend on that.
+    const QString sep = QLocale::system().groupSeparator();
+    ASSERT_FALSE(sep.isEmpty());
+    EXPECT_EQ(IntToCommaStr(1234567), "1" + sep + "234" + sep + "567");
+    EXPECT_EQ(KByte1024(1048576, true, false, false), "1" + sep + "024 KB");
+}
+
+TEST(StrIsNull, Table) {
+    struct Case {
+        const char16_t* text;
+        bool trim;
+        bool isNull;
+    };
+    const Case cases[] = {
+        {u"", false, true},
+        {u"", true, true},
+        {u" \t \t", true, true},
+        {u" \t \t", false, false},
+        {u"\r\n\x01\x1F ", true, true},
+        {u"\x7F", true, false},
+        {u"\u3000", true, false},
+        {u"\u00A0", true, false},
+        {u"  x  ", true, false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(StrIsNull(text, c.trim), c.isNull) << text.toStdString() << " trim=" << c.trim;
+        EXPECT_EQ(StrIsNotNull(text, c.trim), !c.isNull) << text.toStdString();
+    }
+}
+
+TEST(StrReplace, Table) {
+    struct Case {
+        const char* text;
+        const char* oldPattern;
+        const char* newPattern;
+        bool caseSensitive, all;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"v=%VERSION%, %VERSION%", "%VERSION%", "1.0", true, true, "v=1.0, 1.0"},
+        {"v=%VERSION%, %VERSION%", "%VERSION%", "1.0", true, false, "v=1.0, %VERSION%"},
+        {"v=%version%", "%VERSION%", "1.0", true, true, "v=%version%"},
+        {"v=%version% %Version%", "%VERSION%", "1.0", false, true, "v=1.0 1.0"},
+        {"v=%version% %Version%", "%VERSION%", "1.0", false, false, "v=1.0 %Version%"},
+        // replaced text is not scanned again, scanning goes left to right
+        {"aaa", "a", "aa", true, true, "aaaaaa"},
+        {"aaaa", "aa", "a", true, true, "aa"},
+        {"abab", "ab", "b", true, true, "bb"},
+        {"xyz", "", "-", true, true, "xyz"},
+        {"", "a", "b", true, true, ""},
+        {"abc", "abc", "", true, true, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            StrReplace(c.text, c.oldPattern, c.newPattern, c.caseSensitive, c.all).toStdString(),
+            c.expected)
+            << c.text << " / " << c.oldPattern;
+    }
+}
+
+TEST(ParamKeyExists, Table) {
+    struct Case {
+        QStringList params;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{"/c"}, true},    {{"/C"}, true},   {{"/M=NL", "/c"}, true}, {{"/c", "/M=NL"}, true},
+        {{"/C=1"}, false}, {{"/CX"}, false}, {{" /C"}, false},        {{"/C "}, false},
+        {{"C"}, false},    {{}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ParamKeyExists("/C", c.params), c.expected) << c.params.join(' ').toStdString();
+    }
+    // Only A to Z fold: other letters must match exactly.
+    EXPECT_TRUE(ParamKeyExists("/ÄX", {"/Äx"}));
+    EXPECT_FALSE(ParamKeyExists("/ÄX", {"/äX"}));
+    EXPECT_FALSE(ParamKeyExists("/K", {"/\u212A"}));  // Kelvin sign folds to k in Unicode
+}
+
+TEST(ParamKeyExists, ApplicationArgumentsSkipTheProgramPath) {
+    EXPECT_FALSE(ParamKeyExists("/C"));  // no application object yet
+    int argc = 3;
+    char arg0[] = "/C";
+    char arg1[] = "/T=x";
+    char arg2[] = "/x";
+    char* argv[] = {arg0, arg1, arg2, nullptr};
+    QCoreApplication app(argc, argv);
+    EXPECT_FALSE(ParamKeyExists("/C"));
+    EXPECT_TRUE(ParamKeyExists("/X"));
+}
+
+TEST(GetSpecialFolder, AppDataFromEnvironment) {
+    struct Case {
+        std::optional<QByteArray> configHome;
+        std::optional<QByteArray> home;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/tmp/cfg", "/home/u", "/tmp/cfg"},
+        {"/tmp/cfg/", "/home/u", "/tmp/cfg"},
+        {"/", "/home/u", "/"},
+        {"", "/home/u", "/home/u/.config"},
+        {std::nullopt, "/home/u/", "/home/u/.config"},
+        {"relative/cfg", "/home/u", "/home/u/.config"},
+        {std::nullopt, std::nullopt, ""},
+        {"", "", ""},
+        {"", "relative", ""},
+    };
+    for (const Case& c : cases) {
+        TEnvGuard config("XDG_CONFIG_HOME", c.configHome);
+        TEnvGuard home("HOME", c.home);
+        EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA).toStdString(), c.expected)
+            << c.configHome.value_or("(unset)").constData() << " "
+            << c.home.value_or("(unset)").constData();
+    }
+    EXPECT_EQ(GetSpecialFolder(0x05), "");
+}
+
+TEST(GetFolder_UserApp, CreatesOnlyWhenAsked) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    TEnvGuard config("XDG_CONFIG_HOME", base.path().toLocal8Bit());
+    const QString expected = base.path() + "/Roamlet";
+
+    EXPECT_EQ(GetFolder_UserApp("Roamlet", false), expected);
+    EXPECT_FALSE(QFileInfo::exists(expected));
+
+    EXPECT_EQ(GetFolder_UserApp("Roamlet/deeper", true), expected + "/deeper");
+    EXPECT_TRUE(QFileInfo(expected + "/deeper").isDir());
+
+    // An existing folder is left as it is, contents included.
+    QFile marker(expected + "/deeper/keep");
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_EQ(GetFolder_UserApp("Roamlet/deeper", true), expected + "/deeper");
+    EXPECT_TRUE(QFileInfo::exists(expected + "/deeper/keep"));
+}
+
+TEST(GetFolder_UserApp, MissingBaseCreatesParentsAndLinkCountsAsFolder) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    TEnvGuard config("XDG_CONFIG_HOME", (base.path() + "/not/yet").toLocal8Bit());
+    EXPECT_EQ(GetFolder_UserApp("Roamlet", true), base.path() + "/not/yet/Roamlet");
+    EXPECT_TRUE(QFileInfo(base.path() + "/not/yet/Roamlet").isDir());
+
+    ASSERT_TRUE(QDir(base.path()).mkdir("target"));
+    ASSERT_TRUE(QFile::link(base.path() + "/target", base.path() + "/not/yet/Linked"));
+    EXPECT_EQ(GetFolder_UserApp("Linked", true), base.path() + "/not/yet/Linked");
+    EXPECT_TRUE(QFileInfo(base.path() + "/not/yet/Linked").isSymLink());
+}
+
+TEST(GetFolder_UserApp, UndeterminedBaseGivesDelimiterAndName) {
+    TEnvGuard config("XDG_CONFIG_HOME", std::nullopt);
+    TEnvGuard home("HOME", std::nullopt);
+    EXPECT_EQ(GetFolder_UserApp("Roamlet", false), "/Roamlet");
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include "TrafficLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QByteArray Header = "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n";
+const QDateTime Noon(QDate(2015, 6, 12), QTime(12, 0, 0));
+
+QByteArray ReadAll(const QString& fileName) {
+    QFile f(fileName);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return f.readAll();
+}
+
+void WriteFile(const QString& fileName, const QByteArray& bytes) {
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TEST(TrafficLog, NewFileGetsHeaderThenRowsInFixedForm) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("t.csv"));
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const qint64 min = std::numeric_limits<qint64>::min();
+
+    ASSERT_TRUE(AppendTrafficRow(name, {1234567, 890, 0, 0, 0, 0},
+                                 QDateTime(QDate(2015, 6, 2), QTime(9, 5, 3))));
+    ASSERT_TRUE(AppendTrafficRow(name, {5000000000LL, -1, max, min, 2147483648LL, 6},
+                                 QDateTime(QDate(2015, 12, 31), QTime(23, 59, 59))));
+
+    EXPECT_EQ(ReadAll(name), Header +
+                                 "2015/06/02 09:05:03,1234567,890,0,0,0,0\r\n"
+                                 "2015/12/31 23:59:59,5000000000,-1,9223372036854775807,"
+                                 "-9223372036854775808,2147483648,6\r\n");
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("t.csv")});
+}
+
+TEST(TrafficLog, ExistingFileIsOnlyAppendedTo) {
+    struct Case {
+        const char* before;
+    };
+    const Case cases[] = {
+        {""},                                 // empty: still no header
+        {"my notes\r\n"},                     // foreign content stays as it is
+        {"2015/06/01 00:00:00,1,2,3,4,5,6"},  // no line end: the new row runs on
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("t.csv"));
+        WriteFile(name, c.before);
+        ASSERT_TRUE(AppendTrafficRow(name, {1, 2, 3, 4, 5, 6}, Noon)) << c.before;
+        EXPECT_EQ(ReadAll(name), QByteArray(c.before) + "2015/06/12 12:00:00,1,2,3,4,5,6\r\n")
+            << c.before;
+    }
+}
+
+TEST(TrafficLog, FailuresReportFalseAndCreateNothing) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing/t.csv"));
+    EXPECT_FALSE(AppendTrafficRow(missing, {}, Noon));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("missing"))));
+
+    // A plain file where a folder is expected, and a folder where the file is expected.
+    WriteFile(dir.filePath(QStringLiteral("plain")), "x");
+    EXPECT_FALSE(AppendTrafficRow(dir.filePath(QStringLiteral("plain/t.csv")), {}, Noon));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    EXPECT_FALSE(AppendTrafficRow(dir.filePath(QStringLiteral("sub")), {}, Noon));
+
+    EXPECT_FALSE(AppendTrafficRow(QString(), {}, Noon));
+    EXPECT_FALSE(AppendTrafficRow(dir.filePath(QStringLiteral("t.csv")), {}, QDateTime()));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("t.csv"))));
+
+    // A write the device refuses.
+    EXPECT_FALSE(AppendTrafficRow(QStringLiteral("/dev/full"), {}, Noon));
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("plain"), QStringLiteral("sub")}));
+}
+
+TEST(TrafficLog, ReadOnlyFileAndFolderAreLeftAlone) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ro.csv"));
+    WriteFile(file, "kept\r\n");
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0444), 0);
+    EXPECT_FALSE(AppendTrafficRow(file, {}, Noon));
+    EXPECT_EQ(ReadAll(file), QByteArray("kept\r\n"));
+
+    const QString roDir = dir.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ro")));
+    ASSERT_EQ(chmod(QFile::encodeName(roDir).constData(), 0555), 0);
+    EXPECT_FALSE(AppendTrafficRow(roDir + QStringLiteral("/t.csv"), {}, Noon));
+    EXPECT_TRUE(QDir(roDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    chmod(QFile::encodeName(roDir).constData(), 0755);
+}
+
+// Several processes save to the same new file at once: one header, first, and whole rows.
+TEST(TrafficLog, ConcurrentProcessesNeverDoubleTheHeaderOrMixRows) {
+    constexpr int Writers = 4;
+    constexpr int Rows = 200;
+    for (int round = 0; round < 5; ++round) {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("t.csv"));
+        int gate[2];
+        ASSERT_EQ(pipe(gate), 0);
+        std::vector<pid_t> children;
+        for (int w = 0; w < Writers; ++w) {
+            const pid_t pid = fork();
+            if (pid < 0) {
+                break;
+            }
+            if (pid == 0) {
+                close(gate[1]);
+                char c;
+                (void)!read(gate[0], &c, 1);  // returns when the parent closes the gate
+                bool ok = true;
+                for (int i = 0; i < Rows; ++i) {
+                    ok = AppendTrafficRow(name, {w, i, 3, 4, 5, 6}, Noon) && ok;
+                }
+                _exit(ok ? 0 : 1);
+            }
+            children.push_back(pid);
+        }
+        close(gate[0]);
+        close(gate[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        ASSERT_EQ(children.size(), size_t(Writers)) << "fork failed";
+
+        const QByteArray all = ReadAll(name);
+        ASSERT_TRUE(all.startsWith(Header));
+        QList<QByteArray> lines = all.sliced(Header.size()).split('\n');
+        ASSERT_TRUE(lines.takeLast().isEmpty());  // the last row ends the file
+        ASSERT_EQ(lines.size(), Writers * Rows);
+        int next[Writers] = {};
+        for (const QByteArray& line : lines) {
+            // Each writer's rows arrive whole and in its own order.
+            const QList<QByteArray> f = line.split(',');
+            ASSERT_EQ(f.size(), 7) << line.constData();
+            ASSERT_EQ(f[0].toStdString(), "2015/06/12 12:00:00");
+            const int w = f[1].toInt();
+            ASSERT_TRUE(w >= 0 && w < Writers) << line.constData();
+            EXPECT_EQ(line.toStdString(), "2015/06/12 12:00:00," + std::to_string(w) + ',' +
+                                              std::to_string(next[w]) + ",3,4,5,6\r");
+            ++next[w];
+        }
+        EXPECT_EQ(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("t.csv")});
+    }
+}
+
+TEST(TrafficLog, DailyFileName) {
+    struct Case {
+        const char* folder;
+        const char* prefix;
+        QDate today;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/logs", "home", QDate(2015, 6, 12), "/data/logs/20150612.home.log"},
+        {"/data/logs/", "home", QDate(2015, 6, 12), "/data/logs/20150612.home.log"},
+        {"/data/logs", "", QDate(2015, 1, 5), "/data/logs/20150105..log"},
+        {"logs", "a.b", QDate(2016, 12, 31), "logs/20161231.a.b.log"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(
+            DailyTrafficFileName(QString::fromUtf8(c.folder), QString::fromUtf8(c.prefix), c.today),
+            QString::fromUtf8(c.expected));
+    }
+}

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "SettingsFile.h"
+#include "TaskTraySettings.h"
+
+namespace {
+
+class TaskTraySettingsTest : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath("Roamlet.ini");
+
+    void put(const QByteArray& content) {
+        QFile f(Path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(content), content.size());
+    }
+    QByteArray get() const {
+        QFile f(Path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};
+
+TEST_F(TaskTraySettingsTest, NoFileGivesDefaultsAndCreatesNone) {
+    const TTaskTraySettings s = ReadTaskTraySettings(Path);
+    EXPECT_TRUE(s.SignalVisible);
+    EXPECT_TRUE(s.BattLevelVisible);
+    EXPECT_EQ(s.UpdateSec, 10);
+    EXPECT_FALSE(QFileInfo::exists(Path));
+}
+
+TEST_F(TaskTraySettingsTest, HandEditedValues) {
+    struct Case {
+        QByteArray content;
+        bool signal;
+        bool batt;
+        qint32 updateSec;
+    };
+    const Case cases[] = {
+        {"[TaskTray]\nSignalVisible=0\n", false, true, 10},
+        {"[TaskTray]\nSignalVisible=2\n", true, true, 10},
+        {"[TaskTray]\nSignalVisible=false\nBattLevelVisible=0\n", true, false, 10},
+        {"[TaskTray]\nUpdateSec=0x1E\n", true, true, 30},
+        {"[TaskTray]\nUpdateSec=abc\n", true, true, 10},
+        {"[TaskTray]\nUpdateSec=\n", true, true, 10},
+        {"[TaskTray]\nUpdateSec=0\n", true, true, 0},
+        {"[TaskTray]\nUpdateSec=-3\n", true, true, -3},
+        {"[tasktray]\r\nsignalvisible=0\r\nUPDATESEC=60\r\n", false, true, 60},
+        {"[Traffic]\nUpdateSec=60\nSignalVisible=0\n", true, true, 10},
+    };
+    for (const Case& c : cases) {
+        put(c.content);
+        const TTaskTraySettings s = ReadTaskTraySettings(Path);
+        EXPECT_EQ(s.SignalVisible, c.signal) << c.content.constData();
+        EXPECT_EQ(s.BattLevelVisible, c.batt) << c.content.constData();
+        EXPECT_EQ(s.UpdateSec, c.updateSec) << c.content.constData();
+    }
+}
+
+TEST_F(TaskTraySettingsTest, WritesTheThreeKeysInOrder) {
+    WriteTaskTraySettings(Path, {false, true, 30});
+    EXPECT_EQ(get(), "[TaskTray]\r\nSignalVisible=0\r\nBattLevelVisible=1\r\nUpdateSec=30\r\n");
+    const TTaskTraySettings s = ReadTaskTraySettings(Path);
+    EXPECT_FALSE(s.SignalVisible);
+    EXPECT_TRUE(s.BattLevelVisible);
+    EXPECT_EQ(s.UpdateSec, 30);
+}
+
+TEST_F(TaskTraySettingsTest, WriteKeepsTheRestOfAHandEditedFile) {
+    put("[tasktray]\nUpdateSec = 5\n\n[Traffic]\nW2Down=1\n");
+    WriteTaskTraySettings(Path, {true, false, 3600});
+    EXPECT_EQ(get(),
+              "[tasktray]\nUpdateSec = 3600\nSignalVisible=1\nBattLevelVisible=0\n\n"
+              "[Traffic]\nW2Down=1\n");
+}
+
+TEST_F(TaskTraySettingsTest, RefusedWriteReachesTheCaller) {
+    const QString missing = Dir.filePath("gone/Roamlet.ini");
+    EXPECT_THROW(WriteTaskTraySettings(missing, {}), ESettingsWriteError);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+}  // namespace

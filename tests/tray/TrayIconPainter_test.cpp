@@ -1,0 +1,393 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <climits>
+#include <functional>
+#include <vector>
+
+#include "TrayIconPainter.h"
+
+void PrintTo(const QColor& AColor, std::ostream* AOut) {
+    *AOut << "(" << AColor.red() << "," << AColor.green() << "," << AColor.blue() << ")";
+}
+
+namespace {
+
+// Fonts and pixmaps need a GUI application; the offscreen platform needs no display.
+class TGuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "TrayIconPainter_test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+const auto* const GuiEnvironment = ::testing::AddGlobalTestEnvironment(new TGuiEnvironment);
+
+constexpr QColor Black{0, 0, 0};
+constexpr QColor Grey{128, 128, 128};
+constexpr QColor Red{255, 0, 0};
+constexpr QColor GaugeBack{32, 32, 32};
+
+QColor At(const QImage& AImage, int x, int y) {
+    return QColor(AImage.pixel(x, y));
+}
+
+QString Describe(const QImage& AImage) {
+    QString text;
+    for (int y = 0; y < AImage.height(); ++y) {
+        for (int x = 0; x < AImage.width(); ++x) {
+            const QColor c = At(AImage, x, y);
+            text += c == Black ? QStringLiteral(" .") : QStringLiteral(" %1").arg(c.name());
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+// Asserts that two pictures agree pixel by pixel, naming the first difference.
+void ExpectSamePicture(const QImage& AActual, const QImage& AExpected) {
+    ASSERT_EQ(AActual.size(), AExpected.size());
+    for (int y = 0; y < AExpected.height(); ++y) {
+        for (int x = 0; x < AExpected.width(); ++x) {
+            if (At(AActual, x, y) != At(AExpected, x, y)) {
+                ADD_FAILURE() << "pixel (" << x << "," << y << ") is "
+                              << At(AActual, x, y).name().toStdString() << ", expected "
+                              << At(AExpected, x, y).name().toStdString() << "\n"
+                              << Describe(AActual).toStdString();
+                return;
+            }
+        }
+    }
+}
+
+QImage Blank() {
+    QImage image(TrayIconSize, TrayIconSize, QImage::Format_RGB32);
+    image.fill(Black);
+    return image;
+}
+
+void Fill(QImage& AImage, int ALeft, int ARight, int ATop, int ABottom, QColor AColor) {
+    for (int y = ATop; y <= ABottom; ++y) {
+        for (int x = ALeft; x <= ARight; ++x) {
+            AImage.setPixelColor(x, y, AColor);
+        }
+    }
+}
+
+struct TBarBox {
+    int left, right, top;  // every bar ends on row 14
+};
+const std::vector<TBarBox> FourBarBoxes = {{0, 2, 9}, {4, 6, 7}, {8, 10, 3}, {12, 14, 0}};
+const std::vector<TBarBox> FiveBarBoxes = {
+    {1, 2, 10}, {4, 5, 8}, {7, 8, 6}, {10, 11, 3}, {13, 14, 0}};
+
+// The expected scale alone: bar n lit in AModeColor when ASignal >= n, grey otherwise.
+QImage ExpectedBars(const std::vector<TBarBox>& ABoxes, int ASignal, QColor AModeColor) {
+    QImage image = Blank();
+    for (size_t i = 0; i < ABoxes.size(); ++i) {
+        const int number = static_cast<int>(i) + 1;
+        Fill(image, ABoxes[i].left, ABoxes[i].right, ABoxes[i].top, 14,
+             ASignal >= number ? AModeColor : Grey);
+    }
+    return image;
+}
+
+// The expected text alone, its cell's top left corner at (0, 0).
+QImage ExpectedText(const QString& AText, QColor AColor) {
+    QImage image = Blank();
+    QPainter painter(&image);
+    painter.setFont(TrayTextFont());
+    painter.setPen(AColor);
+    painter.drawText(QPoint(0, QFontMetrics(TrayTextFont()).ascent()), AText);
+    return image;
+}
+
+QRect InkBounds(const QImage& AImage) {
+    QRect bounds;
+    for (int y = 0; y < AImage.height(); ++y) {
+        for (int x = 0; x < AImage.width(); ++x) {
+            if (At(AImage, x, y) != Black) {
+                bounds |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return bounds;
+}
+
+TEST(TrayIconPainter, ModeColours) {
+    const std::pair<int, QColor> cases[] = {
+        {0, {0, 0, 128}},    {1, {128, 0, 0}}, {2, {0, 128, 0}}, {-1, {255, 0, 0}},
+        {-2, {0, 128, 128}}, {3, Black},       {-3, Black},      {INT_MIN, Black}};
+    for (const auto& [net, colour] : cases) {
+        EXPECT_EQ(TrayModeColor(net), colour) << net;
+    }
+}
+
+// Without cross (ASignal != -1) and gauge (ABattLevel < 0) the picture is the scale alone.
+TEST(TrayIconPainter, BarScalesForEveryLevel) {
+    struct Case {
+        int barCount;
+        int net;
+        const std::vector<TBarBox>* boxes;
+    };
+    const Case cases[] = {
+        {4, 0, &FourBarBoxes},
+        {4, 1, &FourBarBoxes},
+        {4, 2, &FourBarBoxes},
+        {5, 2, &FiveBarBoxes},
+        {5, 0, &FiveBarBoxes},
+        {1, 1, &FiveBarBoxes},
+        {3, 0, &FiveBarBoxes},
+        {99, 2, &FiveBarBoxes},
+        // Not connected draws red bars; an unknown code black ones, which become transparent.
+        {4, -1, &FourBarBoxes},
+        {5, 7, &FiveBarBoxes},
+        {4, 7, &FourBarBoxes}};
+    for (const Case& c : cases) {
+        for (int signal : {-2, 0, 1, 2, 3, 4, 5, 6}) {
+            SCOPED_TRACE(testing::Message()
+                         << "bars " << c.barCount << " net " << c.net << " signal " << signal);
+            ExpectSamePicture(DrawTrayImage(signal, c.barCount, -1, c.net),
+                              ExpectedBars(*c.boxes, signal, TrayModeColor(c.net)));
+        }
+    }
+}
+
+TEST(TrayIconPainter, WholePictureWithBarsAndGauge) {
+    // Signal 3 of 4 on WiMAX 2+, battery half full.
+    QImage expected = ExpectedBars(FourBarBoxes, 3, {0, 0, 128});
+    Fill(expected, 0, 14, 14, 15, GaugeBack);
+    Fill(expected, 0, 7, 14, 15, {191, 64, 64});
+    ExpectSamePicture(DrawTrayImage(3, 4, 50, 0), expected);
+
+    // A full battery covers one column more than the gauge's background.
+    expected = ExpectedBars(FiveBarBoxes, 5, {0, 128, 0});
+    Fill(expected, 0, 15, 14, 15, Grey);
+    ExpectSamePicture(DrawTrayImage(5, 5, 100, 2), expected);
+}
+
+TEST(TrayIconPainter, GaugeWidthsAndColours) {
+    struct Case {
+        int level;
+        int width;
+    };
+    const Case cases[] = {{0, 0},  {1, 0},   {3, 0},   {4, 1},    {10, 2},   {25, 4},
+                          {50, 8}, {96, 15}, {97, 16}, {100, 16}, {250, 16}, {INT_MAX, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_EQ(TrayBattLevelWidth(c.level), c.width);
+        // Nothing else on the picture: letters of no network, no cross.
+        QImage expected = Blank();
+        Fill(expected, 0, 14, 14, 15, GaugeBack);
+        if (c.width > 0) {
+            Fill(expected, 0, c.width - 1, 14, 15, TrayBattLevelColor(c.level));
+        }
+        ExpectSamePicture(DrawTrayImage(0, 0, c.level, 7), expected);
+    }
+}
+
+TEST(TrayIconPainter, GaugeLevelColourKeepsLowByteOfEachComponent) {
+    const std::pair<int, QColor> cases[] = {
+        {0, {255, 0, 0}},       {4, {249, 5, 5}},      {10, {242, 12, 12}}, {50, {191, 64, 64}},
+        {100, {128, 128, 128}}, {150, {64, 192, 192}},  // beyond a full battery the components keep
+                                                        // moving
+        {200, {1, 0, 0}},                               // 256 wraps to 0
+        {250, {194, 64, 64}},                           // -62 wraps to 194
+    };
+    for (const auto& [level, colour] : cases) {
+        EXPECT_EQ(TrayBattLevelColor(level), colour) << level;
+    }
+}
+
+TEST(TrayIconPainter, NoGaugeLeavesBottomRowTransparent) {
+    const QImage image = TransparentImage(DrawTrayImage(4, 4, -1, 1), TrayTransColor);
+    for (int x = 0; x < TrayIconSize; ++x) {
+        EXPECT_EQ(qAlpha(image.pixel(x, 15)), 0) << x;
+        const bool underBar = x % 4 != 3;  // columns 0-2, 4-6, 8-10, 12-14
+        EXPECT_EQ(QColor(image.pixel(x, 14)).rgb(),
+                  underBar ? QColor(128, 0, 0).rgb() : QColor(Black).rgb())
+            << x;
+    }
+}
+
+TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
+    struct Case {
+        int net;
+        const char* text;
+    };
+    const Case cases[] = {{0, "2+"}, {1, "au"}, {2, "wx"}, {-2, "--"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const QImage image = DrawTrayImage(0, 0, -1, c.net);
+        ExpectSamePicture(image, ExpectedText(text, TrayModeColor(c.net)));
+
+        // Legible, in the mode colour, and whole: the font keeps the glyphs off the picture's
+        // far edges instead of letting them be cut off there.
+        const QRect ink = InkBounds(image);
+        EXPECT_GE(ink.width(), 8);
+        EXPECT_GE(ink.height(), 2);
+        EXPECT_LE(ink.right(), TrayIconSize - 2);
+        EXPECT_LE(ink.bottom(), TrayIconSize - 3);
+        bool inModeColour = false;
+        for (int y = 0; y < TrayIconSize; ++y) {
+            for (int x = 0; x < TrayIconSize; ++x) {
+                inModeColour = inModeColour || At(image, x, y) == TrayModeColor(c.net);
+            }
+        }
+        EXPECT_TRUE(inModeColour);
+        const QFontMetrics metrics(TrayTextFont());
+        const QRect glyphs = metrics.boundingRect(text).translated(0, metrics.ascent());
+        EXPECT_TRUE(QRect(0, 0, TrayIconSize, TrayIconSize).contains(glyphs))
+            << glyphs.x() << "," << glyphs.y() << " " << glyphs.width() << "x" << glyphs.height();
+    }
+    EXPECT_EQ(TrayTextFont().pixelSize(), 12);
+    EXPECT_TRUE(TrayTextFont().bold());
+}
+
+TEST(TrayIconPainter, NoLettersForOtherCodes) {
+    for (int net : {-1, 3, 7, INT_MAX}) {
+        SCOPED_TRACE(net);
+        ExpectSamePicture(DrawTrayImage(0, 0, -1, net), Blank());
+        ExpectSamePicture(DrawTrayImage(3, -5, -1, net), Blank());
+    }
+}
+
+// No data shows "--" alone, whatever signal, bars and battery come with it; below -2 the
+// text is black, so nothing at all shows.
+TEST(TrayIconPainter, NoDataShowsOnlyDashes) {
+    struct Case {
+        int signal, barCount, battLevel, net;
+    };
+    const Case cases[] = {{1, -1, -1, -2}, {-1, 4, 50, -2}, {3, 5, 100, -2},
+                          {-1, 0, 0, -2},  {-1, 4, 50, -3}, {2, 5, 100, INT_MIN}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.signal << "," << c.barCount << "," << c.battLevel << "," << c.net);
+        const QImage image = DrawTrayImage(c.signal, c.barCount, c.battLevel, c.net);
+        if (c.net == -2) {
+            ExpectSamePicture(image, ExpectedText(QStringLiteral("--"), {0, 128, 128}));
+            for (int y = 0; y < TrayIconSize; ++y) {
+                for (int x = 0; x < TrayIconSize; ++x) {
+                    const QColor colour = At(image, x, y);
+                    EXPECT_TRUE(colour == Black || colour == QColor(0, 128, 128))
+                        << x << "," << y << " " << colour.name().toStdString();
+                }
+            }
+        } else {
+            ExpectSamePicture(image, Blank());
+        }
+    }
+}
+
+// A missing signal level crosses out whatever the signal part shows: only red pixels differ
+// from the same picture without the cross, and they run corner to corner of the cross.
+TEST(TrayIconPainter, CrossLiesOverLettersAndBars) {
+    struct Case {
+        int barCount, net;
+    };
+    const Case cases[] = {{0, 1}, {0, 0}, {0, 2}, {0, -1}, {4, 0}, {5, 2}, {4, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bars " << c.barCount << " net " << c.net);
+        // Signal 0 lights no bar either, so the two pictures differ only by the cross.
+        const QImage plain = DrawTrayImage(0, c.barCount, -1, c.net);
+        const QImage crossed = DrawTrayImage(-1, c.barCount, -1, c.net);
+        QImage cross = Blank();
+        for (int y = 0; y < TrayIconSize; ++y) {
+            for (int x = 0; x < TrayIconSize; ++x) {
+                if (At(crossed, x, y) == Red) {
+                    cross.setPixelColor(x, y, Red);
+                    EXPECT_TRUE(QRect(0, 4, 7, 9).contains(x, y)) << x << "," << y;
+                } else {
+                    EXPECT_EQ(At(crossed, x, y), At(plain, x, y)) << x << "," << y;
+                }
+            }
+        }
+        // Both strokes pass near every point of their ideal lines.
+        for (int x = 0; x <= 5; ++x) {
+            const int down = 5 + (6 * x + 2) / 5;  // from (0,5) to (5,11), rounded
+            const int up = 11 - (6 * x + 2) / 5;   // from (0,11) to (5,5)
+            for (int y : {down, up}) {
+                const bool near = At(cross, x, y) == Red || At(cross, x, y - 1) == Red ||
+                                  At(cross, x, std::min(y + 1, 15)) == Red;
+                EXPECT_TRUE(near) << x << "," << y << "\n" << Describe(cross).toStdString();
+            }
+        }
+    }
+}
+
+TEST(TrayIconPainter, CrossAndGaugeTogether) {
+    const QImage image = DrawTrayImage(-1, 4, 25, 0);
+    for (int x = 0; x < TrayIconSize; ++x) {
+        const QColor expected = x < 4 ? TrayBattLevelColor(25) : x < 15 ? GaugeBack : Black;
+        EXPECT_EQ(At(image, x, 14), expected) << x;
+        EXPECT_EQ(At(image, x, 15), expected) << x;
+    }
+    EXPECT_EQ(At(image, 2, 8), Red);
+}
+
+TEST(TrayIconPainter, OnlyExactTransparentColourBecomesTransparent) {
+    struct Case {
+        QColor pixel;
+        QColor trans;
+        bool transparent;
+    };
+    const Case cases[] = {
+        {Black, Black, true},         {{1, 0, 0}, Black, false}, {{0, 1, 0}, Black, false},
+        {{0, 0, 1}, Black, false},    {{1, 1, 1}, Black, false}, {GaugeBack, Black, false},
+        {GaugeBack, GaugeBack, true}, {Black, GaugeBack, false}, {{255, 255, 255}, Black, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixel.name().toStdString() << " against "
+                                        << c.trans.name().toStdString());
+        QImage bitmap = Blank();
+        bitmap.fill(c.pixel);
+        const QImage masked = TransparentImage(bitmap, c.trans);
+        for (const QPoint p : {QPoint(0, 0), QPoint(15, 15), QPoint(7, 3)}) {
+            const QRgb pixel = masked.pixel(p);
+            EXPECT_EQ(qAlpha(pixel), c.transparent ? 0 : 255);
+            if (!c.transparent) {
+                EXPECT_EQ(QColor(pixel), c.pixel);
+            }
+        }
+    }
+}
+
+TEST(TrayIconPainter, IconCarriesTheMaskedPicture) {
+    // Bars, cross, gauge and an untouched corner, so every kind of pixel is there.
+    const QImage bitmap = DrawTrayImage(-1, 5, 60, 2);
+    QIcon icon = QIcon(QPixmap(4, 4));  // replaced, not merged
+    CopyIconFromTransBitmap(bitmap, TrayTransColor, icon);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(TrayIconSize, TrayIconSize)});
+    const QImage shown =
+        icon.pixmap(TrayIconSize, TrayIconSize).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage masked = TransparentImage(bitmap, TrayTransColor);
+    int transparent = 0;
+    for (int y = 0; y < TrayIconSize; ++y) {
+        for (int x = 0; x < TrayIconSize; ++x) {
+            const bool black = At(bitmap, x, y) == Black;
+            transparent += black;
+            EXPECT_EQ(qAlpha(masked.pixel(x, y)), black ? 0 : 255) << x << "," << y;
+            EXPECT_EQ(qAlpha(shown.pixel(x, y)), black ? 0 : 255) << x << "," << y;
+            if (!black) {
+                EXPECT_EQ(QColor(shown.pixel(x, y)), At(bitmap, x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(transparent, 0);
+}
+
+}  // namespace

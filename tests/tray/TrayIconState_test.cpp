@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <climits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "TrayIconPainter.h"
+#include "TrayIconState.h"
+
+namespace {
+
+// The update draws the picture too, and text needs a GUI application.
+class TGuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        static int argc = 1;
+        static char name[] = "TrayIconState_test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+const auto* const GuiEnvironment = ::testing::AddGlobalTestEnvironment(new TGuiEnvironment);
+
+std::optional<QString> Text(const char* AUtf8) {
+    if (AUtf8 == nullptr) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(AUtf8);
+}
+
+TEST(TrayIconState, HintPerNetwork) {
+    struct Case {
+        int net;
+        int bandWidth;
+        const char* hint;  // nullptr: the present hint stays
+    };
+    const Case cases[] = {
+        {0, 0, "WiMAX2+"},
+        {0, 10000, "WiMAX2+"},
+        {1, 0, "LTE"},
+        {2, 0, "WiMAX"},
+        {2, -5000, "WiMAX"},
+        {2, 1000, "WiMAX"},
+        {2, 1001, "WiMAX(1MHz)"},
+        {2, 1999, "WiMAX(1MHz)"},
+        {2, 10000, "WiMAX(10MHz)"},
+        {2, INT_MAX, "WiMAX(2147483MHz)"},
+        {-1, 0, "未接続"},
+        {-2, 0, "データ取得失敗"},
+        {3, 0, nullptr},
+        {-3, 0, nullptr},
+        {INT_MIN, 10000, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrayHintFor(c.net, c.bandWidth), Text(c.hint)) << c.net << " " << c.bandWidth;
+    }
+}
+
+TEST(TrayIconState, BalloonOnlyBetweenDifferentConnectedNetworks) {
+    struct Case {
+        int last, net;
+        bool shown;
+    };
+    const Case cases[] = {{0, 1, true},   {1, 2, true},   {2, 0, true},   {0, 7, true},
+                          {0, 0, false},  {2, 2, false},  {-3, 0, false}, {-2, 1, false},
+                          {-1, 2, false}, {1, -1, false}, {1, -2, false}, {-1, -2, false}};
+    for (const Case& c : cases) {
+        const std::optional<QString> text = TrayBalloonText(c.last, c.net, QStringLiteral("LTE"));
+        EXPECT_EQ(text.has_value(), c.shown) << c.last << " -> " << c.net;
+        if (text) {
+            EXPECT_EQ(*text, QStringLiteral("LTE へ接続しました"));
+        }
+    }
+}
+
+// Runs of redraws as polls and mode switches produce them, from a freshly created window.
+TEST(TrayIconState, UpdateSequences) {
+    struct Step {
+        int net;
+        int bandWidth;
+        const char* hint;
+        const char* balloon;  // nullptr: no balloon
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"LTE to WiMAX with a bandwidth",
+         {{1, 0, "LTE", nullptr}, {2, 10000, "WiMAX(10MHz)", "WiMAX(10MHz) へ接続しました"}}},
+        {"each change between networks",
+         {{0, 0, "WiMAX2+", nullptr},
+          {1, 0, "LTE", "LTE へ接続しました"},
+          {0, 0, "WiMAX2+", "WiMAX2+ へ接続しました"}}},
+        {"no data in between",
+         {{0, 0, "WiMAX2+", nullptr}, {-2, 0, "データ取得失敗", nullptr}, {1, 0, "LTE", nullptr}}},
+        {"not connected in between",
+         {{2, 0, "WiMAX", nullptr}, {-1, 0, "未接続", nullptr}, {0, 0, "WiMAX2+", nullptr}}},
+        {"same network twice, bandwidth changing",
+         {{2, 0, "WiMAX", nullptr}, {2, 20000, "WiMAX(20MHz)", nullptr}}},
+        {"first drawing", {{2, 0, "WiMAX", nullptr}}},
+        // An unknown code keeps the hint, yet counts as a network for the next balloon.
+        {"unknown code keeps the hint",
+         {{1, 0, "LTE", nullptr},
+          {7, 0, "LTE", "LTE へ接続しました"},
+          {-5, 0, "LTE", nullptr},
+          {0, 0, "WiMAX2+", nullptr}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int lastMode = TrayNoModeYet;
+        QString hint;
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.net);
+            const TTrayIconUpdate update =
+                ComputeTrayIconUpdate(1, 4, 50, step.net, step.bandWidth, lastMode, hint);
+            EXPECT_EQ(lastMode, step.net);
+            EXPECT_EQ(update.hint, QString::fromUtf8(step.hint));
+            EXPECT_EQ(update.balloonText, Text(step.balloon));
+            hint = update.hint;
+        }
+    }
+    EXPECT_EQ(TrayBalloonTitle, QStringLiteral("Roamlet"));
+}
+
+TEST(TrayIconState, UpdateCarriesThePicture) {
+    struct Case {
+        int signal, barCount, battLevel, net;
+    };
+    const Case cases[] = {{3, 4, 50, 0}, {1, -1, -1, -2}, {-1, 0, 10, 1}, {2, 5, -1, 7}};
+    for (const Case& c : cases) {
+        int lastMode = TrayNoModeYet;
+        const TTrayIconUpdate update =
+            ComputeTrayIconUpdate(c.signal, c.barCount, c.battLevel, c.net, 0, lastMode, QString());
+        EXPECT_EQ(update.image, DrawTrayImage(c.signal, c.barCount, c.battLevel, c.net)) << c.net;
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "CommandWords.h"
+#include "CurlHttp.h"
 #include "MutexCheck.h"
 #include "RoamletApp.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    THttpClient::GlobalInit();
     if (!HasDisplay()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+#include "HWD15Worker.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QSystemTrayIcon;
+class TRoamletChannel;
+class TStateCheckTimer;
+
+// The hidden main window: the program's tray presence. It owns the router client (behind its
+// I/O thread), polls the router, draws the tray icon, switches the router's mode from the tray
+// menu and carries out command words, its own and those handed over by later starts.
+class THideForm : public QWidget {
+    Q_OBJECT
+public:
+    // AParams: the start's own command words (parameters 1..N).
+    explicit THideForm(const QStringList& AParams = {}, QWidget* parent = nullptr);
+    ~THideForm() override;
+
+    // The one router client; every router operation runs on its I/O thread.
+    std::unique_ptr<THWD15Worker> HWD15;
+    QString IniFileName;
+
+    void RoamletExecuteMacro(const QStringList& Msg);
+    void UpdateSettings();
+    void GetTraffic();
+    void UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
+                        int ANLBandWidth);
+
+    // Test access to the parts a user sees.
+    QSystemTrayIcon* TrayIcon() const { return TrayIcon1; }
+    QMenu* Menu() const { return PopupMenu1; }
+    TStateCheckTimer* StateCheckTimer() const { return Timer_StateCheck; }
+    int LastCurrentMode() const { return FLastCurrentMode; }
+    bool Ending() const { return FEnding; }
+
+    void Timer_StateCheckTimer();
+    void TrayIcon1Click();
+    void TrayIcon1DblClick();
+    void PopupMenu1Popup();
+    void pop_ModeHighSpeedClick(QAction* Sender);
+    void pop_DataFormClick();
+    void pop_ApiDebugClick();
+    void pop_SetupFormClick();
+    void pop_ExitClick();
+
+Q_SIGNALS:
+    // A poll's drawing is done (tests wait for it).
+    void PollFinished();
+    // The menu's mode items were set from the router's answers.
+    void ModeItemsUpdated();
+    // The end was reached; the event loop is told to quit right after.
+    void Ended();
+
+private:
+    void FormCreate(const QStringList& AParams);
+    void FormDestroy();
+    void CreateTrayMenu();
+    // Ends the program once the router jobs in AKeep are done; every other job is cut off.
+    void RequestEnd(QSet<THWD15Worker::JobId> AKeep);
+
+    int FLastCurrentMode = -3;
+    bool FEnding = false;
+    // Mode switches whose follow-up poll is still to be scheduled: a poll that ends meanwhile
+    // must not redraw over the waiting picture or restart the timer.
+    int FModeSwitches = 0;
+
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QActionGroup* FModeGroup = nullptr;
+    QAction* pop_ModeHighSpeed = nullptr;
+    QAction* pop_ModeHighSpeedPlus = nullptr;
+    QAction* pop_ModeNoLimit = nullptr;
+    QMenu* pop_Forms = nullptr;
+    QAction* pop_DataForm = nullptr;
+    QAction* pop_ApiDebug = nullptr;
+    QAction* pop_SetupForm = nullptr;
+    QAction* pop_Exit = nullptr;
+    TStateCheckTimer* Timer_StateCheck = nullptr;
+    TRoamletChannel* Roamlet = nullptr;
+};
+
+// Set while the program runs; the other windows reach the router client and settings through it.
+extern THideForm* HideForm;

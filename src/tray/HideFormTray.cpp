@@ -1,0 +1,201 @@
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "HWD15Utils.h"
+#include "HideForm.h"
+#include "PollRules.h"
+#include "StateCheckTimer.h"
+#include "TaskTraySettings.h"
+#include "TrayIconPainter.h"
+#include "TrayIconState.h"
+
+namespace {
+
+QAction* AddModeItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name) {
+    QAction* a = menu->addAction(caption);
+    a->setObjectName(QLatin1String(name));
+    a->setCheckable(true);
+    group->addAction(a);
+    return a;
+}
+
+struct TMenuModes {
+    bool WildControl = true;
+    int WimaxMode = -1;
+};
+
+}  // namespace
+
+void THideForm::CreateTrayMenu() {
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    FModeGroup = new QActionGroup(PopupMenu1);
+    // Optional exclusivity lets all three marks be cleared while the router is asked.
+    FModeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    pop_ModeHighSpeed = AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ハイスピード(&H)"),
+                                    "pop_ModeHighSpeed");
+    pop_ModeHighSpeedPlus =
+        AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ハイスピードプラスエリア(&P) - LTE"),
+                    "pop_ModeHighSpeedPlus");
+    pop_ModeNoLimit = AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ノーリミット(&N)"),
+                                  "pop_ModeNoLimit");
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
+
+    pop_Forms = PopupMenu1->addMenu(QStringLiteral("ツール(&T)"));
+    pop_Forms->setObjectName(QStringLiteral("pop_Forms"));
+    pop_DataForm = pop_Forms->addAction(QStringLiteral("データ使用量(&D)..."));
+    pop_DataForm->setObjectName(QStringLiteral("pop_DataForm"));
+    QFont bold = pop_DataForm->font();
+    bold.setBold(true);
+    pop_DataForm->setFont(bold);
+    pop_Forms->setDefaultAction(pop_DataForm);
+    pop_ApiDebug = pop_Forms->addAction(QStringLiteral("&API接続..."));
+    pop_ApiDebug->setObjectName(QStringLiteral("pop_ApiDebug"));
+    pop_Forms->addSeparator()->setObjectName(QStringLiteral("N3"));
+    pop_SetupForm = pop_Forms->addAction(QStringLiteral("設定(&S)..."));
+    pop_SetupForm->setObjectName(QStringLiteral("pop_SetupForm"));
+    PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    pop_Exit = PopupMenu1->addAction(QStringLiteral("終了(&X)"));
+    pop_Exit->setObjectName(QStringLiteral("pop_Exit"));
+
+    for (QAction* a : {pop_ModeHighSpeed, pop_ModeHighSpeedPlus, pop_ModeNoLimit}) {
+        connect(a, &QAction::triggered, this, [this, a] { pop_ModeHighSpeedClick(a); });
+    }
+    connect(pop_DataForm, &QAction::triggered, this, &THideForm::pop_DataFormClick);
+    connect(pop_ApiDebug, &QAction::triggered, this, &THideForm::pop_ApiDebugClick);
+    connect(pop_SetupForm, &QAction::triggered, this, &THideForm::pop_SetupFormClick);
+    connect(pop_Exit, &QAction::triggered, this, &THideForm::pop_ExitClick);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &THideForm::PopupMenu1Popup);
+
+    TrayIcon1 = new QSystemTrayIcon(this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
+    TrayIcon1->setContextMenu(PopupMenu1);
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger) {
+                    TrayIcon1Click();
+                } else if (reason == QSystemTrayIcon::DoubleClick ||
+                           reason == QSystemTrayIcon::MiddleClick) {
+                    TrayIcon1DblClick();
+                }
+            });
+}
+
+void THideForm::Timer_StateCheckTimer() {
+    Timer_StateCheck->SetEnabled(false);
+    if (FEnding) {
+        return;
+    }
+    const TTaskTraySettings settings = ReadTaskTraySettings(IniFileName);
+    Timer_StateCheck->SetInterval(TStateCheckTimer::IntervalFromSeconds(settings.UpdateSec));
+    HWD15->Run<TStdStatus>(
+        this,
+        [](THWD15& c) {
+            TStdStatus s;
+            s.Answered = c.GetStdStatus(s.CurrentNet, s.Signal, s.BattLevel, s.NLBandWidth);
+            return s;
+        },
+        [this, settings](TStdStatus status) {
+            if (FModeSwitches > 0 || FEnding) {
+                return;
+            }
+            const TPollDrawing d = PollDrawing(settings, status);
+            UpdateTrayIcon(d.Signal, d.BarCount, d.BattLevel, d.CurrentNet, d.NLBandWidth);
+            if (!TrayIcon1->isVisible()) {
+                TrayIcon1->setVisible(true);
+            }
+            Timer_StateCheck->SetEnabled(true);
+            Q_EMIT PollFinished();
+        });
+}
+
+void THideForm::TrayIcon1Click() {
+    if (Timer_StateCheck->Enabled()) {
+        Timer_StateCheckTimer();
+    }
+}
+
+void THideForm::TrayIcon1DblClick() { GetTraffic(); }
+
+void THideForm::UpdateSettings() {
+    Timer_StateCheck->SetEnabled(false);
+    Timer_StateCheckTimer();
+}
+
+void THideForm::GetTraffic() {
+    // The data usage window joins the program later; until then there is nothing to show.
+    QApplication::setActiveWindow(this);
+}
+
+void THideForm::PopupMenu1Popup() {
+    for (QAction* a : {pop_ModeHighSpeed, pop_ModeHighSpeedPlus, pop_ModeNoLimit}) {
+        a->setEnabled(false);
+        a->setChecked(false);
+    }
+    HWD15->Run<TMenuModes>(
+        this,
+        [](THWD15& c) {
+            TMenuModes m;
+            m.WildControl = c.GetWildControl();
+            m.WimaxMode = c.GetWimaxMode();
+            return m;
+        },
+        [this](TMenuModes m) {
+            pop_ModeHighSpeed->setEnabled(true);
+            pop_ModeHighSpeedPlus->setEnabled(!m.WildControl);
+            pop_ModeNoLimit->setEnabled(true);
+            pop_ModeHighSpeed->setChecked(m.WimaxMode == 0);
+            pop_ModeHighSpeedPlus->setChecked(m.WimaxMode == 1);
+            pop_ModeNoLimit->setChecked(m.WimaxMode == 2);
+            Q_EMIT ModeItemsUpdated();
+        });
+}
+
+void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
+    const int value = Sender == pop_ModeHighSpeed       ? 0
+                      : Sender == pop_ModeHighSpeedPlus ? 1
+                      : Sender == pop_ModeNoLimit       ? 2
+                                                        : -1;
+    UpdateTrayIcon(1, -1, -1, -2, 0);
+    Timer_StateCheck->SetEnabled(false);
+    ++FModeSwitches;
+    HWD15->Run(
+        this, [value](THWD15& c) { c.SetWimaxMode(value); },
+        [this, value] {
+            --FModeSwitches;
+            if (FEnding) {
+                return;
+            }
+            Timer_StateCheck->SetInterval(ModeSwitchFollowUpMs(value));
+            Timer_StateCheck->SetEnabled(true);
+        });
+}
+
+void THideForm::pop_DataFormClick() { GetTraffic(); }
+
+void THideForm::pop_ApiDebugClick() {
+    // The API console joins the program later.
+}
+
+void THideForm::pop_SetupFormClick() {
+    // The settings dialog joins the program later.
+}
+
+void THideForm::pop_ExitClick() { RequestEnd({}); }
+
+void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
+                               int ANLBandWidth) {
+    const TTrayIconUpdate u = ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet,
+                                                    ANLBandWidth, FLastCurrentMode,
+                                                    TrayIcon1->toolTip());
+    TrayIcon1->setToolTip(u.hint);
+    if (u.balloonText) {
+        TrayIcon1->showMessage(TrayBalloonTitle, *u.balloonText, QSystemTrayIcon::NoIcon);
+    }
+    QIcon icon;
+    CopyIconFromTransBitmap(u.image, TrayTransColor, icon);
+    TrayIcon1->setIcon(icon);
+}

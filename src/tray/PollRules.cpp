@@ -1,0 +1,20 @@
+#include "PollRules.h"
+
+TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& AStatus) {
+    TPollDrawing d;
+    d.Signal = AStatus.Signal;
+    d.BattLevel = AStatus.BattLevel;
+    d.CurrentNet = AStatus.CurrentNet;
+    d.NLBandWidth = AStatus.NLBandWidth;
+    if (AStatus.Answered) {
+        if (ASettings.SignalVisible) {
+            d.BarCount = (AStatus.CurrentNet == 0 || AStatus.CurrentNet == 1) ? 4
+                         : AStatus.CurrentNet == 2                              ? 5
+                                                                                : -1;
+        }
+        if (!ASettings.BattLevelVisible) {
+            d.BattLevel = -1;
+        }
+    }
+    return d;
+}

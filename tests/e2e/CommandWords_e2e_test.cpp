@@ -1,0 +1,110 @@
+// The real program carries out command words against the simulated router, from its own
+// command line and from a later start.
+#include "ProgramFixture.h"
+#include "RouterSim.h"
+
+namespace {
+
+const QString ModePath = "api/net/net-mode-wimax";
+const QString ModeBody = R"(<?xml version="1.0" encoding="UTF-8" ?><request><wimax_mode>%1</wimax_mode></request>)";
+
+class CommandWordsTest : public ProgramTest {
+protected:
+    TRouterSim Sim;
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(Sim.Start());
+        RouterHost = Sim.HostPort();
+        Sim.WithState([](TSimState& s) {
+            s.Router.WimaxMode = 0;
+            s.Router.LimitEnable = "0";
+        });
+    }
+    QStringList Posts(const QString& APath) const {
+        QStringList bodies;
+        for (const TSimRequest& r : Sim.Requests()) {
+            if (r.Method == "POST" && r.Path == APath) {
+                bodies << QString::fromUtf8(r.Body);
+            }
+        }
+        return bodies;
+    }
+};
+
+}  // namespace
+
+TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
+    struct Case {
+        QStringList args;
+        int routerMode;
+        QStringList posts;
+    };
+    const Case cases[] = {
+        {{"/M=NL", "/C"}, 0, {ModeBody.arg(2)}},
+        {{"/m=hs", "/c"}, 2, {ModeBody.arg(0)}},
+        {{"/M=NL", "/M=HS", "/C"}, 0, {ModeBody.arg(2)}},
+        {{"/C", "/M=HSP"}, 0, {ModeBody.arg(1)}},
+        {{"/M=NL", "/C"}, 2, {}},
+        {{"/M=XX", "/C"}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        Sim.ClearLog();
+        Sim.WithState([&](TSimState& s) { s.Router.WimaxMode = c.routerMode; });
+        EXPECT_EQ(RunToEnd(c.args), 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(Posts(ModePath), c.posts) << c.args.join(' ').toStdString();
+        if (c.routerMode == 0 && c.posts.value(0) == ModeBody.arg(2)) {
+            EXPECT_EQ(Sim.RequestPaths(), (QStringList{"html/login.htm", ModePath, ModePath}));
+        }
+    }
+}
+
+TEST_F(CommandWordsTest, TrafficWordWritesTheNamedFile) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    EXPECT_EQ(RunToEnd({"/T=", "/C"}, work.path()), 0);
+    EXPECT_TRUE(QDir(work.path()).isEmpty());
+    EXPECT_FALSE(Sim.RequestPaths().contains("api/monitoring/month_statistics"));
+
+    EXPECT_EQ(RunToEnd({"/T=traffic=1.csv", "/C"}, work.path()), 0);
+    QFile file(work.path() + "/traffic=1.csv");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r");
+}
+
+TEST_F(CommandWordsTest, LaterStartSwitchesAndEndsTheRunningInstance) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QProcess& first = Start({});
+    ASSERT_TRUE(WaitListening(first));
+    EXPECT_EQ(RunToEnd({"/X", "/T=later.csv", "/M=NL"}, work.path()), 0);
+    EXPECT_EQ(ExitOf(first), 0);
+    EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(2)});
+    EXPECT_TRUE(QFile::exists(work.path() + "/later.csv"));
+}
+
+TEST_F(CommandWordsTest, EndCutsOffAHangingPollButNotItsOwnModeSwitch) {
+    QProcess& first = Start({});
+    ASSERT_TRUE(WaitListening(first));
+    TSimFault hang;
+    hang.Kind = TSimFault::Hang;
+    Sim.AddFault("api/monitoring/status", hang, -1);
+    // The first poll comes a second after the start and then hangs.
+    ASSERT_TRUE(WaitUntil([&] { return Sim.InFlight() > 0; }));
+    EXPECT_EQ(RunToEnd({"/M=NL", "/X"}), 0);
+    EXPECT_EQ(ExitOf(first), 0);
+    EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(2)});
+}
+
+TEST_F(CommandWordsTest, EndAloneEndsAtOnceWhileTheRouterHangs) {
+    QProcess& first = Start({});
+    ASSERT_TRUE(WaitListening(first));
+    TSimFault hang;
+    hang.Kind = TSimFault::Hang;
+    Sim.AddFault({}, hang, -1);
+    ASSERT_TRUE(WaitUntil([&] { return Sim.InFlight() > 0; }));
+    EXPECT_EQ(RunToEnd({"/X"}), 0);
+    EXPECT_EQ(ExitOf(first), 0);
+}

@@ -1,0 +1,127 @@
+#pragma once
+// Starts the real program in private config and runtime folders, without a display.
+#include "ChannelFrame.h"
+#include "MutexCheck.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+
+inline QCoreApplication& App() {
+    static int Argc = 1;
+    static char Name[] = "e2e_test";
+    static char* Argv[] = {Name, nullptr};
+    static QCoreApplication Instance(Argc, Argv);
+    return Instance;
+}
+
+template <class F>
+inline bool WaitUntil(F Done, int BoundMs = 10000) {
+    const QDeadlineTimer Bound(BoundMs);
+    while (!Done()) {
+        if (Bound.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    }
+    return true;
+}
+
+inline QString ProgramPath() {
+    const QString BuildDir = qEnvironmentVariable("ROAMLET_BUILD_DIR");
+    return (BuildDir.isEmpty() ? App().applicationDirPath() + "/../.." : BuildDir) + "/roamlet";
+}
+
+class ProgramTest : public ::testing::Test {
+protected:
+    QTemporaryDir Config;
+    QTemporaryDir Runtime;
+    QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
+    std::vector<std::unique_ptr<QProcess>> Started;
+    QString RouterHost = "127.0.0.1:1";
+
+    void SetUp() override {
+        App();
+        ASSERT_TRUE(Config.isValid());
+        ASSERT_TRUE(Runtime.isValid());
+        ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
+        // The test plays the running or the later start itself in some cases.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+    }
+    void TearDown() override {
+        for (auto& P : Started) {
+            if (P->state() != QProcess::NotRunning) {
+                P->kill();
+                P->waitForFinished(10000);
+            }
+        }
+        qputenv("XDG_RUNTIME_DIR", SavedXdg);
+    }
+
+    QString SocketPath() const { return ChannelSocketPath(Runtime.path(), "Roamlet"); }
+
+    QProcess& Start(const QStringList& Args, const QString& WorkDir = {}) {
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            Env.remove(Name);
+        }
+        Env.insert("XDG_CONFIG_HOME", Config.path());
+        Env.insert("XDG_RUNTIME_DIR", Runtime.path());
+        // Never a real router: the simulated one, or a closed port on loopback.
+        Env.insert("ROAMLET_ROUTER", RouterHost);
+        auto P = std::make_unique<QProcess>();
+        P->setProcessEnvironment(Env);
+        P->setProcessChannelMode(QProcess::ForwardedChannels);
+        if (!WorkDir.isEmpty()) {
+            P->setWorkingDirectory(WorkDir);
+        }
+        P->start(ProgramPath(), Args);
+        EXPECT_TRUE(P->waitForStarted(10000));
+        Started.push_back(std::move(P));
+        return *Started.back();
+    }
+
+    // Exit code of a normal end, -1 for a crash or no end.
+    static int ExitOf(QProcess& P) {
+        if (P.state() != QProcess::NotRunning) {
+            P.waitForFinished(20000);
+        }
+        if (P.state() != QProcess::NotRunning || P.exitStatus() != QProcess::NormalExit) {
+            return -1;
+        }
+        return P.exitCode();
+    }
+
+    int RunToEnd(const QStringList& Args, const QString& WorkDir = {}) {
+        return ExitOf(Start(Args, WorkDir));
+    }
+
+    // A first start is up once its channel answers.
+    bool WaitListening(QProcess& P) {
+        return WaitUntil([&] {
+                   if (P.state() != QProcess::Running) {
+                       return true;
+                   }
+                   QLocalSocket Probe;
+                   Probe.connectToServer(SocketPath());
+                   return Probe.waitForConnected(100);
+               }) &&
+               P.state() == QProcess::Running;
+    }
+
+    // A start that ended did not keep the guard.
+    bool GuardIsFree() {
+        TMutexCheck Probe("Rirodavizuz Roamlet");
+        return !Probe.AlreadyExists();
+    }
+};

@@ -1,0 +1,100 @@
+// The real program under a private X server with a tray: its icon shows the simulated router's
+// state on screen and follows it, and a right click opens its menu.
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "RouterSim.h"
+#include "SettingsFile.h"
+#include "TrayIconPainter.h"
+#include "XvfbTray.h"
+
+namespace {
+
+QGuiApplication& GuiApp() {
+    static int argc = 1;
+    static char name[] = "TrayIcon_e2e_test";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+QImage OnScreen(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
+    return TransparentImage(DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet),
+                            TrayTransColor);
+}
+
+class TrayIconE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuiApp();
+        if (!FX.StartDisplay()) {
+            GTEST_SKIP() << "Xvfb cannot start here: " << FX.Error().toStdString();
+        }
+        ASSERT_TRUE(FX.StartTray()) << FX.Error().toStdString();
+        ASSERT_TRUE(FConfig.isValid() && FRuntime.isValid());
+        ASSERT_TRUE(FSim.Start());
+        FSim.WithState([](TSimState& s) {
+            s.Router.ConnectionStatus = "901";
+            s.Router.CurrentNetworkType = "102";
+            s.Router.SignalIcon = 3;
+            s.Router.BatteryPercent = 50;
+        });
+        TSettingsFile(FConfig.path() + "/Roamlet/Roamlet.ini")
+            .WriteString("TaskTray", "UpdateSec", "1");
+    }
+
+    QProcess* StartRoamlet() {
+        QProcessEnvironment env = FX.Environment();
+        env.insert("XDG_CONFIG_HOME", FConfig.path());
+        env.insert("XDG_RUNTIME_DIR", FRuntime.path());
+        env.insert("ROAMLET_ROUTER", FSim.HostPort());
+        QProcess* p = FX.Start(TXvfbTray::BuildFile("roamlet"), {}, env);
+        EXPECT_TRUE(p->waitForStarted());
+        return p;
+    }
+    std::string Shot(const char* AName) { return FX.KeepLastShot(AName).toStdString(); }
+
+    TXvfbTray FX;
+    QTemporaryDir FConfig;
+    QTemporaryDir FRuntime;
+    TRouterSim FSim;
+};
+
+}  // namespace
+
+TEST_F(TrayIconE2eTest, IconShowsTheRoutersStateAndFollowsIt) {
+    StartRoamlet();
+    ASSERT_TRUE(FX.WaitForIcon(OnScreen(3, 4, 50, 0))) << Shot("roamlet-tray-wimax2");
+    FSim.WithState([](TSimState& s) {
+        s.Router.CurrentNetworkType = "101";
+        s.Router.SignalIcon = 1;
+        s.Router.BatteryPercent = 100;
+    });
+    EXPECT_TRUE(FX.WaitForIcon(OnScreen(1, 4, 100, 1))) << Shot("roamlet-tray-lte");
+}
+
+TEST_F(TrayIconE2eTest, RightClickOpensTheMenu) {
+    if (!TXvfbTray::CanClick) {
+        GTEST_SKIP() << "roamlet-e2e-xgrab was built without XTest (libxcb-xtest0-dev)";
+    }
+    StartRoamlet();
+    const auto at = FX.WaitForIcon(OnScreen(3, 4, 50, 0));
+    ASSERT_TRUE(at) << Shot("roamlet-menu-icon");
+    const QImage before = FX.LastShot();
+    const QPoint click = *at + QPoint(8, 8);
+    ASSERT_TRUE(FX.Click(click, 3)) << FX.Error().toStdString();
+    // The menu opens at the pointer, below the panel, over the black root.
+    const QRect below(click.x() + 2, TXvfbTray::TrayIconSize + 4, 60, 40);
+    EXPECT_TRUE(FX.WaitForShot([&](const QImage& AShot) {
+        int changed = 0;
+        for (int y = below.top(); y <= below.bottom(); ++y) {
+            for (int x = below.left(); x <= below.right(); ++x) {
+                changed += AShot.pixel(x, y) != before.pixel(x, y);
+            }
+        }
+        return changed * 2 > below.width() * below.height();
+    })) << Shot("roamlet-menu");
+}

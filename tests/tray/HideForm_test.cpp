@@ -1,0 +1,220 @@
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include "HideFormTestEnv.h"
+#include "PollRules.h"
+#include "StateCheckTimer.h"
+#include "TrayIconPainter.h"
+
+namespace {
+
+QImage ShownImage(const THideForm& AForm) {
+    return AForm.TrayIcon()->icon().pixmap(16, 16).toImage().convertToFormat(
+        QImage::Format_ARGB32);
+}
+
+QImage Expected(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
+    return TransparentImage(DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet),
+                            TrayTransColor)
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+QAction* Item(THideForm& AForm, const char* AName) {
+    return AForm.Menu()->findChild<QAction*>(QLatin1String(AName));
+}
+
+}  // namespace
+
+TEST(PollRules, BarCountAndBatteryFollowSettingsOnlyWhenAnswered) {
+    struct Case {
+        bool signalVisible, battVisible, answered;
+        int net, wantBars, wantBatt;
+    };
+    const Case cases[] = {
+        {true, true, true, 0, 4, 70},    {true, true, true, 1, 4, 70},
+        {true, true, true, 2, 5, 70},    {true, true, true, -1, -1, 70},
+        {false, true, true, 0, -1, 70},  {true, false, true, 0, 4, -1},
+        {true, true, false, -2, -1, -1}, {false, false, false, -2, -1, -1},
+    };
+    for (const Case& c : cases) {
+        TStdStatus s;
+        s.Answered = c.answered;
+        s.CurrentNet = c.net;
+        s.Signal = 3;
+        s.BattLevel = c.answered ? 70 : -1;
+        const TPollDrawing d = PollDrawing({c.signalVisible, c.battVisible, 10}, s);
+        EXPECT_EQ(d.BarCount, c.wantBars) << c.net << c.signalVisible;
+        EXPECT_EQ(d.BattLevel, c.wantBatt) << c.net << c.battVisible;
+    }
+}
+
+TEST_F(HideFormTest, FirstPollUsesDefaultsDrawsAndShowsTheIconWithoutCreatingSettings) {
+    Router([](TSimRouterState& r) {
+        r.ConnectionStatus = "901";
+        r.CurrentNetworkType = "102";
+        r.SignalIcon = 3;
+        r.BatteryPercent = 50;
+    });
+    THideForm& form = Form();
+    EXPECT_EQ(form.StateCheckTimer()->Interval(), 1000u);
+    EXPECT_TRUE(form.StateCheckTimer()->Enabled());
+    EXPECT_FALSE(form.TrayIcon()->isVisible());
+    Poll();
+    EXPECT_TRUE(form.TrayIcon()->isVisible());
+    EXPECT_EQ(form.StateCheckTimer()->Interval(), 10000u);
+    EXPECT_TRUE(form.StateCheckTimer()->Enabled());
+    EXPECT_EQ(form.TrayIcon()->toolTip(), "WiMAX2+");
+    EXPECT_EQ(ShownImage(form), Expected(3, 4, 50, 0));
+    EXPECT_FALSE(QFile::exists(IniFile()));
+    EXPECT_EQ(Paths(), QStringList({"html/login.htm", "api/monitoring/status"}));
+}
+
+TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
+    Router([](TSimRouterState& r) {
+        r.ConnectionStatus = "902";
+        r.CurrentNetworkType = "0";
+        r.WimaxConnection = "3";
+        r.WimaxSignal = 4;
+        r.BatteryPercent = 25;
+    });
+    struct Case {
+        const char* key;
+        const char* value;
+        quint32 interval;
+        bool fires;
+    };
+    const Case cases[] = {{"UpdateSec", "5", 5000, true},
+                          {"UpdateSec", "0", 0, false},
+                          {"UpdateSec", "0x1E", 30000, true},
+                          {"UpdateSec", "abc", 10000, true},
+                          {"UpdateSec", "-1", 4294966296u, false}};
+    for (const Case& c : cases) {
+        Ini(c.key, c.value);
+        Poll();
+        EXPECT_EQ(Form().StateCheckTimer()->Interval(), c.interval) << c.value;
+        EXPECT_TRUE(Form().StateCheckTimer()->Enabled()) << c.value;
+        EXPECT_EQ(Form().StateCheckTimer()->WillFire(), c.fires) << c.value;
+    }
+    EXPECT_EQ(ShownImage(Form()), Expected(4, 5, 25, 2));
+    Ini("SignalVisible", "0");
+    Poll();
+    EXPECT_EQ(ShownImage(Form()), Expected(4, -1, 25, 2));
+    Ini("BattLevelVisible", "0");
+    Poll();
+    EXPECT_EQ(ShownImage(Form()), Expected(4, -1, -1, 2));
+}
+
+TEST_F(HideFormTest, NoAnswerDrawsTheNoDataState) {
+    Ini("SignalVisible", "1");
+    Ini("BattLevelVisible", "1");
+    FSim.Stop();
+    Poll();
+    EXPECT_EQ(Form().TrayIcon()->toolTip(), "データ取得失敗");
+    EXPECT_EQ(ShownImage(Form()), Expected(-1, -1, -1, -2));
+    EXPECT_TRUE(Form().StateCheckTimer()->Enabled());
+}
+
+TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
+    struct Case {
+        const char* limit;
+        int mode;
+        bool plusEnabled;
+        int checked;  // -1: none
+    };
+    const Case cases[] = {{"0", 0, true, 0},  {"0", 1, true, 1},  {"0", 2, true, 2},
+                          {"1", 0, false, 0}, {"1", 1, false, 1}, {"1", 2, false, 2}};
+    THideForm& form = Form();
+    QAction* items[] = {Item(form, "pop_ModeHighSpeed"), Item(form, "pop_ModeHighSpeedPlus"),
+                        Item(form, "pop_ModeNoLimit")};
+    for (const Case& c : cases) {
+        Router([&](TSimRouterState& r) {
+            r.LimitEnable = c.limit;
+            r.WimaxMode = c.mode;
+        });
+        QSignalSpy updated(&form, &THideForm::ModeItemsUpdated);
+        form.PopupMenu1Popup();
+        for (QAction* a : items) {
+            EXPECT_FALSE(a->isEnabled());
+            EXPECT_FALSE(a->isChecked());
+        }
+        ASSERT_TRUE(updated.wait(10000));
+        EXPECT_TRUE(items[0]->isEnabled());
+        EXPECT_EQ(items[1]->isEnabled(), c.plusEnabled) << c.limit;
+        EXPECT_TRUE(items[2]->isEnabled());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(items[i]->isChecked(), i == c.checked) << c.limit << " " << c.mode;
+        }
+    }
+    // Unknown mode and no answer: no marks, and the LTE item stays greyed.
+    FSim.Stop();
+    QSignalSpy updated(&form, &THideForm::ModeItemsUpdated);
+    form.PopupMenu1Popup();
+    ASSERT_TRUE(updated.wait(15000));
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled());
+    for (QAction* a : items) {
+        EXPECT_FALSE(a->isChecked());
+    }
+}
+
+TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
+    Router([](TSimRouterState& r) {
+        r.WimaxMode = 0;
+        r.LimitEnable = "0";
+        r.ModeSwitchDelayMs = 0;
+    });
+    THideForm& form = Form();
+    Poll();
+    struct Case {
+        const char* item;
+        int mode;
+        quint32 followUp;
+    };
+    for (const Case& c : {Case{"pop_ModeNoLimit", 2, 15000u}, Case{"pop_ModeHighSpeed", 0, 5000u}}) {
+        FSim.ClearLog();
+        Item(form, c.item)->trigger();
+        EXPECT_EQ(form.TrayIcon()->toolTip(), "データ取得失敗");
+        EXPECT_EQ(form.LastCurrentMode(), -2);
+        EXPECT_EQ(ShownImage(form), Expected(1, -1, -1, -2));
+        EXPECT_FALSE(form.StateCheckTimer()->Enabled());
+        // A click while the switch is under way does nothing.
+        form.TrayIcon1Click();
+        ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));
+        EXPECT_EQ(form.StateCheckTimer()->Interval(), c.followUp);
+        EXPECT_FALSE(Paths().contains("api/monitoring/status")) << c.item;
+        int mode = -1;
+        FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
+        EXPECT_EQ(mode, c.mode) << c.item;
+    }
+}
+
+TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
+    Router([](TSimRouterState& r) { r.WimaxMode = 0; });
+    THideForm& form = Form();
+    TSimFault slow;
+    slow.Kind = TSimFault::Delay;
+    slow.DelayMs = 300;
+    FSim.AddFault("api/monitoring/status", slow);
+    QSignalSpy polled(&form, &THideForm::PollFinished);
+    form.Timer_StateCheckTimer();
+    Item(form, "pop_ModeNoLimit")->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));
+    EXPECT_EQ(form.StateCheckTimer()->Interval(), 15000u);
+    EXPECT_EQ(polled.count(), 0);
+    EXPECT_EQ(form.TrayIcon()->toolTip(), "データ取得失敗");
+    const QStringList paths = Paths();
+    ASSERT_FALSE(paths.isEmpty());
+    EXPECT_EQ(paths.last(), "api/net/net-mode-wimax");
+}
+
+TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
+    THideForm& form = Form();
+    EXPECT_EQ(form.LastCurrentMode(), -3);
+    form.UpdateTrayIcon(3, 4, 50, 1, 0);
+    EXPECT_EQ(form.LastCurrentMode(), 1);
+    form.UpdateTrayIcon(3, 5, 50, 2, 10000);
+    EXPECT_EQ(form.TrayIcon()->toolTip(), "WiMAX(10MHz)");
+    EXPECT_EQ(form.LastCurrentMode(), 2);
+}

@@ -1,1 +1,153 @@
-// placeholder
+#include "RouterSim.h"
+
+#include "SimCore.h"
+#include "SimServer.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QStringList>
+#include <QThread>
+
+TRouterSim::TRouterSim() : FCore(std::make_unique<TSimCore>()) {}
+
+TRouterSim::~TRouterSim() {
+    Stop();
+}
+
+bool TRouterSim::Start(quint16 APort) {
+    if (FServer != nullptr) {
+        return true;
+    }
+    if (QCoreApplication::instance() == nullptr) {
+        qWarning("TRouterSim: create the application object first");
+        return false;
+    }
+    FThread = std::make_unique<QThread>();
+    FThread->setObjectName(QStringLiteral("RouterSim"));
+    FThread->start();
+    FServer = new TSimServer(FCore.get());
+    FServer->moveToThread(FThread.get());
+    bool listening = false;
+    QMetaObject::invokeMethod(
+        FServer,
+        [&] {
+            listening = FServer->listen(QHostAddress::LocalHost, APort);
+            FPort = FServer->serverPort();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!listening) {
+        Stop();
+        return false;
+    }
+    FCore->WithState([&](TSimState& state) { state.Port = FPort; });
+    return true;
+}
+
+void TRouterSim::Stop() {
+    if (FThread == nullptr) {
+        return;
+    }
+    if (FServer != nullptr) {
+        // Closing the sockets ends every hanging answer.
+        QMetaObject::invokeMethod(
+            FServer, [this] { delete FServer; }, Qt::BlockingQueuedConnection);
+        FServer = nullptr;
+    }
+    FThread->quit();
+    FThread->wait();
+    FThread.reset();
+    FPort = 0;
+}
+
+quint16 TRouterSim::Port() const {
+    return FPort;
+}
+
+QString TRouterSim::HostPort() const {
+    return QStringLiteral("127.0.0.1:%1").arg(FPort);
+}
+
+void TRouterSim::SetAdminPassword(const QString& APassword) {
+    const QString hash = SimSha256Base64(APassword);
+    FCore->WithState([&](TSimState& state) { state.AdminPasswordHash = hash; });
+}
+
+void TRouterSim::SetOneShotTokens(bool AOn) {
+    FCore->WithState([&](TSimState& state) { state.OneShotTokens = AOn; });
+}
+
+void TRouterSim::ExpireSessions() {
+    FCore->WithState([](TSimState& state) { state.Sessions.clear(); });
+}
+
+QString TRouterSim::LastToken() const {
+    QString token;
+    FCore->WithState([&](TSimState& state) { token = state.LastToken; });
+    return token;
+}
+
+bool TRouterSim::LoggedIn() const {
+    bool loggedIn = false;
+    FCore->WithState([&](TSimState& state) {
+        for (const TSimSession& session : std::as_const(state.Sessions)) {
+            loggedIn = loggedIn || session.LoggedIn;
+        }
+    });
+    return loggedIn;
+}
+
+void TRouterSim::SetAnswer(const QString& APath, const QString& AXml) {
+    SetAnswerRaw(APath, SimXmlReply(AXml));
+}
+
+void TRouterSim::SetAnswerRaw(const QString& APath, const TSimReply& AReply) {
+    FCore->WithState([&](TSimState& state) { state.Answers.insert(APath, AReply); });
+}
+
+void TRouterSim::ClearAnswer(const QString& APath) {
+    FCore->WithState([&](TSimState& state) { state.Answers.remove(APath); });
+}
+
+void TRouterSim::SetRoute(const QString& APath, TSimRoute ARoute) {
+    FCore->SetRoute(APath, std::move(ARoute));
+}
+
+void TRouterSim::WithState(const std::function<void(TSimState&)>& AChange) {
+    FCore->WithState(AChange);
+}
+
+void TRouterSim::AddFault(const QString& APath, const TSimFault& AFault, int ATimes) {
+    FCore->AddFault(APath, AFault, ATimes);
+}
+
+void TRouterSim::ClearFaults() {
+    FCore->ClearFaults();
+}
+
+QList<TSimRequest> TRouterSim::Requests() const {
+    return FCore->Requests();
+}
+
+QStringList TRouterSim::RequestPaths() const {
+    QStringList paths;
+    for (const TSimRequest& request : FCore->Requests()) {
+        paths.append(request.Path);
+    }
+    return paths;
+}
+
+void TRouterSim::ClearLog() {
+    FCore->ClearLog();
+}
+
+bool TRouterSim::WaitForRequests(qsizetype ACount, int ATimeoutMs) const {
+    return FCore->WaitForRequests(ACount, ATimeoutMs);
+}
+
+int TRouterSim::MaxInFlight() const {
+    return FCore->MaxInFlight();
+}
+
+int TRouterSim::InFlight() const {
+    return FCore->InFlight();
+}

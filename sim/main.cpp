@@ -1,1 +1,62 @@
-int main() { return 0; }
+// roamlet-routersim: the simulated router on 127.0.0.1, for trying the program without one.
+#include "RouterSim.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSaveFile>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("roamlet-routersim"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A simulated router on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (0: any free port)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption portFileOption(QStringLiteral("port-file"),
+                                            QStringLiteral("Write the chosen port to FILE."),
+                                            QStringLiteral("FILE"));
+    const QCommandLineOption passwordOption(QStringLiteral("password"),
+                                            QStringLiteral("The admin password (default: admin)."),
+                                            QStringLiteral("P"));
+    const QCommandLineOption demoOption(QStringLiteral("demo"),
+                                        QStringLiteral("Play a demo router."));
+    parser.addOptions({portOption, portFileOption, passwordOption, demoOption});
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "roamlet-routersim: invalid port\n");
+        return 2;
+    }
+
+    TRouterSim sim;
+    if (parser.isSet(passwordOption)) {
+        sim.SetAdminPassword(parser.value(passwordOption));
+    }
+    if (!sim.Start(quint16(port))) {
+        std::fprintf(stderr, "roamlet-routersim: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    if (parser.isSet(portFileOption)) {
+        QSaveFile file(parser.value(portFileOption));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(sim.Port())) < 0 ||
+            !file.commit()) {
+            std::fprintf(stderr, "roamlet-routersim: cannot write the port file\n");
+            return 1;
+        }
+    }
+    std::printf(
+        "Simulated router listening on %s\nPoint the program at it with:\n"
+        "  export ROAMLET_ROUTER=%s\n",
+        qPrintable(sim.HostPort()), qPrintable(sim.HostPort()));
+    std::fflush(stdout);
+
+    // Runs until killed; there is nothing to save.
+    return app.exec();
+}

@@ -1,0 +1,354 @@
+#include "CurlHttp.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <memory>
+#include <utility>
+
+namespace {
+
+std::once_flag GlobalInitOnce;
+
+struct TSlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+struct THttpClient::THandles {
+    CURL* Easy = nullptr;
+    CURLM* Multi = nullptr;
+    curl_slist* HeaderList = nullptr;
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    char ErrorBuffer[CURL_ERROR_SIZE] = {};
+    QByteArray Body;
+    qint64 MaxAnswerBytes = DefaultMaxAnswerBytes;
+    bool TooLarge = false;
+    bool FreshConnect = false;
+    std::atomic<bool> Aborted{false};
+    // Guards Multi against Abort() from another thread while DropConnection() replaces it.
+    std::mutex MultiLock;
+
+    ~THandles() {
+        if (Multi != nullptr) {
+            curl_multi_cleanup(Multi);
+        }
+        if (Easy != nullptr) {
+            curl_easy_cleanup(Easy);
+        }
+        curl_slist_free_all(HeaderList);
+    }
+};
+
+namespace {
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* handles = static_cast<THttpClient::THandles*>(user);
+    const size_t bytes = size * count;
+    if (handles->Body.size() + qint64(bytes) > handles->MaxAnswerBytes) {
+        handles->TooLarge = true;
+        return 0;  // makes curl fail the transfer
+    }
+    handles->Body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+}  // namespace
+
+void THttpClient::GlobalInit() {
+    std::call_once(GlobalInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+THttpClient::THttpClient() : FHandles(new THandles) {
+    GlobalInit();
+    CURL* easy = curl_easy_init();
+    FHandles->Easy = easy;
+    FHandles->Multi = curl_multi_init();
+    if (easy == nullptr || FHandles->Multi == nullptr) {
+        return;  // every request then fails with THttpError::Other
+    }
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, FHandles->ErrorBuffer);
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // in-memory cookie engine
+    curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, FHandles);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(FHandles->MaxAnswerBytes));
+    curl_multi_setopt(FHandles->Multi, CURLMOPT_MAXCONNECTS, 1L);
+    SetConnectTimeoutMs(5000);
+    SetReadTimeoutSec(20);
+    ApplyHeaders();
+}
+
+THttpClient::~THttpClient() {
+    delete FHandles;
+}
+
+THttpClient::THttpClient(THttpClient&& other) noexcept
+    : FHandles(std::exchange(other.FHandles, nullptr)) {}
+
+THttpClient& THttpClient::operator=(THttpClient&& other) noexcept {
+    if (this != &other) {
+        delete FHandles;
+        FHandles = std::exchange(other.FHandles, nullptr);
+    }
+    return *this;
+}
+
+void THttpClient::SetHeader(const QByteArray& name, const QByteArray& value) {
+    if (FHandles == nullptr) {
+        return;
+    }
+    auto& headers = FHandles->Headers;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        if (headers[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+            at = i;
+            break;
+        }
+    }
+    if (value.isEmpty()) {
+        if (at >= 0) {
+            headers.removeAt(at);
+        }
+    } else if (at >= 0) {
+        headers[at].second = value;
+    } else {
+        headers.append({name, value});
+    }
+    ApplyHeaders();
+}
+
+QByteArray THttpClient::Header(const QByteArray& name) const {
+    if (FHandles != nullptr) {
+        for (const auto& header : FHandles->Headers) {
+            if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+                return header.second;
+            }
+        }
+    }
+    return {};
+}
+
+void THttpClient::ApplyHeaders() {
+    curl_slist* list = nullptr;
+    for (const auto& header : FHandles->Headers) {
+        curl_slist* next =
+            curl_slist_append(list, (header.first + ": " + header.second).constData());
+        if (next == nullptr) {
+            break;
+        }
+        list = next;
+    }
+    // No "Expect: 100-continue" round trip before a POST body.
+    if (curl_slist* next = curl_slist_append(list, "Expect:")) {
+        list = next;
+    }
+    curl_easy_setopt(FHandles->Easy, CURLOPT_HTTPHEADER, list);
+    curl_slist_free_all(FHandles->HeaderList);
+    FHandles->HeaderList = list;
+}
+
+void THttpClient::SetConnectTimeoutMs(long ms) {
+    if (FHandles != nullptr && FHandles->Easy != nullptr) {
+        curl_easy_setopt(FHandles->Easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+    }
+}
+
+void THttpClient::SetReadTimeoutSec(long sec) {
+    if (FHandles != nullptr && FHandles->Easy != nullptr) {
+        curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_TIME, sec);
+    }
+}
+
+void THttpClient::SetMaxAnswerBytes(qint64 bytes) {
+    if (FHandles != nullptr && FHandles->Easy != nullptr) {
+        FHandles->MaxAnswerBytes = bytes;
+        curl_easy_setopt(FHandles->Easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(bytes));
+    }
+}
+
+THttpResult THttpClient::Get(const QString& url) {
+    THttpResult result;
+    if (FHandles == nullptr || FHandles->Easy == nullptr) {
+        return result;
+    }
+    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_HTTPGET, 1L);
+    return Perform();
+}
+
+THttpResult THttpClient::Post(const QString& url, const QByteArray& body) {
+    THttpResult result;
+    if (FHandles == nullptr || FHandles->Easy == nullptr) {
+        return result;
+    }
+    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
+    curl_easy_setopt(FHandles->Easy, CURLOPT_COPYPOSTFIELDS, body.constData());
+    return Perform();
+}
+
+THttpResult THttpClient::Perform() {
+    THandles& h = *FHandles;
+    THttpResult result;
+    if (h.Aborted.load()) {
+        result.Error = THttpError::Aborted;
+        result.ErrorText = QStringLiteral("aborted");
+        return result;
+    }
+    h.Body.clear();
+    h.TooLarge = false;
+    h.ErrorBuffer[0] = '\0';
+    curl_easy_setopt(h.Easy, CURLOPT_FRESH_CONNECT, h.FreshConnect ? 1L : 0L);
+    h.FreshConnect = false;
+
+    if (curl_multi_add_handle(h.Multi, h.Easy) != CURLM_OK) {
+        result.ErrorText = QStringLiteral("cannot start the transfer");
+        return result;
+    }
+    int running = 1;
+    bool aborted = false;
+    while (running > 0) {
+        if (curl_multi_perform(h.Multi, &running) != CURLM_OK) {
+            break;
+        }
+        if (running == 0) {
+            break;
+        }
+        if (h.Aborted.load()) {
+            aborted = true;
+            break;
+        }
+        // Wakes up for socket activity, curl's own timers, or Abort().
+        if (curl_multi_poll(h.Multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+            break;
+        }
+        if (h.Aborted.load()) {
+            aborted = true;
+            break;
+        }
+    }
+    CURLcode code = CURLE_RECV_ERROR;
+    bool done = false;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(h.Multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h.Easy) {
+            code = message->data.result;
+            done = true;
+        }
+    }
+    // Removing an unfinished transfer makes curl close its connection.
+    curl_multi_remove_handle(h.Multi, h.Easy);
+
+    if (aborted || !done) {
+        result.Error = aborted ? THttpError::Aborted : THttpError::Other;
+        result.ErrorText = aborted ? QStringLiteral("aborted") : QStringLiteral("transfer failed");
+        return result;
+    }
+    if (code != CURLE_OK) {
+        long osErrno = 0;
+        curl_easy_getinfo(h.Easy, CURLINFO_OS_ERRNO, &osErrno);
+        switch (code) {
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_RESOLVE_PROXY:
+                result.Error = THttpError::Connect;
+                break;
+            case CURLE_OPERATION_TIMEDOUT:
+                result.Error = THttpError::Timeout;
+                break;
+            case CURLE_FILESIZE_EXCEEDED:
+                result.Error = THttpError::TooLarge;
+                break;
+            case CURLE_WRITE_ERROR:
+                result.Error = h.TooLarge ? THttpError::TooLarge : THttpError::Other;
+                break;
+            case CURLE_RECV_ERROR:
+            case CURLE_SEND_ERROR:
+                result.Error = osErrno == ECONNRESET ? THttpError::Reset : THttpError::Other;
+                break;
+            default:
+                result.Error = THttpError::Other;
+                break;
+        }
+        result.ErrorText =
+            QString::fromUtf8(h.ErrorBuffer[0] != '\0' ? h.ErrorBuffer : curl_easy_strerror(code));
+        if (result.Error == THttpError::TooLarge) {
+            // The rest of the oversized answer is still on its way: never reuse that connection.
+            DropConnection();
+        }
+        h.Body.clear();
+        return result;
+    }
+    curl_easy_getinfo(h.Easy, CURLINFO_RESPONSE_CODE, &result.Status);
+    const char* contentType = nullptr;
+    curl_easy_getinfo(h.Easy, CURLINFO_CONTENT_TYPE, &contentType);
+    result.ContentType = contentType != nullptr ? QByteArray(contentType) : QByteArray();
+    if (result.Status < 200 || result.Status > 299) {
+        result.Error = THttpError::Status;
+        result.ErrorText = QStringLiteral("HTTP status %1").arg(result.Status);
+        h.Body.clear();
+        return result;
+    }
+    result.Error = THttpError::None;
+    result.Body = std::exchange(h.Body, QByteArray());
+    return result;
+}
+
+void THttpClient::DropConnection() {
+    if (FHandles == nullptr || FHandles->Easy == nullptr) {
+        return;
+    }
+    // A new multi handle has an empty connection cache; the cookies stay with the easy handle.
+    std::lock_guard lock(FHandles->MultiLock);
+    if (CURLM* fresh = curl_multi_init()) {
+        curl_multi_setopt(fresh, CURLMOPT_MAXCONNECTS, 1L);
+        curl_multi_cleanup(FHandles->Multi);
+        FHandles->Multi = fresh;
+    } else {
+        FHandles->FreshConnect = true;
+    }
+}
+
+QList<TCookie> THttpClient::Cookies() const {
+    QList<TCookie> cookies;
+    if (FHandles == nullptr || FHandles->Easy == nullptr) {
+        return cookies;
+    }
+    curl_slist* raw = nullptr;
+    if (curl_easy_getinfo(FHandles->Easy, CURLINFO_COOKIELIST, &raw) != CURLE_OK) {
+        return cookies;
+    }
+    std::unique_ptr<curl_slist, TSlistDeleter> list(raw);
+    // Netscape cookie-file lines: domain, tail match, path, secure, expiry, name, value.
+    for (curl_slist* item = raw; item != nullptr; item = item->next) {
+        const QList<QByteArray> fields = QByteArray(item->data).split('\t');
+        if (fields.size() >= 7) {
+            cookies.append({QString::fromUtf8(fields[5]), QString::fromUtf8(fields[6])});
+        }
+    }
+    return cookies;
+}
+
+void THttpClient::Abort() {
+    if (FHandles == nullptr) {
+        return;
+    }
+    FHandles->Aborted.store(true);
+    std::lock_guard lock(FHandles->MultiLock);
+    if (FHandles->Multi != nullptr) {
+        curl_multi_wakeup(FHandles->Multi);
+    }
+}
+
+void THttpClient::ClearAbort() {
+    if (FHandles != nullptr) {
+        FHandles->Aborted.store(false);
+    }
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+// Why a request failed; the HTTP client reports failures as values, never as exceptions.
+enum class THttpError {
+    None,
+    Connect,   // no connection within the connect time-out, refused, unknown host
+    Timeout,   // the answer stalled (read time-out)
+    Reset,     // the peer reset the connection
+    Status,    // an answer whose status is outside 200..299, redirects included
+    TooLarge,  // the answer is larger than the cap
+    Aborted,   // Abort() was called
+    Other,     // any other transport failure (broken or truncated answer, ...)
+};
+
+struct THttpResult {
+    THttpError Error = THttpError::Other;
+    QString ErrorText;
+    long Status = 0;
+    QByteArray Body;
+    QByteArray ContentType;
+
+    bool Ok() const { return Error == THttpError::None; }
+};
+
+struct TCookie {
+    QString Name;
+    QString Value;
+};
+
+// One blocking HTTP/1.1 client on one libcurl easy handle: a persistent connection, an in-memory
+// cookie store, a header set that goes out with every request, no redirects, an answer-size cap.
+// The transfer is driven by a private multi handle so that Abort() can wake it from any thread.
+// Everything except Abort() must be called from one thread at a time.
+class THttpClient {
+public:
+    static constexpr qint64 DefaultMaxAnswerBytes = 4 * 1024 * 1024;
+
+    // curl_global_init, once per process; the constructor calls it too.
+    static void GlobalInit();
+
+    THttpClient();
+    ~THttpClient();
+    THttpClient(THttpClient&& other) noexcept;
+    THttpClient& operator=(THttpClient&& other) noexcept;
+    THttpClient(const THttpClient&) = delete;
+    THttpClient& operator=(const THttpClient&) = delete;
+
+    // Sets a header of the persistent set, replacing one of the same name (any case);
+    // an empty value removes it.
+    void SetHeader(const QByteArray& name, const QByteArray& value);
+    QByteArray Header(const QByteArray& name) const;
+
+    void SetConnectTimeoutMs(long ms);
+    // A transfer slower than 1 byte/s for this many seconds fails.
+    void SetReadTimeoutSec(long sec);
+    void SetMaxAnswerBytes(qint64 bytes);
+
+    THttpResult Get(const QString& url);
+    THttpResult Post(const QString& url, const QByteArray& body);
+
+    // Closes the persistent connection; the next request opens a new one.
+    void DropConnection();
+
+    QList<TCookie> Cookies() const;
+
+    // Thread-safe. Fails the transfer under way at once and every later one until ClearAbort().
+    void Abort();
+    void ClearAbort();
+
+    struct THandles;  // opaque: the curl handles and what they point into
+
+private:
+    THttpResult Perform();
+    void ApplyHeaders();
+
+    THandles* FHandles = nullptr;
+};

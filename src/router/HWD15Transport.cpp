@@ -1,0 +1,167 @@
+#include "HWD15Utils.h"
+
+#include "AnswerText.h"
+
+namespace {
+
+const QString LoginPagePath = QStringLiteral("html/login.htm");
+const QString TokenMarker = QStringLiteral(R"(<meta name="csrf_token" content=")");
+const QString XmlDeclaration = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" ?>)");
+const QByteArray TokenHeader = "__RequestVerificationToken";
+
+// What goes on the wire for a request text: blanks and control characters cut off both ends,
+// and every character outside ASCII sent as "?".
+QByteArray WireBody(const QString& AText) {
+    qsizetype begin = 0;
+    qsizetype end = AText.size();
+    while (begin < end && AText[begin].unicode() <= 32) {
+        ++begin;
+    }
+    while (end > begin && AText[end - 1].unicode() <= 32) {
+        --end;
+    }
+    QByteArray body;
+    body.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t c = AText[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < end && AText[i + 1].isLowSurrogate()) {
+            ++i;  // one character, one "?"
+        }
+        body.append(c < 128 ? char(c) : '?');
+    }
+    return body;
+}
+
+}  // namespace
+
+QString THWD15::JoinSlush(const QString& AFirst, const QString& ASecond) {
+    if (!AFirst.isEmpty() && !AFirst.endsWith(u'/') && !ASecond.isEmpty() &&
+        !ASecond.startsWith(u'/')) {
+        return AFirst + u'/' + ASecond;
+    }
+    return AFirst + ASecond;
+}
+
+QString THWD15::ApiUrl(const QString& AApiPath) const {
+    return JoinSlush(FProtcol + FHostName, AApiPath);
+}
+
+bool THWD15::EmptySessionID() const {
+    const QList<TCookie> cookies = FIdHttp.Cookies();
+    for (auto it = cookies.crbegin(); it != cookies.crend(); ++it) {
+        if (it->Name.compare(u"SessionID", Qt::CaseInsensitive) == 0 && !it->Value.isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool THWD15::EmptySessionToken() const {
+    return FSessionToken.isEmpty();
+}
+
+bool THWD15::EmptySession() const {
+    return EmptySessionID() || EmptySessionToken();
+}
+
+void THWD15::SetTokenHeader() {
+    FIdHttp.SetHeader(TokenHeader, FSessionToken.toUtf8());
+}
+
+bool THWD15::HttpGet(const QString& AUrl, QString& varText, THttpError& varError) {
+    try {
+        const THttpResult result = FIdHttp.Get(AUrl);
+        varError = result.Error;
+        if (!result.Ok()) {
+            return false;
+        }
+        varText = DecodeAnswerText(result.Body, result.ContentType);
+        return true;
+    } catch (...) {
+        varError = THttpError::Other;
+        return false;
+    }
+}
+
+bool THWD15::HttpPost(const QString& AUrl, const QString& ABody, QString& varText) {
+    try {
+        const THttpResult result = FIdHttp.Post(AUrl, WireBody(ABody));
+        if (!result.Ok()) {
+            return false;
+        }
+        varText = DecodeAnswerText(result.Body, result.ContentType);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool THWD15::ApiGetToken() {
+    QString page;
+    if (!ApiGet(LoginPagePath, page, false)) {
+        return false;
+    }
+    const qsizetype marker = page.indexOf(TokenMarker);
+    if (marker < 0) {
+        return false;
+    }
+    const qsizetype begin = marker + TokenMarker.size();
+    const qsizetype end = page.indexOf(u'"', begin);
+    if (end < 0 || end == begin) {
+        return false;
+    }
+    FSessionToken = page.mid(begin, end - begin);
+    return true;
+}
+
+bool THWD15::ApiGet(const QString& AApiPath, QString& varResponseXml, bool AUseCache) {
+    const QString url = ApiUrl(AApiPath);
+    if (AUseCache && CacheRead(url, varResponseXml)) {
+        return true;
+    }
+    QString answer;
+    THttpError error = THttpError::None;
+    if (!HttpGet(url, answer, error) && !HttpGet(url, answer, error)) {
+        if (error == THttpError::Reset) {
+            FIdHttp.DropConnection();
+        }
+        return false;
+    }
+    varResponseXml = answer;
+    QString code;
+    QString message;
+    if (!IsXmlError(answer, code, message)) {
+        CacheWrite(url, answer);
+    }
+    return true;
+}
+
+QString THWD15::CompleteRequest(const QString& APostXml) {
+    QString text = APostXml;
+    if (!text.contains(u"<request>")) {
+        text = QStringLiteral("<request>") + text + QStringLiteral("</request>");
+    }
+    if (!text.contains(u"<?xml")) {
+        text = XmlDeclaration + text;
+    }
+    return text;
+}
+
+bool THWD15::ApiPost(const QString& AApiPath, const QString& APostXml, QString& varResponseXml,
+                     bool AUpdateSession) {
+    if (AUpdateSession || EmptySession()) {
+        ApiGetToken();
+    }
+    const QString url = ApiUrl(AApiPath);
+    const QString request = CompleteRequest(APostXml);
+    SetTokenHeader();
+    QString answer;
+    if (!HttpPost(url, request, answer)) {
+        return false;
+    }
+    varResponseXml = answer;
+    if (!AUpdateSession && IsCookieError(answer)) {
+        return ApiPost(AApiPath, request, varResponseXml, true);
+    }
+    return true;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "CurlHttp.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// One cached GET answer, keyed by its full URL.
+class THWD15ApiCache {
+public:
+    THWD15ApiCache(const QString& AApiUrl, const QString& AResponseXml, qint64 AUpdateTime);
+
+    const QString& ApiUrl() const { return FApiUrl; }
+    const QString& ResponseXml() const { return FResponseXml; }
+    void SetResponseXml(const QString& AValue) { FResponseXml = AValue; }
+    // Milliseconds on the owning client's monotonic clock.
+    qint64 UpdateTime() const { return FUpdateTime; }
+    void SetUpdateTime(qint64 AValue) { FUpdateTime = AValue; }
+
+private:
+    QString FApiUrl;
+    QString FResponseXml;
+    qint64 FUpdateTime;
+};
+
+// Base64 of the lowercase hexadecimal SHA-256 digest of the text's UTF-8 bytes (88 characters).
+QString SHA256Base64(const QString& AText);
+
+// The client of the router's HTTP/XML management interface. Every operation blocks its caller;
+// the client serves one operation at a time (THWD15Worker runs them on its own thread).
+// Failures come back as false or empty results; no exception leaves an operation.
+class THWD15 {
+public:
+    // Milliseconds from any fixed start; must never go backwards.
+    using TClock = std::function<qint64()>;
+
+    static constexpr const char* DefaultHostName = "hwd15.home";
+    static constexpr const char* HostVariable = "ROAMLET_ROUTER";
+
+    // AConfiguredHost: the settings file's "Host" of section "Router" ("host" or "host:port"),
+    // empty when not set. ROAMLET_ROUTER overrides it; without either the built-in name is used.
+    explicit THWD15(const QString& AConfiguredHost = {});
+    ~THWD15();
+    THWD15(const THWD15&) = delete;
+    THWD15& operator=(const THWD15&) = delete;
+
+    // --- Session and transport ---
+    bool ApiGetToken();
+    bool ApiGet(const QString& AApiPath, QString& varResponseXml, bool AUseCache);
+    bool ApiPost(const QString& AApiPath, const QString& APostXml, QString& varResponseXml,
+                 bool AUpdateSession);
+    static QString JoinSlush(const QString& AFirst, const QString& ASecond);
+
+    // --- Answer reading ---
+    static QString ReadXmlEntry(const QString& AXml, const QString& AEntry);
+    static qint32 ReadXmlEntryInt(const QString& AXml, const QString& AEntry, qint32 ADefault);
+    static qint64 ReadXmlEntryInt64(const QString& AXml, const QString& AEntry, qint64 ADefault);
+    static bool IsXmlError(const QString& AXml, QString& varCode, QString& varMsg);
+    static bool IsCookieError(const QString& AXml);
+    QString ApiGetEntry(const QString& AApiPath, const QString& AEntry, bool AUseCache,
+                        bool AUpdateSession);
+    // ValueList: "name=value" lines, names compared without regard to case.
+    bool ApiGetValues(const QString& AApiPath, QStringList& ValueList, bool AUseCache);
+
+    // --- Login ---
+    // The login request's "Password" value; an empty ASessionToken means the session's token.
+    QString CreateLoginPasword(const QString& AUsername, const QString& APassword,
+                               const QString& ASessionToken) const;
+    // The password only enters the hash; it is never kept.
+    bool Login(const QString& AUsername, const QString& APassword);
+    bool LoginEnabled();
+    bool Logout();
+
+    // --- Properties ---
+    qint32 CacheTimeSec() const { return FCacheTimeSec; }
+    void SetCacheTimeSec(qint32 AValue) { FCacheTimeSec = AValue; }
+    QString HostName() const { return FHostName; }
+    void SetHostName(const QString& AValue) { FHostName = AValue; }
+    QString Protcol() const { return FProtcol; }
+    void SetProtcol(const QString& AValue) { FProtcol = AValue; }
+
+    // --- Set-up and control ---
+    // The host in force: ROAMLET_ROUTER, else AConfiguredHost, else DefaultHostName. A value that
+    // is no plain "host" or "host:port" is ignored, so that it cannot change the URL's meaning.
+    static QString ResolveHostName(const QString& AConfiguredHost);
+    static bool IsValidHost(const QString& AHost);
+    // Ages the answer cache; by default a monotonic clock.
+    void SetClock(TClock AClock);
+    // Thread-safe: fails the request under way at once, and every later one until ClearAbort().
+    void Abort();
+    void ClearAbort();
+
+private:
+    void CreateInit(const QString& AConfiguredHost);
+    bool EmptySession() const;
+    bool EmptySessionID() const;
+    bool EmptySessionToken() const;
+    bool CacheRead(const QString& AUrl, QString& varResponseXml);
+    void CacheWrite(const QString& AUrl, const QString& AResponseXml);
+
+    QString ApiUrl(const QString& AApiPath) const;
+    void SetTokenHeader();
+    // One request; true with the answer's text, or false with the kind of failure.
+    bool HttpGet(const QString& AUrl, QString& varText, THttpError& varError);
+    bool HttpPost(const QString& AUrl, const QString& ABody, QString& varText);
+    static QString CompleteRequest(const QString& APostXml);
+
+    qint32 FCacheTimeSec = 4;
+    THttpClient FIdHttp;
+    QString FSessionToken;
+    QString FHostName;
+    QString FProtcol;
+    std::vector<THWD15ApiCache> FApiCacheList;
+    QElapsedTimer FElapsed;
+    TClock FClock;
+};

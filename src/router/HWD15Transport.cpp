@@ -2,8 +2,6 @@
 
 #include "AnswerText.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 const QString LoginPagePath = QStringLiteral("html/login.htm");

@@ -29,6 +29,9 @@ private:
     qint64 FUpdateTime;
 };
 
+// Base64 of the lowercase hexadecimal SHA-256 digest of the text's UTF-8 bytes (88 characters).
+QString SHA256Base64(const QString& AText);
+
 // The client of the router's HTTP/XML management interface. Every operation blocks its caller;
 // the client serves one operation at a time (THWD15Worker runs them on its own thread).
 // Failures come back as false or empty results; no exception leaves an operation.
@@ -64,6 +67,15 @@ public:
                         bool AUpdateSession);
     // ValueList: "name=value" lines, names compared without regard to case.
     bool ApiGetValues(const QString& AApiPath, QStringList& ValueList, bool AUseCache);
+
+    // --- Login ---
+    // The login request's "Password" value; an empty ASessionToken means the session's token.
+    QString CreateLoginPasword(const QString& AUsername, const QString& APassword,
+                               const QString& ASessionToken) const;
+    // The password only enters the hash; it is never kept.
+    bool Login(const QString& AUsername, const QString& APassword);
+    bool LoginEnabled();
+    bool Logout();
 
     // --- Properties ---
     qint32 CacheTimeSec() const { return FCacheTimeSec; }

@@ -33,7 +33,7 @@ THWD15Worker::THWD15Worker(const QString& AConfiguredHost, QObject* AParent)
 
 THWD15Worker::THWD15Worker(std::unique_ptr<THWD15> AClient, QObject* AParent)
     : QObject(AParent), FCore(std::make_shared<TCore>()) {
-    FCore->Client = std::move(AClient);
+    FCore->Client = AClient ? std::move(AClient) : std::make_unique<THWD15>();
     FThread = std::thread([this] { Loop(); });
 }
 

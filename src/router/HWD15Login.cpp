@@ -1,0 +1,63 @@
+#include "CorvaneBase64.h"
+#include "HWD15Utils.h"
+#include "uSha256.h"
+
+#include <QBuffer>
+
+#include <string.h>
+
+QString SHA256Base64(const QString& AText) {
+    QByteArray bytes = AText.toUtf8();
+    TSha256 sha;
+    sha.Load(bytes.constData(), quint32(bytes.size()));
+    sha.Final();
+    // The text may be a password: leave no copy of it behind in freed memory.
+    explicit_bzero(bytes.data(), size_t(bytes.size()));
+    QByteArray hex = sha.GetDigest().toLower().toLatin1();
+    QBuffer input(&hex);
+    input.open(QIODevice::ReadOnly);
+    return Base64EncodeStreamToString(input);
+}
+
+QString THWD15::CreateLoginPasword(const QString& AUsername, const QString& APassword,
+                                   const QString& ASessionToken) const {
+    const QString token = ASessionToken.isEmpty() ? FSessionToken : ASessionToken;
+    return SHA256Base64(AUsername + SHA256Base64(APassword) + token);
+}
+
+bool THWD15::Login(const QString& AUsername, const QString& APassword) {
+    // Always a fresh token and session cookie for the hash and the request.
+    if (!ApiGetToken()) {
+        return false;
+    }
+    const QString body = QStringLiteral("<Username>admin</Username><Password>") +
+                         CreateLoginPasword(AUsername, APassword, QString()) +
+                         QStringLiteral("</Password><password_type>4</password_type>");
+    SetTokenHeader();
+    QString answer;
+    if (!HttpPost(ApiUrl(QStringLiteral("api/user/login")), CompleteRequest(body), answer)) {
+        return false;
+    }
+    QString code;
+    QString message;
+    return !IsXmlError(answer, code, message);
+}
+
+bool THWD15::LoginEnabled() {
+    return ApiGetEntry(QStringLiteral("api/user/state-login"), QStringLiteral("State"), false,
+                       false) == u"0";
+}
+
+bool THWD15::Logout() {
+    if (!LoginEnabled()) {
+        return false;
+    }
+    QString answer;
+    if (!ApiPost(QStringLiteral("api/user/logout"), QStringLiteral("<Logout>1</Logout>"), answer,
+                 false)) {
+        return false;
+    }
+    QString code;
+    QString message;
+    return !IsXmlError(answer, code, message);
+}

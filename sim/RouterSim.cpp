@@ -116,6 +116,28 @@ void TRouterSim::WithState(const std::function<void(TSimState&)>& AChange) {
     FCore->WithState(AChange);
 }
 
+void TRouterSim::SetRouterState(const TSimRouterState& AState) {
+    FCore->WithState([&](TSimState& state) { state.Router = AState; });
+}
+
+TSimRouterState TRouterSim::RouterState() const {
+    TSimRouterState result;
+    FCore->WithState([&](TSimState& state) { result = state.Router; });
+    return result;
+}
+
+void TRouterSim::WithRouterState(const std::function<void(TSimRouterState&)>& AChange) {
+    FCore->WithState([&](TSimState& state) { AChange(state.Router); });
+}
+
+void TRouterSim::SetClock(std::function<qint64()> AClock) {
+    FCore->SetClock(std::move(AClock));
+}
+
+qint64 TRouterSim::NowMs() const {
+    return FCore->NowMs();
+}
+
 void TRouterSim::AddFault(const QString& APath, const TSimFault& AFault, int ATimes) {
     FCore->AddFault(APath, AFault, ATimes);
 }

@@ -46,6 +46,15 @@ public:
     void SetRoute(const QString& APath, TSimRoute ARoute);
     // Reads or changes any state under the simulator's lock.
     void WithState(const std::function<void(TSimState&)>& AChange);
+    // What the status, mode and traffic answers report. A switch of mode is due on the
+    // simulator's clock; it comes through before the next answer after that.
+    void SetRouterState(const TSimRouterState& AState);
+    TSimRouterState RouterState() const;
+    void WithRouterState(const std::function<void(TSimRouterState&)>& AChange);
+    // Milliseconds, monotonic by default. Tests may set a clock of their own (called under the
+    // simulator's lock from its thread, so it must only read); an empty function restores it.
+    void SetClock(std::function<qint64()> AClock);
+    qint64 NowMs() const;
 
     // --- Faults ---
     // The next ATimes requests to APath (any path when empty; always when ATimes < 0) get the

@@ -5,6 +5,8 @@
 TSimCore::TSimCore() {
     FState.AdminPasswordHash = SimSha256Base64(QStringLiteral("admin"));
     RegisterUserRoutes(FRoutes);
+    RegisterStatusRoutes(FRoutes);
+    FElapsed.start();
 }
 
 TSimCore::TPlan TSimCore::BeginRequest(const TSimRequest& ARequest) {
@@ -33,6 +35,9 @@ TSimCore::TPlan TSimCore::BeginRequest(const TSimRequest& ARequest) {
 
 // Like the router: API calls need the session cookie, and a POST the session's current token.
 TSimReply TSimCore::Dispatch(const TSimRequest& ARequest) {
+    // A mode switch comes through once its time is up, whoever asks first.
+    FState.NowMs = ClockMs();
+    AdvanceSimState(FState.Router, FState.NowMs);
     if (ARequest.Path.startsWith(u"api/")) {
         TSimSession* session = SimSessionOf(ARequest, FState);
         if (session == nullptr) {
@@ -88,6 +93,20 @@ void TSimCore::SetRoute(const QString& APath, TSimRoute ARoute) {
 void TSimCore::WithState(const std::function<void(TSimState&)>& AChange) {
     std::lock_guard lock(FLock);
     AChange(FState);
+}
+
+void TSimCore::SetClock(std::function<qint64()> AClock) {
+    std::lock_guard lock(FLock);
+    FClock = std::move(AClock);
+}
+
+qint64 TSimCore::NowMs() const {
+    std::lock_guard lock(FLock);
+    return ClockMs();
+}
+
+qint64 TSimCore::ClockMs() const {
+    return FClock ? FClock() : FElapsed.elapsed();
 }
 
 QList<TSimRequest> TSimCore::Requests() const {

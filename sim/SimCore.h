@@ -2,6 +2,8 @@
 
 #include "SimTypes.h"
 
+#include <QElapsedTimer>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -24,6 +26,9 @@ public:
     void ClearFaults();
     void SetRoute(const QString& APath, TSimRoute ARoute);
     void WithState(const std::function<void(TSimState&)>& AChange);
+    // Milliseconds on the simulator's clock: monotonic by default; an empty function restores it.
+    void SetClock(std::function<qint64()> AClock);
+    qint64 NowMs() const;
 
     QList<TSimRequest> Requests() const;
     void ClearLog();
@@ -39,6 +44,7 @@ private:
     };
 
     TSimReply Dispatch(const TSimRequest& ARequest);
+    qint64 ClockMs() const;  // with the lock held
 
     mutable std::mutex FLock;
     mutable std::condition_variable FLogged;
@@ -48,4 +54,6 @@ private:
     QList<TSimRequest> FLog;
     int FInFlight = 0;
     int FMaxInFlight = 0;
+    QElapsedTimer FElapsed;
+    std::function<qint64()> FClock;
 };

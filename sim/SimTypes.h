@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SimStatus.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -66,6 +68,10 @@ struct TSimState {
     QHash<QString, TSimSession> Sessions;  // by SessionID cookie value
     QString LastToken;
     QHash<QString, TSimReply> Answers;  // canned answers by path, before any built-in route
+    // What the built-in status, mode and traffic answers report.
+    TSimRouterState Router;
+    // The simulator's clock when the request under way arrived, in milliseconds.
+    qint64 NowMs = 0;
 };
 
 using TSimRoute = std::function<TSimReply(const TSimRequest&, TSimState&)>;
@@ -85,3 +91,5 @@ QString SimSha256Base64(const QString& AText);
 
 // The login page, the session and the user account (login, state, logout).
 void RegisterUserRoutes(TSimRoutes& ARoutes);
+// Status, WiMAX status, limit, mode (read and switch), month statistics and device control.
+void RegisterStatusRoutes(TSimRoutes& ARoutes);

@@ -1,9 +1,11 @@
 // roamlet-routersim: the simulated router on 127.0.0.1, for trying the program without one.
 #include "RouterSim.h"
+#include "SimDemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -56,6 +58,20 @@ int main(int argc, char* argv[]) {
         "  export ROAMLET_ROUTER=%s\n",
         qPrintable(sim.HostPort()), qPrintable(sim.HostPort()));
     std::fflush(stdout);
+
+    // The demo router moves on once a second, under the simulator's lock like every answer.
+    QTimer demoTimer;
+    quint32 tick = 0;
+    if (parser.isSet(demoOption)) {
+        QObject::connect(&demoTimer, &QTimer::timeout, [&] {
+            const qint64 now = sim.NowMs();
+            sim.WithRouterState([&](TSimRouterState& s) {
+                AdvanceSimState(s, now);
+                DemoStep(s, tick++);
+            });
+        });
+        demoTimer.start(1000);
+    }
 
     // Runs until killed; there is nothing to save.
     return app.exec();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "CurlHttp.h"
+#include "TrafficLog.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,46 @@ public:
     QString Protcol() const { return FProtcol; }
     void SetProtcol(const QString& AValue) { FProtcol = AValue; }
 
+    // --- Status and mode ---
+    // Network codes: -2 no status (no answer), -1 not connected, 0 WiMAX 2+, 1 LTE, 2 WiMAX.
+    // Mode codes: 0 high speed, 1 high speed plus area, 2 no limit, -1 unknown.
+    // The status reads may be served from the answer cache; the mode and limit reads never are.
+    // GetStdStatus always writes all four values; true when a status answer came.
+    bool GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel, int& varNLBandWidth);
+    int GetCurrentNetwork();
+    int GetSignal();        // -1 unknown
+    int GetBatteryLevel();  // -1 unknown
+    QString GetWanIP();     // empty when unknown
+    // The router's limit setting: off only when it says exactly "0"; no answer counts as on.
+    bool GetWildControl();
+    int GetWimaxMode();
+    // Posts the mode unless the router already has it, or it is 1 while the limit is on.
+    void SetWimaxMode(int AMode);
+    bool Reboot();
+    int CurrentNetwork() { return GetCurrentNetwork(); }
+    int Signal() { return GetSignal(); }
+    int BatteryLevel() { return GetBatteryLevel(); }
+    QString WanIP() { return GetWanIP(); }
+    bool WildControl() { return GetWildControl(); }
+    int WimaxMode() { return GetWimaxMode(); }
+
+    // --- Traffic ---
+    // The six byte counters and the router's last clearing (the zero date-time when it gives
+    // none or none that reads as a date). False, with no out-value written, when the month
+    // statistics do not come or are an error answer; the WiMAX counters are 0 when only their
+    // answer fails.
+    bool GetTraffic(qint64& W2Down, qint64& W2Up, qint64& LteDown, qint64& LteUp, qint64& WDown,
+                    qint64& WUp, QDateTime& ResetDate);
+    bool GetTraffic(TTrafficCounters& varCounters, QDateTime& varResetDate);
+    // The sum of the six counters, or -1 when they cannot be read.
+    qint64 GetTotalTraffic();
+    qint64 TotalTraffic() { return GetTotalTraffic(); }
+    // Appends a row stamped with the wall clock's now (see AppendTrafficRow); false, with the
+    // file untouched, when the counters cannot be read.
+    bool SaveTraffic(const QString& AFileName);
+    // SaveTraffic on AFolder/yyyyMMdd.APrefix.log, named after the wall clock's date.
+    bool WriteTraffic(const QString& AFolder, const QString& APrefix);
+
     // --- Set-up and control ---
     // The host in force: ROAMLET_ROUTER, else AConfiguredHost, else DefaultHostName. A value that
     // is no plain "host" or "host:port" is ignored, so that it cannot change the URL's meaning.
@@ -90,6 +132,10 @@ public:
     static bool IsValidHost(const QString& AHost);
     // Ages the answer cache; by default a monotonic clock.
     void SetClock(TClock AClock);
+    // Local date and time for the traffic file; by default the system's. An empty function
+    // restores it.
+    using TWallClock = std::function<QDateTime()>;
+    void SetWallClock(TWallClock AWallClock);
     // Thread-safe: fails the request under way at once, and every later one until ClearAbort().
     void Abort();
     void ClearAbort();
@@ -117,4 +163,6 @@ private:
     std::vector<THWD15ApiCache> FApiCacheList;
     QElapsedTimer FElapsed;
     TClock FClock;
+    TWallClock FWallClock;
+    QDateTime WallNow() const;
 };

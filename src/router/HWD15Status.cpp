@@ -1,0 +1,161 @@
+#include "HWD15Utils.h"
+
+#include "HWD15Guard.h"
+#include "IntText.h"
+
+namespace {
+
+const QString StatusPath = QStringLiteral("api/monitoring/status");
+const QString WimaxStatusPath = QStringLiteral("api/wimax/status");
+const QString LimitPath = QStringLiteral("api/net/net-wimax-limit");
+const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
+const QString ControlPath = QStringLiteral("api/device/control");
+
+constexpr int NoStatus = -2;
+constexpr int NotConnected = -1;
+constexpr int OnWimax2 = 0;
+constexpr int OnLte = 1;
+constexpr int OnWimax = 2;
+
+// What the status answer alone says. Codes are compared as the router writes them: exactly,
+// without trimming.
+struct TStatusNetwork {
+    int Code = NotConnected;
+    bool ReadsSignalIcon = false;  // connected on WiMAX 2+ or LTE, or on an unknown type of them
+    bool MayBeWimax = false;       // the WiMAX status decides
+};
+
+TStatusNetwork NetworkOfStatus(const QString& AStatus) {
+    const QString connection = THWD15::ReadXmlEntry(AStatus, QStringLiteral("ConnectionStatus"));
+    const QString type = THWD15::ReadXmlEntry(AStatus, QStringLiteral("CurrentNetworkType"));
+    TStatusNetwork result;
+    if (connection == u"901") {
+        result.ReadsSignalIcon = true;
+        if (type == u"102") {
+            result.Code = OnWimax2;
+        } else if (type == u"101") {
+            result.Code = OnLte;
+        }
+    } else if (connection == u"902" && type == u"0") {
+        result.MayBeWimax = true;
+    }
+    return result;
+}
+
+bool WimaxConnected(const QString& AConnection) {
+    return AConnection == u"3";
+}
+
+}  // namespace
+
+bool THWD15::GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel,
+                          int& varNLBandWidth) {
+    varNLBandWidth = 0;
+    varSignal = -1;
+    varBattLevel = -1;
+    varCurrentNet = NoStatus;
+    return GuardedCall(false, [&] {
+        const QString status = ApiGetEntry(StatusPath, QString(), true, false);
+        if (status.isEmpty()) {
+            return false;
+        }
+        varCurrentNet = NotConnected;
+        varBattLevel = ReadXmlEntryInt(status, QStringLiteral("BatteryPercent"), -1);
+        const TStatusNetwork network = NetworkOfStatus(status);
+        if (network.ReadsSignalIcon) {
+            varCurrentNet = network.Code;
+            varSignal = ReadXmlEntryInt(status, QStringLiteral("SignalIcon"), -1);
+        } else if (network.MayBeWimax) {
+            const QString wimax = ApiGetEntry(WimaxStatusPath, QString(), true, false);
+            if (WimaxConnected(ReadXmlEntry(wimax, QStringLiteral("connection")))) {
+                varCurrentNet = OnWimax;
+                varSignal = ReadXmlEntryInt(wimax, QStringLiteral("single"), -1);
+                varNLBandWidth = ReadXmlEntryInt(wimax, QStringLiteral("bandwidth"), 0);
+            }
+        }
+        return varCurrentNet != NoStatus;
+    });
+}
+
+int THWD15::GetCurrentNetwork() {
+    return GuardedCall(NoStatus, [&] {
+        const QString status = ApiGetEntry(StatusPath, QString(), true, false);
+        if (status.isEmpty()) {
+            return NoStatus;
+        }
+        const TStatusNetwork network = NetworkOfStatus(status);
+        if (network.MayBeWimax &&
+            WimaxConnected(
+                ApiGetEntry(WimaxStatusPath, QStringLiteral("connection"), true, false))) {
+            return OnWimax;
+        }
+        return network.Code;
+    });
+}
+
+int THWD15::GetSignal() {
+    return GuardedCall(-1, [&] {
+        switch (GetCurrentNetwork()) {
+            case OnWimax2:
+            case OnLte:
+                return TextToInt32Def(
+                    ApiGetEntry(StatusPath, QStringLiteral("SignalIcon"), true, false), -1);
+            case OnWimax:
+                return TextToInt32Def(
+                    ApiGetEntry(WimaxStatusPath, QStringLiteral("single"), true, false), -1);
+            default:
+                return -1;
+        }
+    });
+}
+
+int THWD15::GetBatteryLevel() {
+    return GuardedCall(-1, [&] {
+        return TextToInt32Def(
+            ApiGetEntry(StatusPath, QStringLiteral("BatteryPercent"), true, false), -1);
+    });
+}
+
+QString THWD15::GetWanIP() {
+    return GuardedCall(QString(), [&] {
+        return ApiGetEntry(StatusPath, QStringLiteral("WanIPAddress"), true, false);
+    });
+}
+
+bool THWD15::GetWildControl() {
+    return GuardedCall(true, [&] {
+        return ApiGetEntry(LimitPath, QStringLiteral("limitenable"), false, false) != u"0";
+    });
+}
+
+int THWD15::GetWimaxMode() {
+    return GuardedCall(-1, [&] {
+        return TextToInt32Def(ApiGetEntry(ModePath, QStringLiteral("wimax_mode"), false, false),
+                              -1);
+    });
+}
+
+void THWD15::SetWimaxMode(int AMode) {
+    GuardedCall(false, [&] {
+        if (AMode == 1 && GetWildControl()) {
+            return false;
+        }
+        if (GetWimaxMode() == AMode) {
+            return false;
+        }
+        // The answer tells nothing the next poll would not; its failure is not reported.
+        QString answer;
+        return ApiPost(ModePath, QStringLiteral("<wimax_mode>%1</wimax_mode>").arg(AMode), answer,
+                       false);
+    });
+}
+
+bool THWD15::Reboot() {
+    return GuardedCall(false, [&] {
+        QString answer;
+        QString code;
+        QString message;
+        return ApiPost(ControlPath, QStringLiteral("<Control>1</Control>"), answer, false) &&
+               !IsXmlError(answer, code, message);
+    });
+}

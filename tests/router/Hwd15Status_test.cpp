@@ -1,0 +1,331 @@
+#include "RouterTestSupport.h"
+
+#include <atomic>
+#include <optional>
+
+namespace {
+
+const QString LoginPage = QStringLiteral("html/login.htm");
+const QString StatusPath = QStringLiteral("api/monitoring/status");
+const QString WimaxPath = QStringLiteral("api/wimax/status");
+const QString LimitPath = QStringLiteral("api/net/net-wimax-limit");
+const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
+const QString ControlPath = QStringLiteral("api/device/control");
+
+const QString ErrorAnswer = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
+    "</error>");
+
+struct TStdStatus {
+    bool Ok;
+    int Net, Signal, Batt, Band;
+};
+
+bool operator==(const TStdStatus& a, const TStdStatus& b) {
+    return a.Ok == b.Ok && a.Net == b.Net && a.Signal == b.Signal && a.Batt == b.Batt &&
+           a.Band == b.Band;
+}
+
+std::ostream& operator<<(std::ostream& os, const TStdStatus& s) {
+    return os << "{" << s.Ok << ", net " << s.Net << ", signal " << s.Signal << ", battery "
+              << s.Batt << ", band " << s.Band << "}";
+}
+
+class Hwd15Status : public TRouterTest {
+protected:
+    void SetUp() override {
+        TRouterTest::SetUp();
+        TSimRouterState s;
+        s.SignalIcon = 3;
+        s.BatteryPercent = 57;
+        s.WimaxSignal = 5;
+        s.Bandwidth = 5000;
+        s.WanIPAddress = QStringLiteral("198.51.100.7");
+        Sim.SetRouterState(s);
+    }
+
+    // The out-values start as garbage, so that a value left unwritten shows.
+    static TStdStatus StdStatus(THWD15& AClient) {
+        TStdStatus s{false, 99, 99, 99, 99};
+        s.Ok = AClient.GetStdStatus(s.Net, s.Signal, s.Batt, s.Band);
+        return s;
+    }
+
+    void SetNetwork(const QString& AConnection, const QString& AType, const QString& AWimax) {
+        Sim.WithRouterState([&](TSimRouterState& s) {
+            s.ConnectionStatus = AConnection;
+            s.CurrentNetworkType = AType;
+            s.WimaxConnection = AWimax;
+        });
+    }
+
+    void Override(const QString& AEntry, std::optional<QString> AText) {
+        Sim.WithRouterState([&](TSimRouterState& s) { s.Overrides.insert(AEntry, AText); });
+    }
+
+    qsizetype Asked(const QString& APath) const { return Paths().count(APath); }
+};
+
+TEST_F(Hwd15Status, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWimaxStatus) {
+    const struct {
+        const char* Connection;
+        const char* Type;
+        const char* Wimax;
+        std::optional<std::pair<const char*, std::optional<QString>>> Override;
+        TStdStatus Expected;
+        bool AsksWimax;
+    } cases[] = {
+        {"901", "102", "0", {}, {true, 0, 3, 57, 0}, false},
+        {"901", "101", "0", {}, {true, 1, 3, 57, 0}, false},
+        // Connected on a type it does not know: not connected, but the signal is carried.
+        {"901", "0", "3", {}, {true, -1, 3, 57, 0}, false},
+        {"902", "101", "3", {}, {true, -1, -1, 57, 0}, false},
+        {"902", "0", "3", {}, {true, 2, 5, 57, 5000}, true},
+        {"902", "0", "2", {}, {true, -1, -1, 57, 0}, true},
+        {" 901", "102", "0", {}, {true, -1, -1, 57, 0}, false},
+        {"901", "102 ", "0", {}, {true, -1, 3, 57, 0}, false},
+        {"900", "0", "3", {}, {true, -1, -1, 57, 0}, false},
+        {"902", "0", "3", {{"bandwidth", std::nullopt}}, {true, 2, 5, 57, 0}, true},
+        {"902", "0", "3", {{"single", u"x"_qs}}, {true, 2, -1, 57, 5000}, true},
+        {"901", "102", "0", {{"BatteryPercent", std::nullopt}}, {true, 0, 3, -1, 0}, false},
+        {"900", "0", "0", {{"BatteryPercent", u" 42"_qs}}, {true, -1, -1, 42, 0}, false},
+        {"901", "101", "0", {{"SignalIcon", u"4 "_qs}}, {true, 1, -1, 57, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Connection) + "/" + c.Type + "/" + c.Wimax +
+                     (c.Override ? std::string(" with ") + c.Override->first : std::string()));
+        SetNetwork(QString::fromLatin1(c.Connection), QString::fromLatin1(c.Type),
+                   QString::fromLatin1(c.Wimax));
+        Sim.WithRouterState([&](TSimRouterState& s) { s.Overrides.clear(); });
+        if (c.Override) {
+            Override(QString::fromLatin1(c.Override->first), c.Override->second);
+        }
+        const QStringList withWimax{LoginPage, StatusPath, WimaxPath};
+        const QStringList statusOnly{LoginPage, StatusPath};
+
+        Sim.ClearLog();
+        EXPECT_EQ(StdStatus(*NewClient()), c.Expected);
+        EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
+
+        Sim.ClearLog();
+        EXPECT_EQ(NewClient()->GetCurrentNetwork(), c.Expected.Net);
+        EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
+
+        // GetSignal goes by the network code alone: not connected has no signal.
+        EXPECT_EQ(NewClient()->GetSignal(), c.Expected.Net >= 0 ? c.Expected.Signal : -1);
+        EXPECT_EQ(NewClient()->GetBatteryLevel(), c.Expected.Batt);
+    }
+}
+
+TEST_F(Hwd15Status, AnErrorAnswerIsAStatusOfNotConnected) {
+    Sim.SetAnswer(StatusPath, ErrorAnswer);
+    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, -1, -1, -1, 0}));
+    EXPECT_EQ(Client->GetCurrentNetwork(), -1);
+    EXPECT_EQ(Client->GetSignal(), -1);
+    EXPECT_EQ(Client->GetBatteryLevel(), -1);
+    EXPECT_EQ(Client->GetWanIP(), u"");
+    EXPECT_EQ(Asked(WimaxPath), 0);
+}
+
+TEST_F(Hwd15Status, WithoutAnAnswerEveryOperationGivesItsFailureValue) {
+    const struct {
+        const char* Name;
+        std::function<void(TRouterSim&)> Break;
+    } failures[] = {
+        {"every request refused with 503",
+         [](TRouterSim& ASim) {
+             ASim.AddFault(QString(), {TSimFault::ErrorStatus, 0, 503}, -1);
+         }},
+        {"router gone", [](TRouterSim& ASim) { ASim.Stop(); }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.Name);
+        ASSERT_TRUE(Sim.Start());
+        Sim.ClearFaults();
+        auto client = NewClient();
+        f.Break(Sim);
+        EXPECT_EQ(StdStatus(*client), (TStdStatus{false, -2, -1, -1, 0}));
+        EXPECT_EQ(client->GetCurrentNetwork(), -2);
+        EXPECT_EQ(client->CurrentNetwork(), -2);
+        EXPECT_EQ(client->GetSignal(), -1);
+        EXPECT_EQ(client->GetBatteryLevel(), -1);
+        EXPECT_EQ(client->GetWanIP(), u"");
+        EXPECT_TRUE(client->GetWildControl());  // the limit counts as on
+        EXPECT_EQ(client->GetWimaxMode(), -1);
+        EXPECT_FALSE(client->Reboot());
+        client->SetWimaxMode(2);  // nothing to see, and nothing escapes
+    }
+}
+
+TEST_F(Hwd15Status, StatusReadsWithinTheCacheLifetimeAskTheRouterOnce) {
+    SetNetwork(QStringLiteral("902"), QStringLiteral("0"), QStringLiteral("3"));
+    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 2, 5, 57, 5000}));
+    Sim.ClearLog();
+    Now += 4000;
+    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 2, 5, 57, 5000}));
+    EXPECT_EQ(Client->CurrentNetwork(), 2);
+    EXPECT_EQ(Client->Signal(), 5);
+    EXPECT_EQ(Client->BatteryLevel(), 57);
+    EXPECT_EQ(Client->WanIP(), u"198.51.100.7");
+    EXPECT_TRUE(Paths().isEmpty()) << Paths().join(u' ').toStdString();
+
+    Now += 1;
+    Sim.WithRouterState([](TSimRouterState& s) { s.BatteryPercent = 56; });
+    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 2, 5, 56, 5000}));
+    EXPECT_EQ(Paths(), QStringList({StatusPath, WimaxPath}));
+}
+
+TEST_F(Hwd15Status, ModeAndLimitReadsAlwaysAskTheRouter) {
+    Sim.WithRouterState([](TSimRouterState& s) {
+        s.WimaxMode = 2;
+        s.LimitEnable = QStringLiteral("0");
+    });
+    EXPECT_EQ(Client->GetWimaxMode(), 2);
+    EXPECT_FALSE(Client->GetWildControl());
+    Sim.WithRouterState([](TSimRouterState& s) {
+        s.WimaxMode = 1;
+        s.LimitEnable = QStringLiteral("1");
+    });
+    Sim.ClearLog();
+    EXPECT_EQ(Client->WimaxMode(), 1);
+    EXPECT_TRUE(Client->WildControl());
+    EXPECT_EQ(Paths(), QStringList({ModePath, LimitPath}));
+}
+
+TEST_F(Hwd15Status, TheLimitIsOffOnlyForExactlyZero) {
+    const struct {
+        std::optional<QString> Text;
+        bool On;
+    } cases[] = {
+        {u"0"_qs, false}, {u"1"_qs, true}, {u" 0"_qs, true},
+        {u"00"_qs, true}, {u""_qs, true},  {std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        Override(QStringLiteral("limitenable"), c.Text);
+        EXPECT_EQ(Client->GetWildControl(), c.On) << c.Text.value_or(u"(missing)"_qs).toStdString();
+    }
+}
+
+TEST_F(Hwd15Status, TheModeReadsAsAWholeNumberOrMinusOne) {
+    const struct {
+        std::optional<QString> Text;
+        int Mode;
+    } cases[] = {
+        {u"2"_qs, 2},  {u" 1"_qs, 1}, {u"1 "_qs, -1},
+        {u"x"_qs, -1}, {u""_qs, -1},  {std::nullopt, -1},
+    };
+    for (const auto& c : cases) {
+        Override(QStringLiteral("wimax_mode"), c.Text);
+        EXPECT_EQ(Client->GetWimaxMode(), c.Mode) << c.Text.value_or(u"(missing)"_qs).toStdString();
+    }
+}
+
+TEST_F(Hwd15Status, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
+    const struct {
+        const char* Name;
+        const char* Limit;
+        std::optional<QString> RouterMode;
+        int NewMode;
+        QStringList Asked;
+        bool Posts;
+    } cases[] = {
+        {"mode 1 with the limit on", "1", u"0"_qs, 1, {LimitPath}, false},
+        {"mode 1 with an empty limit", "", u"0"_qs, 1, {LimitPath}, false},
+        {"mode 1 with the limit off", "0", u"0"_qs, 1, {LimitPath, ModePath, ModePath}, true},
+        {"mode 1 already in force", "0", u"1"_qs, 1, {LimitPath, ModePath}, false},
+        {"mode 2 with the limit on", "1", u"0"_qs, 2, {ModePath, ModePath}, true},
+        {"mode 0 already in force", "1", u"0"_qs, 0, {ModePath}, false},
+        {"mode unknown to the router", "0", u"x"_qs, 0, {ModePath, ModePath}, true},
+        {"mode 7 passed on", "0", u"2"_qs, 7, {ModePath, ModePath}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sim.WithRouterState([&](TSimRouterState& s) {
+            s = TSimRouterState();
+            s.LimitEnable = QString::fromLatin1(c.Limit);
+            s.Overrides.insert(QStringLiteral("wimax_mode"), c.RouterMode);
+        });
+        ASSERT_TRUE(Client->ApiGetToken());
+        Sim.ClearLog();
+        Client->SetWimaxMode(c.NewMode);
+        EXPECT_EQ(Paths(), c.Asked);
+        const QList<TSimRequest> log = Sim.Requests();
+        const bool posted = !log.isEmpty() && log.constLast().Method == "POST";
+        EXPECT_EQ(posted, c.Posts);
+        if (posted) {
+            EXPECT_EQ(log.constLast().Body,
+                      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?><request>"
+                                     "<wimax_mode>%1</wimax_mode></request>")
+                          .arg(c.NewMode)
+                          .toUtf8());
+            EXPECT_EQ(log.constLast().Header("__RequestVerificationToken"),
+                      Sim.LastToken().toUtf8());
+        }
+    }
+}
+
+TEST_F(Hwd15Status, AModePostReachesTheRouter) {
+    Sim.WithRouterState([](TSimRouterState& s) { s.WimaxMode = 0; });
+    Client->SetWimaxMode(2);
+    EXPECT_EQ(Sim.RouterState().WimaxMode, 2);
+    EXPECT_EQ(Client->GetWimaxMode(), 2);
+}
+
+TEST_F(Hwd15Status, TheNewNetworkShowsOnceTheRoutersSwitchDelayIsOver) {
+    std::atomic<qint64> simNow{0};
+    Sim.SetClock([&simNow] { return simNow.load(); });
+    Sim.WithRouterState([](TSimRouterState& s) {
+        s.WimaxMode = 0;
+        ConnectForMode(s, 0);
+        s.ModeSwitchDelayMs = 3000;
+    });
+    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 0, 3, 57, 0}));
+
+    Client->SetWimaxMode(2);
+    const struct {
+        qint64 SimMs;
+        TStdStatus Expected;
+    } steps[] = {
+        {0, {true, -1, -1, 57, 0}},
+        {2999, {true, -1, -1, 57, 0}},
+        {3000, {true, 2, 5, 57, 5000}},
+    };
+    for (const auto& step : steps) {
+        simNow = step.SimMs;
+        Now += 5000;  // past the client's cache
+        EXPECT_EQ(StdStatus(*Client), step.Expected) << step.SimMs << " ms after the switch";
+    }
+    Sim.SetClock({});
+}
+
+TEST_F(Hwd15Status, AShortSwitchDelayPassesOnTheSimulatorsOwnClock) {
+    Sim.WithRouterState([](TSimRouterState& s) {
+        s.WimaxMode = 2;
+        ConnectForMode(s, 2);
+        s.ModeSwitchDelayMs = 20;
+    });
+    Client->SetWimaxMode(1);
+    // The guard only stops a hang; how long the switch takes is not measured.
+    TStdStatus status{};
+    EXPECT_TRUE(ServeEventsUntil([&] {
+        Now += 5000;
+        status = StdStatus(*Client);
+        return status.Net == 1;
+    }));
+    EXPECT_EQ(status, (TStdStatus{true, 1, 3, 57, 0}));
+}
+
+TEST_F(Hwd15Status, RebootPostsTheControlAndReadsTheAnswer) {
+    EXPECT_TRUE(Client->Reboot());
+    const TSimRequest post = Last();
+    EXPECT_EQ(post.Path, ControlPath);
+    EXPECT_EQ(post.Method, "POST");
+    EXPECT_EQ(post.Body,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><request><Control>1</Control></request>");
+    EXPECT_EQ(post.Header("__RequestVerificationToken"), Sim.LastToken().toUtf8());
+
+    Sim.SetAnswer(ControlPath, ErrorAnswer);
+    EXPECT_FALSE(Client->Reboot());
+}
+
+}  // namespace

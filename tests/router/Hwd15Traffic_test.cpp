@@ -1,0 +1,283 @@
+#include "RouterTestSupport.h"
+
+#include "ClearTime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+const QString LoginPage = QStringLiteral("html/login.htm");
+const QString MonthPath = QStringLiteral("api/monitoring/month_statistics");
+const QString WimaxPath = QStringLiteral("api/wimax/status");
+
+const QString ErrorAnswer = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
+    "</error>");
+
+const QByteArray Header = "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n";
+const QByteArray Row = "2015/06/12 09:05:03,5000000000,11,12,13,14,-15\r\n";
+
+struct TTraffic {
+    bool Ok;
+    qint64 W2Down, W2Up, LteDown, LteUp, WDown, WUp;
+    QDateTime ResetDate;
+};
+
+class Hwd15Traffic : public TRouterTest {
+protected:
+    void SetUp() override {
+        TRouterTest::SetUp();
+        TSimRouterState s;
+        s.W2Down = 5000000000LL;  // beyond 32 bits
+        s.W2Up = 11;
+        s.LteDown = 12;
+        s.LteUp = 13;
+        s.WDown = 14;
+        s.WUp = -15;
+        s.MonthLastClearTime = QStringLiteral("2015/07/01 3:04");
+        Sim.SetRouterState(s);
+        Client->SetWallClock([] { return WallNow; });
+        ASSERT_TRUE(Folder.isValid());
+    }
+
+    // The out-values start as a marker, so that a value written on failure shows.
+    TTraffic Traffic() {
+        TTraffic t{false, 77, 77, 77, 77, 77, 77, Marker};
+        t.Ok =
+            Client->GetTraffic(t.W2Down, t.W2Up, t.LteDown, t.LteUp, t.WDown, t.WUp, t.ResetDate);
+        return t;
+    }
+
+    void Override(const QString& AEntry, std::optional<QString> AText) {
+        Sim.WithRouterState([&](TSimRouterState& s) { s.Overrides.insert(AEntry, AText); });
+    }
+
+    QString FilePath(const QString& AName) const { return Folder.filePath(AName); }
+
+    static QByteArray Contents(const QString& APath) {
+        QFile file(APath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    static void Write(const QString& APath, const QByteArray& ABytes) {
+        QFile file(APath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(ABytes), ABytes.size());
+    }
+
+    static inline const QDateTime WallNow{QDate(2015, 6, 12), QTime(9, 5, 3), Qt::LocalTime};
+    static inline const QDateTime Marker{QDate(2001, 2, 3), QTime(4, 5, 6), Qt::LocalTime};
+    QTemporaryDir Folder;
+};
+
+TEST_F(Hwd15Traffic, ReadsAllSixCountersInFullAndTheClearTimeAlwaysAskingTheRouter) {
+    for (int round = 0; round < 2; ++round) {
+        Sim.ClearLog();
+        const TTraffic t = Traffic();
+        EXPECT_TRUE(t.Ok);
+        EXPECT_EQ(t.W2Down, 5000000000LL);
+        EXPECT_EQ(t.W2Up, 11);
+        EXPECT_EQ(t.LteDown, 12);
+        EXPECT_EQ(t.LteUp, 13);
+        EXPECT_EQ(t.WDown, 14);
+        EXPECT_EQ(t.WUp, -15);
+        EXPECT_EQ(t.ResetDate, QDateTime(QDate(2015, 7, 1), QTime(3, 4), Qt::LocalTime));
+        const QStringList fresh{MonthPath, WimaxPath};
+        EXPECT_EQ(Paths(), round == 0 ? QStringList{LoginPage} + fresh : fresh);
+    }
+    EXPECT_EQ(Client->GetTotalTraffic(), 5000000000LL + 11 + 12 + 13 + 14 - 15);
+    EXPECT_EQ(Client->TotalTraffic(), 5000000035LL);
+}
+
+TEST_F(Hwd15Traffic, TheTotalStopsAtTheLimitsOf64Bits) {
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    constexpr qint64 Min = std::numeric_limits<qint64>::min();
+    const struct {
+        qint64 W2Down, LteDown;
+        qint64 Total;
+    } cases[] = {
+        {Max - 100, 100, Max},
+        {Max, 1, Max},
+        {Min, -1, Min},
+        {Max, Min, -1},
+    };
+    for (const auto& c : cases) {
+        Sim.WithRouterState([&](TSimRouterState& s) {
+            s = TSimRouterState();
+            s.W2Down = c.W2Down;
+            s.LteDown = c.LteDown;
+            s.W2Up = s.LteUp = s.WDown = s.WUp = 0;
+        });
+        EXPECT_EQ(Client->GetTotalTraffic(), c.Total) << c.W2Down << " + " << c.LteDown;
+    }
+}
+
+TEST_F(Hwd15Traffic, ACounterReadsAsAWholeNumberOrZero) {
+    const struct {
+        std::optional<QString> Text;
+        qint64 Value;
+    } cases[] = {
+        {u"abc"_qs, 0},
+        {u"12 "_qs, 0},
+        {u""_qs, 0},
+        {std::nullopt, 0},
+        {u" 42"_qs, 42},
+        {u"-7"_qs, -7},
+        {u"9223372036854775807"_qs, std::numeric_limits<qint64>::max()},
+        {u"9223372036854775808"_qs, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.value_or(u"(missing)"_qs).toStdString());
+        Override(QStringLiteral("CurrentMonthUpload"), c.Text);
+        Override(QStringLiteral("totalulflx"), c.Text);
+        const TTraffic t = Traffic();
+        EXPECT_TRUE(t.Ok);
+        EXPECT_EQ(t.LteUp, c.Value);
+        EXPECT_EQ(t.WUp, c.Value);
+        EXPECT_EQ(t.W2Up, 11);  // its name ends in the LTE entry's name
+    }
+}
+
+TEST_F(Hwd15Traffic, AClearTimeThatIsMissingOrUnreadableIsTheZeroDateTime) {
+    const struct {
+        std::optional<QString> Text;
+        QDateTime Expected;
+    } cases[] = {
+        {u"2015-06-01"_qs, QDateTime(QDate(2015, 6, 1), QTime(0, 0), Qt::LocalTime)},
+        {u""_qs, ZeroDateTime()},
+        {std::nullopt, ZeroDateTime()},
+        {u"last Tuesday"_qs, ZeroDateTime()},
+        {u"2015/02/30"_qs, ZeroDateTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.value_or(u"(missing)"_qs).toStdString());
+        Override(QStringLiteral("MonthLastClearTime"), c.Text);
+        const TTraffic t = Traffic();
+        EXPECT_TRUE(t.Ok);
+        EXPECT_EQ(t.ResetDate, c.Expected);
+    }
+    EXPECT_EQ(ZeroDateTime().date(), QDate(1899, 12, 30));
+}
+
+TEST_F(Hwd15Traffic, WithoutTheWimaxStatusTheWimaxCountersAreZero) {
+    const struct {
+        const char* Name;
+        std::function<void(TRouterSim&)> Break;
+    } failures[] = {
+        {"no answer",
+         [](TRouterSim& ASim) {
+             ASim.AddFault(WimaxPath, {TSimFault::ErrorStatus, 0, 503}, -1);
+         }},
+        {"error answer", [](TRouterSim& ASim) { ASim.SetAnswer(WimaxPath, ErrorAnswer); }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.Name);
+        f.Break(Sim);
+        const TTraffic t = Traffic();
+        EXPECT_TRUE(t.Ok);
+        EXPECT_EQ(t.WDown, 0);
+        EXPECT_EQ(t.WUp, 0);
+        EXPECT_EQ(t.W2Down, 5000000000LL);
+        EXPECT_EQ(t.LteUp, 13);
+        Sim.ClearFaults();
+        Sim.ClearAnswer(WimaxPath);
+    }
+}
+
+TEST_F(Hwd15Traffic, WithoutTheMonthStatisticsNothingIsWrittenOrSaved) {
+    const QString existing = FilePath(QStringLiteral("existing.csv"));
+    Write(existing, Header);
+    const struct {
+        const char* Name;
+        std::function<void(TRouterSim&)> Break;
+    } failures[] = {
+        {"no answer",
+         [](TRouterSim& ASim) {
+             ASim.AddFault(MonthPath, {TSimFault::ErrorStatus, 0, 503}, -1);
+         }},
+        {"error answer", [](TRouterSim& ASim) { ASim.SetAnswer(MonthPath, ErrorAnswer); }},
+        {"router gone", [](TRouterSim& ASim) { ASim.Stop(); }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.Name);
+        f.Break(Sim);
+        const TTraffic t = Traffic();
+        EXPECT_FALSE(t.Ok);
+        for (qint64 v : {t.W2Down, t.W2Up, t.LteDown, t.LteUp, t.WDown, t.WUp}) {
+            EXPECT_EQ(v, 77);
+        }
+        EXPECT_EQ(t.ResetDate, Marker);
+        EXPECT_EQ(Client->GetTotalTraffic(), -1);
+
+        const QString fresh = FilePath(QStringLiteral("fresh.csv"));
+        EXPECT_FALSE(Client->SaveTraffic(fresh));
+        EXPECT_FALSE(QFile::exists(fresh));
+        EXPECT_FALSE(Client->SaveTraffic(existing));
+        EXPECT_EQ(Contents(existing), Header);
+        EXPECT_FALSE(Client->WriteTraffic(Folder.path(), QStringLiteral("home")));
+        Sim.ClearFaults();
+        Sim.ClearAnswer(MonthPath);
+    }
+    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"existing.csv"_qs});
+}
+
+TEST_F(Hwd15Traffic, SaveTrafficStartsANewFileWithTheHeaderAndAppendsToAnExistingOne) {
+    const QString fresh = FilePath(QStringLiteral("fresh.csv"));
+    EXPECT_TRUE(Client->SaveTraffic(fresh));
+    EXPECT_EQ(Contents(fresh), Header + Row);
+    EXPECT_TRUE(Client->SaveTraffic(fresh));
+    EXPECT_EQ(Contents(fresh), Header + Row + Row);
+
+    const struct {
+        const char* Name;
+        QByteArray Before;
+    } existing[] = {
+        {"empty", ""},
+        {"without header", "old row\r\n"},
+        {"last line without its end", "old row"},
+    };
+    for (const auto& e : existing) {
+        SCOPED_TRACE(e.Name);
+        const QString path = FilePath(QString::fromLatin1(e.Name) + u".csv"_qs);
+        Write(path, e.Before);
+        EXPECT_TRUE(Client->SaveTraffic(path));
+        EXPECT_EQ(Contents(path), e.Before + Row);
+    }
+}
+
+TEST_F(Hwd15Traffic, SaveTrafficIntoAMissingFolderFailsAndCreatesNothing) {
+    const QString missing = FilePath(QStringLiteral("missing"));
+    EXPECT_FALSE(Client->SaveTraffic(missing + u"/traffic.csv"_qs));
+    EXPECT_FALSE(Client->WriteTraffic(missing, QStringLiteral("home")));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(QDir(Folder.path())
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
+}
+
+TEST_F(Hwd15Traffic, WriteTrafficNamesTheFileAfterTheDay) {
+    const struct {
+        QString Folder;
+        QString Prefix;
+        QString Name;
+    } cases[] = {
+        {Folder.path(), u"home"_qs, u"20150612.home.log"_qs},
+        {Folder.path() + u'/', u"home"_qs, u"20150612.home.log"_qs},
+        {Folder.path(), u""_qs, u"20150612..log"_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Folder.toStdString() + " " + c.Prefix.toStdString());
+        ASSERT_TRUE(QDir(Folder.path()).removeRecursively() && QDir().mkpath(Folder.path()));
+        EXPECT_TRUE(Client->WriteTraffic(c.Folder, c.Prefix));
+        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.Name});
+        EXPECT_EQ(Contents(FilePath(c.Name)), Header + Row);
+    }
+}
+
+}  // namespace

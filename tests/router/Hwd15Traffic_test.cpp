@@ -94,6 +94,29 @@ TEST_F(Hwd15Traffic, ReadsAllSixCountersInFullAndTheClearTimeAlwaysAskingTheRout
     EXPECT_EQ(Client->TotalTraffic(), 5000000035LL);
 }
 
+TEST_F(Hwd15Traffic, TheTotalStopsAtTheLimitsOf64Bits) {
+    constexpr qint64 Max = std::numeric_limits<qint64>::max();
+    constexpr qint64 Min = std::numeric_limits<qint64>::min();
+    const struct {
+        qint64 W2Down, LteDown;
+        qint64 Total;
+    } cases[] = {
+        {Max - 100, 100, Max},
+        {Max, 1, Max},
+        {Min, -1, Min},
+        {Max, Min, -1},
+    };
+    for (const auto& c : cases) {
+        Sim.WithRouterState([&](TSimRouterState& s) {
+            s = TSimRouterState();
+            s.W2Down = c.W2Down;
+            s.LteDown = c.LteDown;
+            s.W2Up = s.LteUp = s.WDown = s.WUp = 0;
+        });
+        EXPECT_EQ(Client->GetTotalTraffic(), c.Total) << c.W2Down << " + " << c.LteDown;
+    }
+}
+
 TEST_F(Hwd15Traffic, ACounterReadsAsAWholeNumberOrZero) {
     const struct {
         std::optional<QString> Text;

@@ -19,8 +19,8 @@ namespace {
 const QString ChannelTopic = QStringLiteral("Roamlet");
 
 QString RouterHostSetting(const QString& iniFileName) {
-    return TSettingsFile(iniFileName).ReadString(QStringLiteral("Router"), QStringLiteral("Host"),
-                                                 QString());
+    return TSettingsFile(iniFileName)
+        .ReadString(QStringLiteral("Router"), QStringLiteral("Host"), QString());
 }
 
 }  // namespace
@@ -42,7 +42,8 @@ void THideForm::FormCreate(const QStringList& AParams) {
     IniFileName = GetFolder_UserApp(QStringLiteral("Roamlet"), true) + QDir::separator() +
                   QStringLiteral("Roamlet.ini");
     FLastCurrentMode = -3;
-    HWD15 = std::make_unique<THWD15Worker>(std::make_unique<THWD15>(RouterHostSetting(IniFileName)));
+    HWD15 =
+        std::make_unique<THWD15Worker>(std::make_unique<THWD15>(RouterHostSetting(IniFileName)));
 
     Timer_StateCheck = new TStateCheckTimer(this);
     connect(Timer_StateCheck, &TStateCheckTimer::Timeout, this, &THideForm::Timer_StateCheckTimer);
@@ -52,9 +53,9 @@ void THideForm::FormCreate(const QStringList& AParams) {
     connect(Roamlet, &TRoamletChannel::MacroReceived, this, &THideForm::RoamletExecuteMacro);
 
     if (!AParams.isEmpty()) {
-        RoamletExecuteMacro(AParams);
+        const QSet<THWD15Worker::JobId> jobs = ExecuteCommandWords(AParams);
         if (ParamKeyExistsIn(AParams, u"/C")) {
-            RequestEnd({});
+            RequestEnd(jobs);
         }
     }
 
@@ -68,22 +69,29 @@ void THideForm::FormDestroy() {
 }
 
 void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
+    ExecuteCommandWords(Msg);
+}
+
+QSet<THWD15Worker::JobId> THideForm::ExecuteCommandWords(const QStringList& Msg) {
     if (FEnding) {
-        return;
+        return {};
     }
     const TCommandPlan plan = PlanCommandWords(Msg);
     QSet<THWD15Worker::JobId> jobs;
     if (plan.Mode) {
         const int mode = *plan.Mode;
-        jobs.insert(HWD15->Run(this, [mode](THWD15& c) { c.SetWimaxMode(mode); }, [] {}));
+        jobs.insert(HWD15->Run(
+            this, [mode](THWD15& c) { c.SetWimaxMode(mode); }, [] {}));
     }
     if (!plan.TrafficFile.isEmpty()) {
         const QString file = plan.TrafficFile;
-        jobs.insert(HWD15->Run(this, [file](THWD15& c) { c.SaveTraffic(file); }, [] {}));
+        jobs.insert(HWD15->Run(
+            this, [file](THWD15& c) { c.SaveTraffic(file); }, [] {}));
     }
     if (plan.End) {
         RequestEnd(jobs);
     }
+    return jobs;
 }
 
 void THideForm::RequestEnd(QSet<THWD15Worker::JobId> AKeep) {
@@ -93,9 +101,11 @@ void THideForm::RequestEnd(QSet<THWD15Worker::JobId> AKeep) {
     FEnding = true;
     Timer_StateCheck->SetEnabled(false);
     // Jobs run in the order asked, so this one's continuation comes after the kept ones.
-    AKeep.insert(HWD15->Run(this, [](THWD15&) {}, [this] {
-        Q_EMIT Ended();
-        QCoreApplication::quit();
-    }));
+    AKeep.insert(HWD15->Run(
+        this, [](THWD15&) {},
+        [this] {
+            Q_EMIT Ended();
+            QCoreApplication::quit();
+        }));
     HWD15->AbortAllExcept(AKeep);
 }

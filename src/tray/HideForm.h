@@ -65,6 +65,8 @@ private:
     void FormCreate(const QStringList& AParams);
     void FormDestroy();
     void CreateTrayMenu();
+    // Carries out the words; the router jobs it started, which an end must wait for.
+    QSet<THWD15Worker::JobId> ExecuteCommandWords(const QStringList& Msg);
     // Ends the program once the router jobs in AKeep are done; every other job is cut off.
     void RequestEnd(QSet<THWD15Worker::JobId> AKeep);
 

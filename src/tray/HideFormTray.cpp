@@ -40,8 +40,8 @@ void THideForm::CreateTrayMenu() {
     pop_ModeHighSpeedPlus =
         AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ハイスピードプラスエリア(&P) - LTE"),
                     "pop_ModeHighSpeedPlus");
-    pop_ModeNoLimit = AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ノーリミット(&N)"),
-                                  "pop_ModeNoLimit");
+    pop_ModeNoLimit =
+        AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ノーリミット(&N)"), "pop_ModeNoLimit");
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
 
     pop_Forms = PopupMenu1->addMenu(QStringLiteral("ツール(&T)"));
@@ -118,7 +118,9 @@ void THideForm::TrayIcon1Click() {
     }
 }
 
-void THideForm::TrayIcon1DblClick() { GetTraffic(); }
+void THideForm::TrayIcon1DblClick() {
+    GetTraffic();
+}
 
 void THideForm::UpdateSettings() {
     Timer_StateCheck->SetEnabled(false);
@@ -174,7 +176,9 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
         });
 }
 
-void THideForm::pop_DataFormClick() { GetTraffic(); }
+void THideForm::pop_DataFormClick() {
+    GetTraffic();
+}
 
 void THideForm::pop_ApiDebugClick() {
     // The API console joins the program later.
@@ -184,13 +188,15 @@ void THideForm::pop_SetupFormClick() {
     // The settings dialog joins the program later.
 }
 
-void THideForm::pop_ExitClick() { RequestEnd({}); }
+void THideForm::pop_ExitClick() {
+    RequestEnd({});
+}
 
 void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                                int ANLBandWidth) {
-    const TTrayIconUpdate u = ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet,
-                                                    ANLBandWidth, FLastCurrentMode,
-                                                    TrayIcon1->toolTip());
+    const TTrayIconUpdate u =
+        ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet, ANLBandWidth,
+                              FLastCurrentMode, TrayIcon1->toolTip());
     TrayIcon1->setToolTip(u.hint);
     if (u.balloonText) {
         TrayIcon1->showMessage(TrayBalloonTitle, *u.balloonText, QSystemTrayIcon::NoIcon);

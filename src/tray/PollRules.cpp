@@ -9,8 +9,8 @@ TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& A
     if (AStatus.Answered) {
         if (ASettings.SignalVisible) {
             d.BarCount = (AStatus.CurrentNet == 0 || AStatus.CurrentNet == 1) ? 4
-                         : AStatus.CurrentNet == 2                              ? 5
-                                                                                : -1;
+                         : AStatus.CurrentNet == 2                            ? 5
+                                                                              : -1;
         }
         if (!ASettings.BattLevelVisible) {
             d.BattLevel = -1;

@@ -22,4 +22,6 @@ struct TStdStatus {
 TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& AStatus);
 
 // Follow-up poll after a mode switch: no limit takes longer to settle.
-inline quint32 ModeSwitchFollowUpMs(int AMode) { return AMode == 2 ? 15000u : 5000u; }
+inline quint32 ModeSwitchFollowUpMs(int AMode) {
+    return AMode == 2 ? 15000u : 5000u;
+}

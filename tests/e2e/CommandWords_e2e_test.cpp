@@ -6,7 +6,8 @@
 namespace {
 
 const QString ModePath = "api/net/net-mode-wimax";
-const QString ModeBody = R"(<?xml version="1.0" encoding="UTF-8" ?><request><wimax_mode>%1</wimax_mode></request>)";
+const QString ModeBody =
+    R"(<?xml version="1.0" encoding="UTF-8" ?><request><wimax_mode>%1</wimax_mode></request>)";
 
 class CommandWordsTest : public ProgramTest {
 protected:

@@ -16,7 +16,6 @@
 #include <memory>
 #include <vector>
 
-
 inline QCoreApplication& App() {
     static int Argc = 1;
     static char Name[] = "e2e_test";

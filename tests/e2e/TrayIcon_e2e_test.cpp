@@ -1,5 +1,6 @@
 // The real program under a private X server with a tray: its icon shows the simulated router's
 // state on screen and follows it, and a right click opens its menu.
+#include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -42,6 +43,7 @@ protected:
             s.Router.SignalIcon = 3;
             s.Router.BatteryPercent = 50;
         });
+        QDir().mkpath(FConfig.path() + "/Roamlet");
         TSettingsFile(FConfig.path() + "/Roamlet/Roamlet.ini")
             .WriteString("TaskTray", "UpdateSec", "1");
     }

@@ -4,9 +4,10 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QThread>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
 #include <memory>
@@ -62,6 +63,7 @@ protected:
     }
     QString IniFile() const { return FConfig.path() + "/Roamlet/Roamlet.ini"; }
     void Ini(const QString& AKey, const QString& AValue) {
+        QDir().mkpath(FConfig.path() + "/Roamlet");
         TSettingsFile(IniFile()).WriteString("TaskTray", AKey, AValue);
     }
     void Router(const std::function<void(TSimRouterState&)>& AChange) {

@@ -11,8 +11,7 @@
 namespace {
 
 QImage ShownImage(const THideForm& AForm) {
-    return AForm.TrayIcon()->icon().pixmap(16, 16).toImage().convertToFormat(
-        QImage::Format_ARGB32);
+    return AForm.TrayIcon()->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage Expected(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
@@ -172,7 +171,8 @@ TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
         int mode;
         quint32 followUp;
     };
-    for (const Case& c : {Case{"pop_ModeNoLimit", 2, 15000u}, Case{"pop_ModeHighSpeed", 0, 5000u}}) {
+    for (const Case& c :
+         {Case{"pop_ModeNoLimit", 2, 15000u}, Case{"pop_ModeHighSpeed", 0, 5000u}}) {
         FSim.ClearLog();
         Item(form, c.item)->trigger();
         EXPECT_EQ(form.TrayIcon()->toolTip(), "データ取得失敗");

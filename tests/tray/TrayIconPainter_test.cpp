@@ -200,11 +200,15 @@ TEST(TrayIconPainter, GaugeWidthsAndColours) {
 
 TEST(TrayIconPainter, GaugeLevelColourKeepsLowByteOfEachComponent) {
     const std::pair<int, QColor> cases[] = {
-        {0, {255, 0, 0}},       {4, {249, 5, 5}},      {10, {242, 12, 12}}, {50, {191, 64, 64}},
-        {100, {128, 128, 128}}, {150, {64, 192, 192}},  // beyond a full battery the components keep
-                                                        // moving
-        {200, {1, 0, 0}},                               // 256 wraps to 0
-        {250, {194, 64, 64}},                           // -62 wraps to 194
+        {0, {255, 0, 0}},
+        {4, {249, 5, 5}},
+        {10, {242, 12, 12}},
+        {50, {191, 64, 64}},
+        {100, {128, 128, 128}},
+        {150, {64, 192, 192}},  // beyond a full battery the components keep
+                                // moving
+        {200, {1, 0, 0}},       // 256 wraps to 0
+        {250, {194, 64, 64}},   // -62 wraps to 194
     };
     for (const auto& [level, colour] : cases) {
         EXPECT_EQ(TrayBattLevelColor(level), colour) << level;

@@ -10,7 +10,7 @@ ini="${XDG_CONFIG_HOME:-$HOME/.config}/Roamlet/Roamlet.ini"
 configured=""
 [ -n "${ROAMLET_ROUTER:-}" ] && configured=yes
 if [ -z "$configured" ] && [ -f "$ini" ] &&
-    awk 'BEGIN{IGNORECASE=1} /^\[/{s=tolower($0)} s=="[router]" && /^host=./{f=1} END{exit !f}' "$ini"; then
+    awk '{l=tolower($0)} l ~ /^[ \t]*\[/{s=l; gsub(/[ \t\r]/, "", s)} s=="[router]" && l ~ /^[ \t]*host[ \t]*=[ \t]*[^ \t\r]/{f=1} END{exit !f}' "$ini"; then
     configured=yes
 fi
 

@@ -102,10 +102,6 @@ void THideForm::RequestEnd(QSet<THWD15Worker::JobId> AKeep) {
     Timer_StateCheck->SetEnabled(false);
     // Jobs run in the order asked, so this one's continuation comes after the kept ones.
     AKeep.insert(HWD15->Run(
-        this, [](THWD15&) {},
-        [this] {
-            Q_EMIT Ended();
-            QCoreApplication::quit();
-        }));
+        this, [](THWD15&) {}, [] { QCoreApplication::quit(); }));
     HWD15->AbortAllExcept(AKeep);
 }

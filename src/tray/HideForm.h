@@ -58,8 +58,6 @@ Q_SIGNALS:
     void PollFinished();
     // The menu's mode items were set from the router's answers.
     void ModeItemsUpdated();
-    // The end was reached; the event loop is told to quit right after.
-    void Ended();
 
 private:
     void FormCreate(const QStringList& AParams);

@@ -128,8 +128,7 @@ void THideForm::UpdateSettings() {
 }
 
 void THideForm::GetTraffic() {
-    // The data usage window joins the program later; until then there is nothing to show.
-    QApplication::setActiveWindow(this);
+    // Shows the data usage window once the program has one; until then there is nothing to show.
 }
 
 void THideForm::PopupMenu1Popup() {

@@ -139,13 +139,7 @@ TEST_F(TXvfbTrayTest, RightClickOnTheIconOpensItsMenuOnScreen) {
     // The menu opens at the pointer: below the panel, its window covers the black root.
     const QRect below(click.x() + 2, TXvfbTray::TrayIconSize + 4, 60, 20);
     EXPECT_TRUE(FX.WaitForShot([&](const QImage& AShot) {
-        int changed = 0;
-        for (int y = below.top(); y <= below.bottom(); ++y) {
-            for (int x = below.left(); x <= below.right(); ++x) {
-                changed += AShot.pixel(x, y) != before.pixel(x, y);
-            }
-        }
-        return changed * 2 > below.width() * below.height();
+        return TXvfbTray::MostlyChanged(before, AShot, below);
     })) << Shot("XvfbTray-menu");
 }
 

@@ -122,15 +122,21 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
         bool plusEnabled;
         int checked;  // -1: none
     };
-    const Case cases[] = {{"0", 0, true, 0},  {"0", 1, true, 1},  {"0", 2, true, 2},
-                          {"1", 0, false, 0}, {"1", 1, false, 1}, {"1", 2, false, 2}};
+    // Mode -1: the router answers a mode that is no number.
+    const Case cases[] = {{"0", 0, true, 0},   {"0", 1, true, 1},  {"0", 2, true, 2},
+                          {"0", -1, true, -1}, {"1", 0, false, 0}, {"1", 1, false, 1},
+                          {"1", 2, false, 2},  {"1", -1, false, -1}};
     THideForm& form = Form();
     QAction* items[] = {Item(form, "pop_ModeHighSpeed"), Item(form, "pop_ModeHighSpeedPlus"),
                         Item(form, "pop_ModeNoLimit")};
     for (const Case& c : cases) {
         Router([&](TSimRouterState& r) {
             r.LimitEnable = c.limit;
-            r.WimaxMode = c.mode;
+            r.WimaxMode = qMax(c.mode, 0);
+            r.Overrides.remove("wimax_mode");
+            if (c.mode < 0) {
+                r.Overrides.insert("wimax_mode", QString("unknown"));
+            }
         });
         QSignalSpy updated(&form, &THideForm::ModeItemsUpdated);
         form.PopupMenu1Popup();

@@ -335,6 +335,16 @@ bool TXvfbTray::WaitForShot(const std::function<bool(const QImage&)>& ACondition
     }
 }
 
+bool TXvfbTray::MostlyChanged(const QImage& ABefore, const QImage& AAfter, const QRect& ARegion) {
+    int changed = 0;
+    for (int y = ARegion.top(); y <= ARegion.bottom(); ++y) {
+        for (int x = ARegion.left(); x <= ARegion.right(); ++x) {
+            changed += AAfter.pixel(x, y) != ABefore.pixel(x, y);
+        }
+    }
+    return changed * 2 > ARegion.width() * ARegion.height();
+}
+
 std::optional<QPoint> TXvfbTray::FindIcon(const QImage& AScreen, const QImage& AIcon,
                                           std::optional<QRgb> AShowThrough) {
     const QImage screen = AScreen.convertToFormat(QImage::Format_RGB32);

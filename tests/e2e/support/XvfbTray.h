@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -76,6 +77,8 @@ public:
     bool WaitForShot(const std::function<bool(const QImage&)>& ACondition,
                      std::chrono::milliseconds ADeadline = DefaultWait);
 
+    // More than half of ARegion differs between the two shots (a window opened over it).
+    static bool MostlyChanged(const QImage& ABefore, const QImage& AAfter, const QRect& ARegion);
     // The top left corner of the first place on AScreen where AIcon's opaque pixels are, and
     // where its fully transparent pixels show AShowThrough (unless nullopt). Pixels partly
     // transparent are not compared, as blending makes them depend on the ground.

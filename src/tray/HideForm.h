@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,7 @@ private:
     // must not redraw over the waiting picture or restart the timer.
     int FModeSwitches = 0;
 
+    QImage FLastTrayImage;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QActionGroup* FModeGroup = nullptr;

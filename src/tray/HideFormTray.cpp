@@ -200,6 +200,12 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
     if (u.balloonText) {
         TrayIcon1->showMessage(TrayBalloonTitle, *u.balloonText, QSystemTrayIcon::NoIcon);
     }
+    // Most polls draw the same picture; handing the tray a new icon each time makes it repaint
+    // and cache another pixmap, which piles up over months of polling.
+    if (u.image == FLastTrayImage) {
+        return;
+    }
+    FLastTrayImage = u.image;
     QIcon icon;
     CopyIconFromTransBitmap(u.image, TrayTransColor, icon);
     TrayIcon1->setIcon(icon);

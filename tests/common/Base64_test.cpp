@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include "CorvaneBase64.h"
+#include "RandomBytes.h"
 
 namespace {
 
@@ -50,14 +51,6 @@ QByteArray SystemBase64(const QByteArray& input, int wrap) {
         text.chop(1);
     }
     return text.replace("\n", "\r\n");
-}
-
-QByteArray RandomBytes(qsizetype size, QRandomGenerator& random) {
-    QByteArray data(size, Qt::Uninitialized);
-    for (char& c : data) {
-        c = static_cast<char>(random.bounded(256));
-    }
-    return data;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "RandomBytes.h"
 #include "uSha256.h"
 
 namespace {
@@ -31,14 +32,6 @@ QString DigestInPieces(const QByteArray& data, QRandomGenerator& random) {
     }
     sha.Final();
     return sha.GetDigest();
-}
-
-QByteArray RandomBytes(qsizetype size, QRandomGenerator& random) {
-    QByteArray data(size, Qt::Uninitialized);
-    for (char& c : data) {
-        c = static_cast<char>(random.bounded(256));
-    }
-    return data;
 }
 
 }  // namespace

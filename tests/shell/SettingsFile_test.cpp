@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "IniFileFixture.h"
 #include "SettingsFile.h"
 
 namespace {
@@ -19,20 +20,8 @@ QByteArray raw(const char (&text)[N]) {
     return QByteArray(text, qsizetype(N - 1));
 }
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public IniFileFixture {
 protected:
-    QTemporaryDir Dir;
-    QString Path = Dir.filePath("Roamlet.ini");
-
-    void put(const QByteArray& content) {
-        QFile f(Path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(content), content.size());
-    }
-    QByteArray get() const {
-        QFile f(Path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
     QString read(const char* section, const char* key) const {
         return TSettingsFile(Path).ReadString(section, key, "<def>");
     }

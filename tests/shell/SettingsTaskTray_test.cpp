@@ -4,26 +4,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "IniFileFixture.h"
 #include "SettingsFile.h"
 #include "TaskTraySettings.h"
 
 namespace {
 
-class TaskTraySettingsTest : public ::testing::Test {
-protected:
-    QTemporaryDir Dir;
-    QString Path = Dir.filePath("Roamlet.ini");
-
-    void put(const QByteArray& content) {
-        QFile f(Path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(content), content.size());
-    }
-    QByteArray get() const {
-        QFile f(Path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-};
+using TaskTraySettingsTest = IniFileFixture;
 
 TEST_F(TaskTraySettingsTest, NoFileGivesDefaultsAndCreatesNone) {
     const TTaskTraySettings s = ReadTaskTraySettings(Path);

@@ -13,21 +13,10 @@
 #include <memory>
 
 #include "CurlHttp.h"
+#include "GuiTestEnvironment.h"
 #include "HideForm.h"
 #include "RouterSim.h"
 #include "SettingsFile.h"
-
-// One application for the test program, on the offscreen platform unless told otherwise.
-inline QApplication& TestApp() {
-    static int argc = 1;
-    static char arg0[] = "tray_test";
-    static char* argv[] = {arg0, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    static QApplication app(argc, argv);
-    return app;
-}
 
 // Serves events until APredicate holds; false when ATimeoutMs pass first (a hang guard only).
 inline bool WaitUntil(const std::function<bool()>& APredicate, int ATimeoutMs = 10000) {
@@ -46,7 +35,6 @@ inline bool WaitUntil(const std::function<bool()>& APredicate, int ATimeoutMs = 
 class HideFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestApp();
         THttpClient::GlobalInit();
         ASSERT_TRUE(FConfig.isValid());
         ASSERT_TRUE(FSim.Start());

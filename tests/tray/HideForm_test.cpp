@@ -123,8 +123,8 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
         int checked;  // -1: none
     };
     // Mode -1: the router answers a mode that is no number.
-    const Case cases[] = {{"0", 0, true, 0},   {"0", 1, true, 1},  {"0", 2, true, 2},
-                          {"0", -1, true, -1}, {"1", 0, false, 0}, {"1", 1, false, 1},
+    const Case cases[] = {{"0", 0, true, 0},   {"0", 1, true, 1},   {"0", 2, true, 2},
+                          {"0", -1, true, -1}, {"1", 0, false, 0},  {"1", 1, false, 1},
                           {"1", 2, false, 2},  {"1", -1, false, -1}};
     THideForm& form = Form();
     QAction* items[] = {Item(form, "pop_ModeHighSpeed"), Item(form, "pop_ModeHighSpeedPlus"),

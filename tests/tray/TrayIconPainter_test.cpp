@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QPainter>
 #include <climits>
 #include <functional>
 #include <vector>
 
+#include "GuiTestEnvironment.h"
 #include "TrayIconPainter.h"
 
 void PrintTo(const QColor& AColor, std::ostream* AOut) {
@@ -14,26 +14,6 @@ void PrintTo(const QColor& AColor, std::ostream* AOut) {
 }
 
 namespace {
-
-// Fonts and pixmaps need a GUI application; the offscreen platform needs no display.
-class TGuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "TrayIconPainter_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const GuiEnvironment = ::testing::AddGlobalTestEnvironment(new TGuiEnvironment);
 
 constexpr QColor Black{0, 0, 0};
 constexpr QColor Grey{128, 128, 128};

@@ -1,35 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <climits>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "GuiTestEnvironment.h"
 #include "TrayIconPainter.h"
 #include "TrayIconState.h"
 
 namespace {
-
-// The update draws the picture too, and text needs a GUI application.
-class TGuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
-        static int argc = 1;
-        static char name[] = "TrayIconState_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-const auto* const GuiEnvironment = ::testing::AddGlobalTestEnvironment(new TGuiEnvironment);
 
 std::optional<QString> Text(const char* AUtf8) {
     if (AUtf8 == nullptr) {

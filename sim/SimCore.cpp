@@ -11,6 +11,10 @@ TSimCore::TSimCore() {
 
 TSimCore::TPlan TSimCore::BeginRequest(const TSimRequest& ARequest) {
     std::lock_guard lock(FLock);
+    // A demo router runs for days: keep the log bounded (tests stay far below the bound).
+    if (FLog.size() >= MaxLogged) {
+        FLog.remove(0, MaxLogged / 5);
+    }
     FLog.append(ARequest);
     FLogged.notify_all();
     FMaxInFlight = std::max(FMaxInFlight, ++FInFlight);

@@ -11,6 +11,7 @@
 // threads of its users; every member takes the lock.
 class TSimCore {
 public:
+    static constexpr qsizetype MaxLogged = 50000;
     struct TPlan {
         TSimFault Fault;
         TSimReply Reply;  // the normal answer; unused for faults that replace it

@@ -17,6 +17,10 @@ QString RandomHex(int ABytes) {
 TSimReply LoginPage(const TSimRequest&, TSimState& AState) {
     const QString sessionId = RandomHex(16);
     const QString token = RandomHex(16);
+    // Like a router, forget old sessions rather than keep every one ever opened.
+    while (AState.Sessions.size() >= 64) {
+        AState.Sessions.erase(AState.Sessions.begin());
+    }
     AState.Sessions.insert(sessionId, TSimSession{token, false});
     AState.LastToken = token;
     TSimReply reply;

@@ -72,6 +72,13 @@ THttpClient::THttpClient() : FHandles(new THandles) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, FHandles->ErrorBuffer);
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // The router is on the local network: a proxy from the environment could not reach it, and
+    // would see the session cookie, the token and the login hash.
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+#if LIBCURL_VERSION_NUM >= 0x075700
+    // Ending the program must not wait for a name lookup that hangs.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+#endif
     curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // in-memory cookie engine
     curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");

@@ -1,5 +1,7 @@
 #include "HWD15Utils.h"
 
+#include <algorithm>
+
 #include "AnswerText.h"
 
 namespace {
@@ -110,7 +112,15 @@ bool THWD15::ApiGetToken() {
     if (end < 0 || end == begin) {
         return false;
     }
-    FSessionToken = page.mid(begin, end - begin);
+    const QString token = page.mid(begin, end - begin);
+    // The token goes into a request header: a line break in it would let the page add headers.
+    const bool printable = std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() != 0x7f;
+    });
+    if (!printable) {
+        return false;
+    }
+    FSessionToken = token;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 
@@ -96,8 +97,14 @@ bool AppendTrafficRow(const QString& fileName, const TTrafficCounters& c, const 
     const QByteArray row = RowBytes(c, now);
     // A file deleted between our look and our creation attempt is simply tried again.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        // Non-blocking open: a FIFO or device named by the caller must not hang the writer.
+        int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return false;
+            }
             return WriteAndClose(fd, row);
         }
         if (errno != ENOENT) {

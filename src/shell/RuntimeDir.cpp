@@ -58,7 +58,13 @@ QString RuntimeDirFrom(const QString& XdgRuntimeDir, const QString& TempBase) {
 }
 
 QString RoamletRuntimeDir() {
-    return RuntimeDirFrom(qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath());
+    QString Xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (UsableXdgDir(Xdg).isEmpty()) {
+        // Cron jobs and other starts outside the desktop session have no XDG_RUNTIME_DIR; the
+        // session's own folder lets them meet the running instance.
+        Xdg = QStringLiteral("/run/user/%1").arg(::geteuid());
+    }
+    return RuntimeDirFrom(Xdg, QDir::tempPath());
 }
 
 QString RuntimeFileName(const QString& Name, const QString& Suffix) {

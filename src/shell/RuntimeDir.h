@@ -9,7 +9,9 @@
 // $XDG_RUNTIME_DIR when it passes the checks, else TempBase/roamlet-<uid>, created user-only.
 QString RuntimeDirFrom(const QString& XdgRuntimeDir, const QString& TempBase);
 
-// RuntimeDirFrom with the process's environment ($XDG_RUNTIME_DIR, the temporary folder).
+// RuntimeDirFrom with the process's environment: $XDG_RUNTIME_DIR, else the login session's
+// /run/user/<uid> (so that starts from cron meet the desktop's instance), else the temporary
+// folder.
 QString RoamletRuntimeDir();
 
 // A file name made from any text: the characters A-Z, a-z, 0-9, ".", "_" and "-" are kept,

@@ -53,9 +53,9 @@ void THideForm::FormCreate(const QStringList& AParams) {
     connect(Roamlet, &TRoamletChannel::MacroReceived, this, &THideForm::RoamletExecuteMacro);
 
     if (!AParams.isEmpty()) {
-        const QSet<THWD15Worker::JobId> jobs = ExecuteCommandWords(AParams);
+        RoamletExecuteMacro(AParams);
         if (ParamKeyExistsIn(AParams, u"/C")) {
-            RequestEnd(jobs);
+            RequestEnd();
         }
     }
 
@@ -69,39 +69,39 @@ void THideForm::FormDestroy() {
 }
 
 void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
-    ExecuteCommandWords(Msg);
-}
-
-QSet<THWD15Worker::JobId> THideForm::ExecuteCommandWords(const QStringList& Msg) {
     if (FEnding) {
-        return {};
+        return;
     }
     const TCommandPlan plan = PlanCommandWords(Msg);
-    QSet<THWD15Worker::JobId> jobs;
     if (plan.Mode) {
         const int mode = *plan.Mode;
-        jobs.insert(HWD15->Run(
-            this, [mode](THWD15& c) { c.SetWimaxMode(mode); }, [] {}));
+        RunCommandJob([mode](THWD15& c) { c.SetWimaxMode(mode); });
     }
     if (!plan.TrafficFile.isEmpty()) {
         const QString file = plan.TrafficFile;
-        jobs.insert(HWD15->Run(
-            this, [file](THWD15& c) { c.SaveTraffic(file); }, [] {}));
+        RunCommandJob([file](THWD15& c) { c.SaveTraffic(file); });
     }
     if (plan.End) {
-        RequestEnd(jobs);
+        RequestEnd();
     }
-    return jobs;
 }
 
-void THideForm::RequestEnd(QSet<THWD15Worker::JobId> AKeep) {
+void THideForm::RunCommandJob(std::function<void(THWD15&)> AJob) {
+    auto id = std::make_shared<THWD15Worker::JobId>(0);
+    *id = HWD15->Run(this, std::move(AJob), [this, id] { FCommandJobs.remove(*id); });
+    FCommandJobs.insert(*id);
+}
+
+void THideForm::RequestEnd() {
     if (FEnding) {
         return;
     }
     FEnding = true;
     Timer_StateCheck->SetEnabled(false);
-    // Jobs run in the order asked, so this one's continuation comes after the kept ones.
-    AKeep.insert(HWD15->Run(
+    // Command words asked for so far, from any start, still reach the router; polls and menu
+    // reads are cut off. Jobs run in the order asked, so this one's continuation comes last.
+    QSet<THWD15Worker::JobId> keep = FCommandJobs;
+    keep.insert(HWD15->Run(
         this, [](THWD15&) {}, [] { QCoreApplication::quit(); }));
-    HWD15->AbortAllExcept(AKeep);
+    HWD15->AbortAllExcept(keep);
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include "HWD15Worker.h"
@@ -64,16 +65,19 @@ private:
     void FormCreate(const QStringList& AParams);
     void FormDestroy();
     void CreateTrayMenu();
-    // Carries out the words; the router jobs it started, which an end must wait for.
-    QSet<THWD15Worker::JobId> ExecuteCommandWords(const QStringList& Msg);
-    // Ends the program once the router jobs in AKeep are done; every other job is cut off.
-    void RequestEnd(QSet<THWD15Worker::JobId> AKeep);
+    // Queues a command word's router job; an end waits for it.
+    void RunCommandJob(std::function<void(THWD15&)> AJob);
+    // Ends the program once the command words' router jobs are done; polls and menu reads are
+    // cut off at once.
+    void RequestEnd();
 
     int FLastCurrentMode = -3;
     bool FEnding = false;
     // Mode switches whose follow-up poll is still to be scheduled: a poll that ends meanwhile
     // must not redraw over the waiting picture or restart the timer.
     int FModeSwitches = 0;
+    // Router jobs of command words (own or handed over) not yet finished.
+    QSet<THWD15Worker::JobId> FCommandJobs;
 
     QImage FLastTrayImage;
     QSystemTrayIcon* TrayIcon1 = nullptr;

@@ -77,8 +77,7 @@ void THideForm::CreateTrayMenu() {
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
                     TrayIcon1Click();
-                } else if (reason == QSystemTrayIcon::DoubleClick ||
-                           reason == QSystemTrayIcon::MiddleClick) {
+                } else if (reason == QSystemTrayIcon::DoubleClick) {
                     TrayIcon1DblClick();
                 }
             });
@@ -188,7 +187,7 @@ void THideForm::pop_SetupFormClick() {
 }
 
 void THideForm::pop_ExitClick() {
-    RequestEnd({});
+    RequestEnd();
 }
 
 void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,

@@ -163,6 +163,9 @@ TEST_F(Hwd15Transport, TheTokenIsTheFirstOfTheLoginPageAndKeptWhenAPageHasNone) 
         {R"(<meta name="csrf_token" content="abc)", false, "*"},
         {R"(<meta name='csrf_token' content='abc'>)", false, "*"},
         {R"(<META NAME="csrf_token" CONTENT="abc">)", false, "*"},
+        // A token that would add header lines is no token.
+        {"<meta name=\"csrf_token\" content=\"abc\r\nX-Evil: 1\">", false, "*"},
+        {"<meta name=\"csrf_token\" content=\"a\tb\">", false, "*"},
     };
     for (const auto& c : cases) {
         auto client = NewClient();
@@ -259,6 +262,21 @@ TEST_F(Hwd15Transport, AnEmptyAnswerIsAnAnswerButNoCacheEntry) {
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_TRUE(Client->ApiGet(StatusPath, answer, true));
     EXPECT_EQ(THWD15::ReadXmlEntry(answer, QStringLiteral("Level")), u"3");
+}
+
+TEST_F(Hwd15Transport, AProxyFromTheEnvironmentIsNeverUsed) {
+    // A proxy on a closed port: any request sent through it would fail.
+    const char* names[] = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"};
+    for (const char* name : names) {
+        qputenv(name, "http://127.0.0.1:1");
+    }
+    auto client = NewClient();
+    const QString answer = client->ApiGetEntry("html/login.htm", {}, false, false);
+    for (const char* name : names) {
+        qunsetenv(name);
+    }
+    EXPECT_FALSE(answer.isEmpty());
+    EXPECT_EQ(Paths().value(0), "html/login.htm");
 }
 
 TEST_F(Hwd15Transport, NoRouterMeansFalseAfterTwoTries) {

@@ -49,7 +49,8 @@ TEST(TrafficLog, NewFileGetsHeaderThenRowsInFixedForm) {
                                  "2015/12/31 23:59:59,5000000000,-1,9223372036854775807,"
                                  "-9223372036854775808,2147483648,6\r\n");
     // Nothing but the file is left in the folder.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("t.csv")});
 }
 
@@ -90,9 +91,15 @@ TEST(TrafficLog, FailuresReportFalseAndCreateNothing) {
 
     // A write the device refuses.
     EXPECT_FALSE(AppendTrafficRow(QStringLiteral("/dev/full"), {}, Noon));
+    // A FIFO that nobody reads is refused at once instead of blocking the writer.
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_FALSE(AppendTrafficRow(fifo, {}, Noon));
 
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              (QStringList{QStringLiteral("plain"), QStringLiteral("sub")}));
+    EXPECT_EQ(
+        QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("fifo"), QStringLiteral("plain"), QStringLiteral("sub")}));
 }
 
 TEST(TrafficLog, ReadOnlyFileAndFolderAreLeftAlone) {
@@ -168,7 +175,8 @@ TEST(TrafficLog, ConcurrentProcessesNeverDoubleTheHeaderOrMixRows) {
             ++next[w];
         }
         EXPECT_EQ(
-            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("t.csv")});
     }
 }

@@ -224,3 +224,28 @@ TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
     EXPECT_EQ(form.TrayIcon()->toolTip(), "WiMAX(10MHz)");
     EXPECT_EQ(form.LastCurrentMode(), 2);
 }
+
+TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString file = work.filePath("t.csv");
+    THideForm& form = Form();
+    TSimFault slow;
+    slow.Kind = TSimFault::Delay;
+    slow.DelayMs = 200;
+    FSim.AddFault("api/monitoring/month_statistics", slow);
+    TSimFault hang;
+    hang.Kind = TSimFault::Hang;
+    FSim.AddFault("api/monitoring/status", hang, -1);
+    // A poll hangs, then one start hands over a save and a later one the end.
+    form.Timer_StateCheckTimer();
+    form.RoamletExecuteMacro({"/T=" + file});
+    form.RoamletExecuteMacro({"/X"});
+    EXPECT_TRUE(form.Ending());
+    ASSERT_TRUE(WaitUntil([&] { return !form.HWD15->IsBusy(); }));
+    EXPECT_TRUE(QFile::exists(file));
+    // Words that come after the end are not carried out.
+    form.RoamletExecuteMacro({"/T=" + file + ".late"});
+    EXPECT_FALSE(form.HWD15->IsBusy());
+    EXPECT_FALSE(QFile::exists(file + ".late"));
+}

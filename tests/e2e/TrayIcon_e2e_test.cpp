@@ -94,3 +94,13 @@ TEST_F(TrayIconE2eTest, RightClickOpensTheMenu) {
         return TXvfbTray::MostlyChanged(before, AShot, below);
     })) << Shot("roamlet-menu");
 }
+
+TEST_F(TrayIconE2eTest, IconAppearsWhenATrayComesAfterTheStart) {
+    FX.StopTray();
+    StartRoamlet();
+    // Polls go on without a tray; the icon docks as soon as one appears.
+    ASSERT_TRUE(FSim.WaitForRequests(2));
+    EXPECT_FALSE(TXvfbTray::FindIcon(FX.Grab(), OnScreen(3, 4, 50, 0), std::nullopt));
+    ASSERT_TRUE(FX.StartTray()) << FX.Error().toStdString();
+    EXPECT_TRUE(FX.WaitForIcon(OnScreen(3, 4, 50, 0))) << Shot("roamlet-tray-late");
+}

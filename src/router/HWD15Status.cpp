@@ -2,11 +2,10 @@
 
 #include "HWD15Guard.h"
 #include "IntText.h"
+#include "RouterPaths.h"
 
 namespace {
 
-const QString StatusPath = QStringLiteral("api/monitoring/status");
-const QString WimaxStatusPath = QStringLiteral("api/wimax/status");
 const QString LimitPath = QStringLiteral("api/net/net-wimax-limit");
 const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
 const QString ControlPath = QStringLiteral("api/device/control");

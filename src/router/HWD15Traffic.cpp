@@ -2,6 +2,7 @@
 
 #include "ClearTime.h"
 #include "HWD15Guard.h"
+#include "RouterPaths.h"
 
 #include <QtNumeric>
 
@@ -10,7 +11,6 @@
 namespace {
 
 const QString MonthStatisticsPath = QStringLiteral("api/monitoring/month_statistics");
-const QString WimaxStatusPath = QStringLiteral("api/wimax/status");
 
 }  // namespace
 

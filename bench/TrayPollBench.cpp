@@ -5,9 +5,10 @@
 
 #include <cstdio>
 
-#include "CurlHttp.h"
-#include "HWD15Utils.h"
-#include "HideForm.h"
+#include "app/RoamletApp.h"
+#include "router/CurlHttp.h"
+#include "router/HWD15Worker.h"
+#include "tray/HideForm.h"
 #include "RssProbe.h"
 
 int main(int argc, char** argv) {
@@ -16,9 +17,10 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     const int polls = argc > 1 ? atoi(argv[1]) : 1000;
 
-    THideForm form;
+    TRoamletApp program(UserProgramSetup(), {});
+    THideForm& form = program.HideForm();
     // Every poll goes to the router: the answer cache would otherwise serve most of them.
-    form.HWD15->Run(&form, [](THWD15& c) { c.SetCacheTimeSec(-1); });
+    program.HWD15().Run(&form, TRouterJobKind::Command, [](THWD15& c) { c.SetCacheTimeSec(-1); });
 
     int done = 0;
     long rssAt100 = 0;

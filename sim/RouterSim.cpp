@@ -1,7 +1,7 @@
-#include "RouterSim.h"
+#include "sim/RouterSim.h"
 
-#include "SimCore.h"
-#include "SimServer.h"
+#include "sim/SimCore.h"
+#include "sim/SimServer.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>

@@ -1,4 +1,4 @@
-#include "SimCore.h"
+#include "sim/SimCore.h"
 
 #include <chrono>
 

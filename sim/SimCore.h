@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimTypes.h"
+#include "sim/SimTypes.h"
 
 #include <QElapsedTimer>
 

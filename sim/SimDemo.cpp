@@ -1,4 +1,4 @@
-#include "SimDemo.h"
+#include "sim/SimDemo.h"
 
 namespace {
 

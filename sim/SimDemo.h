@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimStatus.h"
+#include "sim/SimStatus.h"
 
 #include <QtGlobal>
 

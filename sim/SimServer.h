@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimCore.h"
+#include "sim/SimCore.h"
 
 #include <QObject>
 #include <QTcpServer>

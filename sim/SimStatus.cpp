@@ -1,6 +1,6 @@
-#include "SimStatus.h"
+#include "sim/SimStatus.h"
 
-#include "IntText.h"
+#include "common/IntText.h"
 
 #include <utility>
 #include <vector>

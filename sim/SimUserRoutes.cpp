@@ -1,4 +1,4 @@
-#include "SimTypes.h"
+#include "sim/SimTypes.h"
 
 #include <QRandomGenerator>
 

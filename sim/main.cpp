@@ -1,6 +1,6 @@
 // roamlet-routersim: the simulated router on 127.0.0.1, for trying the program without one.
-#include "RouterSim.h"
-#include "SimDemo.h"
+#include "sim/RouterSim.h"
+#include "sim/SimDemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

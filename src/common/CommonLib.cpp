@@ -1,4 +1,4 @@
-#include "CommonLib.h"
+#include "common/CommonLib.h"
 
 #include <QCoreApplication>
 #include <QDir>

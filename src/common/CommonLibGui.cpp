@@ -1,4 +1,4 @@
-#include "CommonLibGui.h"
+#include "common/CommonLibGui.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "CorvaneBase64.h"
+#include "common/CorvaneBase64.h"
 
 #include <QBuffer>
 #include <QByteArray>

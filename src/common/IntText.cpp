@@ -1,4 +1,4 @@
-#include "IntText.h"
+#include "common/IntText.h"
 
 #include <limits>
 

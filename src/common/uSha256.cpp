@@ -1,4 +1,4 @@
-#include "uSha256.h"
+#include "common/uSha256.h"
 
 #include <QtEndian>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "AnswerText.h"
+#include "router/AnswerText.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

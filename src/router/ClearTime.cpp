@@ -1,4 +1,4 @@
-#include "ClearTime.h"
+#include "router/ClearTime.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "CurlHttp.h"
+#include "router/CurlHttp.h"
 
 #include <curl/curl.h>
 

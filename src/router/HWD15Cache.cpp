@@ -1,4 +1,4 @@
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
 
 THWD15ApiCache::THWD15ApiCache(const QString& AApiUrl, const QString& AResponseXml,
                                qint64 AUpdateTime)

@@ -1,6 +1,6 @@
-#include "CorvaneBase64.h"
-#include "HWD15Utils.h"
-#include "uSha256.h"
+#include "common/CorvaneBase64.h"
+#include "router/HWD15Utils.h"
+#include "common/uSha256.h"
 
 #include <QBuffer>
 

@@ -1,8 +1,8 @@
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
 
-#include "HWD15Guard.h"
-#include "IntText.h"
-#include "RouterPaths.h"
+#include "router/HWD15Guard.h"
+#include "common/IntText.h"
+#include "router/RouterPaths.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
 
-#include "ClearTime.h"
-#include "HWD15Guard.h"
-#include "RouterPaths.h"
+#include "router/ClearTime.h"
+#include "router/HWD15Guard.h"
+#include "router/RouterPaths.h"
 
 #include <QtNumeric>
 

@@ -1,8 +1,11 @@
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
+
+#include <QElapsedTimer>
 
 #include <algorithm>
 
-#include "AnswerText.h"
+#include "router/AnswerText.h"
+#include "router/RouterLog.h"
 
 namespace {
 
@@ -13,6 +16,49 @@ const QByteArray TokenHeader = "__RequestVerificationToken";
 
 // What goes on the wire for a request text: blanks and control characters cut off both ends,
 // and every character outside ASCII sent as "?".
+TRouterFailureKind FailureKindOf(THttpError AError) {
+    switch (AError) {
+        case THttpError::None:
+            return TRouterFailureKind::None;
+        case THttpError::Connect:
+            return TRouterFailureKind::NoConnection;
+        case THttpError::Timeout:
+            return TRouterFailureKind::Timeout;
+        case THttpError::Status:
+            return TRouterFailureKind::HttpStatus;
+        case THttpError::TooLarge:
+            return TRouterFailureKind::TooLarge;
+        case THttpError::Aborted:
+            return TRouterFailureKind::Aborted;
+        case THttpError::Reset:
+        case THttpError::Other:
+            break;
+    }
+    return TRouterFailureKind::Malformed;
+}
+
+QString FailureText(TRouterFailureKind AKind, long AStatus) {
+    switch (AKind) {
+        case TRouterFailureKind::None:
+            return {};
+        case TRouterFailureKind::NoConnection:
+            return QStringLiteral("ルータに接続できません");
+        case TRouterFailureKind::Timeout:
+            return QStringLiteral("ルータの応答がありません (タイムアウト)");
+        case TRouterFailureKind::HttpStatus:
+            return QStringLiteral("HTTP ステータス %1").arg(AStatus);
+        case TRouterFailureKind::RouterError:
+            break;  // carries the router's code: see NoteRouterError
+        case TRouterFailureKind::TooLarge:
+            return QStringLiteral("応答が大きすぎます");
+        case TRouterFailureKind::Malformed:
+            return QStringLiteral("応答が途切れたか壊れています");
+        case TRouterFailureKind::Aborted:
+            return QStringLiteral("中断されました");
+    }
+    return {};
+}
+
 QByteArray WireBody(const QString& AText) {
     qsizetype begin = 0;
     qsizetype end = AText.size();
@@ -70,9 +116,36 @@ void THWD15::SetTokenHeader() {
     FIdHttp.SetHeader(TokenHeader, FSessionToken.toUtf8());
 }
 
+void THWD15::NoteOutcome(const char* AMethod, const QString& AUrl, const THttpResult& AResult,
+                         qint64 AElapsedMs) {
+    FLastFailure.Kind = FailureKindOf(AResult.Error);
+    FLastFailure.Text = FailureText(FLastFailure.Kind, AResult.Status);
+    // The path only: never a body, a header, the cookie or the token.
+    const QString path = AUrl.mid(FProtcol.size() + FHostName.size());
+    if (AResult.Ok()) {
+        qCInfo(RouterLog).noquote() << AMethod << path << AResult.Status << AElapsedMs << "ms";
+    } else {
+        qCInfo(RouterLog).noquote() << AMethod << path << AResult.Status << AElapsedMs << "ms"
+                                    << "failed:" << AResult.ErrorText;
+    }
+}
+
+void THWD15::NoteRouterError(const QString& AAnswer) {
+    QString code;
+    QString message;
+    if (IsXmlError(AAnswer, code, message)) {
+        FLastFailure.Kind = TRouterFailureKind::RouterError;
+        FLastFailure.Text = code.isEmpty() ? QStringLiteral("ルータがエラーを返しました")
+                                           : QStringLiteral("ルータのエラー %1").arg(code);
+    }
+}
+
 bool THWD15::HttpGet(const QString& AUrl, QString& varText, THttpError& varError) {
     try {
+        QElapsedTimer took;
+        took.start();
         const THttpResult result = FIdHttp.Get(AUrl);
+        NoteOutcome("GET", AUrl, result, took.elapsed());
         varError = result.Error;
         if (!result.Ok()) {
             return false;
@@ -81,19 +154,24 @@ bool THWD15::HttpGet(const QString& AUrl, QString& varText, THttpError& varError
         return true;
     } catch (...) {
         varError = THttpError::Other;
+        FLastFailure = {TRouterFailureKind::Malformed, FailureText(TRouterFailureKind::Malformed, 0)};
         return false;
     }
 }
 
 bool THWD15::HttpPost(const QString& AUrl, const QString& ABody, QString& varText) {
     try {
+        QElapsedTimer took;
+        took.start();
         const THttpResult result = FIdHttp.Post(AUrl, WireBody(ABody));
+        NoteOutcome("POST", AUrl, result, took.elapsed());
         if (!result.Ok()) {
             return false;
         }
         varText = DecodeAnswerText(result.Body, result.ContentType);
         return true;
     } catch (...) {
+        FLastFailure = {TRouterFailureKind::Malformed, FailureText(TRouterFailureKind::Malformed, 0)};
         return false;
     }
 }
@@ -127,6 +205,7 @@ bool THWD15::ApiGetToken() {
 bool THWD15::ApiGet(const QString& AApiPath, QString& varResponseXml, bool AUseCache) {
     const QString url = ApiUrl(AApiPath);
     if (AUseCache && CacheRead(url, varResponseXml)) {
+        FLastFailure = {};
         return true;
     }
     QString answer;
@@ -142,6 +221,8 @@ bool THWD15::ApiGet(const QString& AApiPath, QString& varResponseXml, bool AUseC
     QString message;
     if (!IsXmlError(answer, code, message)) {
         CacheWrite(url, answer);
+    } else {
+        NoteRouterError(answer);
     }
     return true;
 }
@@ -173,5 +254,6 @@ bool THWD15::ApiPost(const QString& AApiPath, const QString& APostXml, QString& 
     if (!AUpdateSession && IsCookieError(answer)) {
         return ApiPost(AApiPath, request, varResponseXml, true);
     }
+    NoteRouterError(answer);
     return true;
 }

@@ -1,9 +1,9 @@
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
 
 #include <QRegularExpression>
 
-THWD15::THWD15(const QString& AConfiguredHost) {
-    CreateInit(AConfiguredHost);
+THWD15::THWD15(const QString& AHostName) {
+    CreateInit(AHostName);
     FElapsed.start();
     FClock = [this] { return FElapsed.elapsed(); };
 
@@ -20,9 +20,10 @@ THWD15::THWD15(const QString& AConfiguredHost) {
 
 THWD15::~THWD15() = default;
 
-void THWD15::CreateInit(const QString& AConfiguredHost) {
+void THWD15::CreateInit(const QString& AHostName) {
     FCacheTimeSec = 4;
-    FHostName = ResolveHostName(AConfiguredHost);
+    const QString host = AHostName.trimmed();
+    FHostName = IsValidHost(host) ? host : QString::fromLatin1(DefaultHostName);
     FProtcol = QStringLiteral("http://");
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CurlHttp.h"
-#include "TrafficLog.h"
+#include "router/CurlHttp.h"
+#include "router/TrafficLog.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -29,6 +29,23 @@ private:
     qint64 FUpdateTime;
 };
 
+// Why the client's last request failed, for the windows to show.
+enum class TRouterFailureKind {
+    None,
+    NoConnection,  // refused, unknown host, no connection within the connect time-out
+    Timeout,       // the answer stalled
+    HttpStatus,    // an answer whose status is outside 200..299
+    RouterError,   // the router answered with an error code
+    TooLarge,      // the answer was larger than the cap
+    Malformed,     // reset, broken or truncated answer
+    Aborted,       // cut off by the program's end
+};
+
+struct TRouterFailure {
+    TRouterFailureKind Kind = TRouterFailureKind::None;
+    QString Text;  // short, for the user; empty when Kind is None
+};
+
 // Base64 of the lowercase hexadecimal SHA-256 digest of the text's UTF-8 bytes (88 characters).
 QString SHA256Base64(const QString& AText);
 
@@ -43,9 +60,9 @@ public:
     static constexpr const char* DefaultHostName = "hwd15.home";
     static constexpr const char* HostVariable = "ROAMLET_ROUTER";
 
-    // AConfiguredHost: the settings file's "Host" of section "Router" ("host" or "host:port"),
-    // empty when not set. ROAMLET_ROUTER overrides it; without either the built-in name is used.
-    explicit THWD15(const QString& AConfiguredHost = {});
+    // AHostName: "host" or "host:port" (see ResolveHostName); one that is empty or not plain
+    // gives the built-in name.
+    explicit THWD15(const QString& AHostName = {});
     ~THWD15();
     THWD15(const THWD15&) = delete;
     THWD15& operator=(const THWD15&) = delete;
@@ -125,6 +142,10 @@ public:
     // SaveTraffic on AFolder/yyyyMMdd.APrefix.log, named after the wall clock's date.
     bool WriteTraffic(const QString& AFolder, const QString& APrefix);
 
+    // The outcome of the last request that went out (None when it succeeded, or when the last
+    // read came from the cache).
+    const TRouterFailure& LastFailure() const { return FLastFailure; }
+
     // --- Set-up and control ---
     // The host in force: ROAMLET_ROUTER, else AConfiguredHost, else DefaultHostName. A value that
     // is no plain "host" or "host:port" is ignored, so that it cannot change the URL's meaning.
@@ -141,7 +162,7 @@ public:
     void ClearAbort();
 
 private:
-    void CreateInit(const QString& AConfiguredHost);
+    void CreateInit(const QString& AHostName);
     bool EmptySession() const;
     bool EmptySessionID() const;
     bool EmptySessionToken() const;
@@ -153,6 +174,10 @@ private:
     // One request; true with the answer's text, or false with the kind of failure.
     bool HttpGet(const QString& AUrl, QString& varText, THttpError& varError);
     bool HttpPost(const QString& AUrl, const QString& ABody, QString& varText);
+    // Keeps the outcome of one request and logs it.
+    void NoteOutcome(const char* AMethod, const QString& AUrl, const THttpResult& AResult,
+                     qint64 AElapsedMs);
+    void NoteRouterError(const QString& AAnswer);
     static QString CompleteRequest(const QString& APostXml);
 
     qint32 FCacheTimeSec = 4;
@@ -165,4 +190,5 @@ private:
     TClock FClock;
     TWallClock FWallClock;
     QDateTime WallNow() const;
+    TRouterFailure FLastFailure;
 };

@@ -1,35 +1,57 @@
-#include "HWD15Worker.h"
+#include "router/HWD15Worker.h"
+
+#include <QHash>
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
 
 struct THWD15Worker::TCore {
+    struct TContinuation {
+        QPointer<QObject> Context;
+        std::function<void(const std::shared_ptr<void>&)> Finish;
+    };
     struct TJob {
         JobId Id = 0;
-        QPointer<QObject> Context;
+        TRouterJobKind Kind = TRouterJobKind::Background;
+        std::string ShareKey;
+        std::type_index ResultType = typeid(void);
         std::function<void(THWD15&)> Work;
-        std::function<void()> Finish;
+        std::shared_ptr<void> Result;
+        std::vector<TContinuation> Continuations;
+        bool Cut = false;  // cut off by the end: its continuations never run
     };
+    using TJobPtr = std::shared_ptr<TJob>;
 
-    std::mutex Mutex;
+    mutable std::mutex Mutex;
     std::condition_variable Wake;
-    std::deque<TJob> Queue;
-    QSet<JobId> Pending;  // jobs whose continuation may still run
-    JobId Running = 0;
+    std::deque<TJobPtr> Queue;
+    TJobPtr Running;
+    QHash<JobId, TJobPtr> Finished;  // waiting for their hand-back on the worker's thread
+    // Continuations handed to their contexts and not yet run, with their job's kind.
+    QHash<quint64, TRouterJobKind> Posted;
+    quint64 LastPosted = 0;
     JobId LastId = 0;
+    bool Ending = false;
     bool Stopping = false;
     std::unique_ptr<THWD15> Client;
 
-    // True once for a job whose continuation is still wanted.
-    bool TakePending(JobId AId) {
-        std::lock_guard lock(Mutex);
-        return !Stopping && Pending.remove(AId);
-    }
+    // Travels with a continuation handed to its context; however the hand-over ends (run, or
+    // dropped with a context that is gone), the record of it goes.
+    struct TTicket {
+        std::weak_ptr<TCore> Core;
+        quint64 Id = 0;
+        ~TTicket() {
+            if (const auto core = Core.lock()) {
+                std::lock_guard lock(core->Mutex);
+                core->Posted.remove(Id);
+            }
+        }
+    };
 };
-
-THWD15Worker::THWD15Worker(const QString& AConfiguredHost, QObject* AParent)
-    : THWD15Worker(std::make_unique<THWD15>(AConfiguredHost), AParent) {}
 
 THWD15Worker::THWD15Worker(std::unique_ptr<THWD15> AClient, QObject* AParent)
     : QObject(AParent), FCore(std::make_shared<TCore>()) {
@@ -38,62 +60,108 @@ THWD15Worker::THWD15Worker(std::unique_ptr<THWD15> AClient, QObject* AParent)
 }
 
 THWD15Worker::~THWD15Worker() {
-    std::deque<TCore::TJob> dropped;
+    std::deque<TCore::TJobPtr> dropped;  // destroyed outside the lock
     {
         std::lock_guard lock(FCore->Mutex);
         FCore->Stopping = true;
         dropped.swap(FCore->Queue);
-        FCore->Pending.clear();
+        FCore->Finished.clear();
+        FCore->Posted.clear();
         FCore->Client->Abort();
     }
     FCore->Wake.notify_all();
     FThread.join();
+    FCore->Running.reset();
     FCore->Client.reset();
 }
 
-THWD15Worker::JobId THWD15Worker::Run(QObject* AContext, std::function<void(THWD15&)> AJob,
-                                      std::function<void()> ADone) {
-    return Enqueue(AContext, std::move(AJob), std::move(ADone));
-}
-
-THWD15Worker::JobId THWD15Worker::Enqueue(QObject* AContext, std::function<void(THWD15&)> AWork,
-                                          std::function<void()> AFinish) {
+THWD15Worker::JobId THWD15Worker::Enqueue(QObject* AContext, TRouterJobKind AKind,
+                                          const char* AShareKey, const std::type_info& AResultType,
+                                          std::function<void(THWD15&)> AWork,
+                                          std::shared_ptr<void> AResult,
+                                          std::function<void(const std::shared_ptr<void>&)> AFinish) {
+    TCore::TContinuation continuation{QPointer<QObject>(AContext != nullptr ? AContext : this),
+                                      std::move(AFinish)};
     std::lock_guard lock(FCore->Mutex);
-    const JobId id = ++FCore->LastId;
-    FCore->Queue.push_back(TCore::TJob{id, QPointer<QObject>(AContext != nullptr ? AContext : this),
-                                       std::move(AWork), std::move(AFinish)});
-    FCore->Pending.insert(id);
-    FCore->Wake.notify_one();
-    return id;
-}
-
-void THWD15Worker::AbortAllExcept(const QSet<JobId>& AKeep) {
-    std::deque<TCore::TJob> dropped;  // destroyed outside the lock
-    std::lock_guard lock(FCore->Mutex);
-    for (auto it = FCore->Queue.begin(); it != FCore->Queue.end();) {
-        if (AKeep.contains(it->Id)) {
-            ++it;
-        } else {
-            dropped.push_back(std::move(*it));
-            it = FCore->Queue.erase(it);
+    if (FCore->Stopping || (FCore->Ending && AKind == TRouterJobKind::Background)) {
+        return 0;
+    }
+    if (AShareKey != nullptr) {
+        auto same = [&](const TCore::TJobPtr& job) {
+            return job && !job->Cut && job->ShareKey == AShareKey &&
+                   job->ResultType == std::type_index(AResultType);
+        };
+        TCore::TJobPtr waiting = same(FCore->Running) ? FCore->Running : nullptr;
+        for (const auto& job : FCore->Queue) {
+            if (!waiting && same(job)) {
+                waiting = job;
+            }
+        }
+        if (waiting) {
+            waiting->Continuations.push_back(std::move(continuation));
+            return waiting->Id;
         }
     }
-    for (auto it = FCore->Pending.begin(); it != FCore->Pending.end();) {
-        it = AKeep.contains(*it) ? std::next(it) : FCore->Pending.erase(it);
+    auto job = std::make_shared<TCore::TJob>();
+    job->Id = ++FCore->LastId;
+    job->Kind = AKind;
+    job->ShareKey = AShareKey != nullptr ? AShareKey : "";
+    job->ResultType = AResultType;
+    job->Work = std::move(AWork);
+    job->Result = std::move(AResult);
+    job->Continuations.push_back(std::move(continuation));
+    FCore->Queue.push_back(job);
+    FCore->Wake.notify_one();
+    return job->Id;
+}
+
+void THWD15Worker::EndAfterCommands(QObject* AContext, std::function<void()> AThen) {
+    std::deque<TCore::TJobPtr> dropped;  // destroyed outside the lock
+    {
+        std::lock_guard lock(FCore->Mutex);
+        FCore->Ending = true;
+        for (auto it = FCore->Queue.begin(); it != FCore->Queue.end();) {
+            if ((*it)->Kind == TRouterJobKind::Background) {
+                dropped.push_back(std::move(*it));
+                it = FCore->Queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (FCore->Running && FCore->Running->Kind == TRouterJobKind::Background) {
+            FCore->Running->Cut = true;
+            FCore->Client->Abort();
+        }
+        for (auto it = FCore->Finished.begin(); it != FCore->Finished.end();) {
+            it = it.value()->Kind == TRouterJobKind::Background ? FCore->Finished.erase(it)
+                                                                 : std::next(it);
+        }
+        for (auto it = FCore->Posted.begin(); it != FCore->Posted.end();) {
+            it = it.value() == TRouterJobKind::Background ? FCore->Posted.erase(it)
+                                                          : std::next(it);
+        }
     }
-    if (FCore->Running != 0 && !AKeep.contains(FCore->Running)) {
-        FCore->Client->Abort();
-    }
+    // Jobs run in the order asked, so this one's continuation comes after every earlier command.
+    Run(AContext, TRouterJobKind::Command, [](THWD15&) {},
+        [then = std::move(AThen)] {
+            if (then) {
+                then();
+            }
+        });
 }
 
 bool THWD15Worker::IsBusy() const {
+    return PendingJobs() > 0;
+}
+
+int THWD15Worker::PendingJobs() const {
     std::lock_guard lock(FCore->Mutex);
-    return !FCore->Queue.empty() || FCore->Running != 0;
+    return int(FCore->Queue.size()) + (FCore->Running ? 1 : 0);
 }
 
 void THWD15Worker::Loop() {
     for (;;) {
-        TCore::TJob job;
+        TCore::TJobPtr job;
         {
             std::unique_lock lock(FCore->Mutex);
             FCore->Wake.wait(lock, [this] { return FCore->Stopping || !FCore->Queue.empty(); });
@@ -102,50 +170,75 @@ void THWD15Worker::Loop() {
             }
             job = std::move(FCore->Queue.front());
             FCore->Queue.pop_front();
-            FCore->Running = job.Id;
+            FCore->Running = job;
             // An abort meant for an earlier job must not reach this one.
             FCore->Client->ClearAbort();
         }
-        bool finished = true;
         try {
-            job.Work(*FCore->Client);
+            job->Work(*FCore->Client);
         } catch (...) {
-            finished = false;  // no result to hand back
+            // No result: the continuation learns it from the empty value.
         }
         {
             std::lock_guard lock(FCore->Mutex);
-            FCore->Running = 0;
-            if (!finished) {
-                FCore->Pending.remove(job.Id);
+            FCore->Running.reset();
+            if (job->Cut || FCore->Stopping) {
                 continue;
             }
+            FCore->Finished.insert(job->Id, job);
         }
-        // Back to the worker's own thread first: only there can the context be checked safely.
-        QMetaObject::invokeMethod(
-            this,
-            [this, id = job.Id, context = job.Context, finish = std::move(job.Finish)]() mutable {
-                Deliver(id, std::move(context), std::move(finish));
-            },
-            Qt::QueuedConnection);
+        // Back to the worker's own thread first: only there can the contexts be checked safely.
+        QMetaObject::invokeMethod(this, [this, id = job->Id] { Deliver(id); },
+                                  Qt::QueuedConnection);
     }
 }
 
-void THWD15Worker::Deliver(JobId AId, QPointer<QObject> AContext, std::function<void()> AFinish) {
-    QObject* context = AContext.data();
-    if (context == nullptr) {
-        FCore->TakePending(AId);
-        return;
-    }
-    auto finish = [core = std::weak_ptr<TCore>(FCore), AId, done = std::move(AFinish)] {
-        const std::shared_ptr<TCore> alive = core.lock();
-        if (alive && alive->TakePending(AId) && done) {
-            done();
+void THWD15Worker::Deliver(JobId AId) {
+    TCore::TJobPtr job;
+    std::vector<std::pair<QObject*, std::shared_ptr<TCore::TTicket>>> posts;
+    {
+        std::lock_guard lock(FCore->Mutex);
+        job = FCore->Finished.take(AId);
+        if (!job) {
+            return;  // cut off by the end
         }
-    };
-    if (context == this) {
-        finish();
-    } else {
-        // Runs in the context's own turn, and not at all once it is destroyed.
-        QMetaObject::invokeMethod(context, std::move(finish), Qt::QueuedConnection);
+        for (const auto& continuation : job->Continuations) {
+            QObject* context = continuation.Context.data();
+            if (context == nullptr) {
+                posts.emplace_back(nullptr, nullptr);
+                continue;
+            }
+            const quint64 id = ++FCore->LastPosted;
+            FCore->Posted.insert(id, job->Kind);
+            auto ticket = std::make_shared<TCore::TTicket>();
+            ticket->Core = FCore;
+            ticket->Id = id;
+            posts.emplace_back(context, std::move(ticket));
+        }
+    }
+    for (std::size_t i = 0; i < posts.size(); ++i) {
+        auto& [context, ticket] = posts[i];
+        if (context == nullptr) {
+            continue;
+        }
+        auto finish = [core = std::weak_ptr<TCore>(FCore), ticket, job, i] {
+            const std::shared_ptr<TCore> alive = core.lock();
+            if (!alive) {
+                return;
+            }
+            {
+                std::lock_guard lock(alive->Mutex);
+                if (alive->Stopping || !alive->Posted.contains(ticket->Id)) {
+                    return;
+                }
+            }
+            job->Continuations[i].Finish(job->Result);
+        };
+        if (context == this) {
+            finish();
+        } else {
+            // Runs in the context's own turn, and not at all once it is destroyed.
+            QMetaObject::invokeMethod(context, std::move(finish), Qt::QueuedConnection);
+        }
     }
 }

@@ -1,64 +1,123 @@
 #pragma once
 
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
 
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+
+// What a router job is, which decides what the end of the program does with it.
+enum class TRouterJobKind {
+    Command,     // a user's command (command words, a menu's mode switch, a window's button):
+                 // the end of the program waits for it
+    Background,  // polls, menu reads, window refreshes: cut off at the end, never queued twice
+};
 
 // Owns the router client and runs every router operation on one thread of its own, one at a
 // time, in the order asked, so that the GUI thread never blocks and two requests never share
 // the connection. Each result comes back as a queued continuation on the worker's thread (the
-// GUI thread), bound to a context object: it never runs once that object is gone, nor once the
-// worker is. Run, AbortAllExcept and IsBusy belong to the worker's thread, and so do the context
-// objects.
+// GUI thread), bound to a context object. A continuation runs whatever happened to its job:
+// with the result, or with none when the job threw. Only the end of the program and a context
+// that is gone drop it. Everything but the jobs themselves belongs to the worker's thread, and
+// so do the context objects.
 class THWD15Worker : public QObject {
     Q_OBJECT
 public:
     using JobId = quint64;  // increasing, never 0
 
-    explicit THWD15Worker(const QString& AConfiguredHost = {}, QObject* AParent = nullptr);
     explicit THWD15Worker(std::unique_ptr<THWD15> AClient, QObject* AParent = nullptr);
     // Aborts a transfer under way, drops every queued job and continuation, joins the thread.
     ~THWD15Worker() override;
 
-    // Queues AJob; ADone gets its result later unless AContext is gone by then (a null context
-    // binds the continuation to the worker). R cannot be deduced from a lambda: Run<bool>(...).
-    template <class R>
-    JobId Run(QObject* AContext, std::function<R(THWD15&)> AJob, std::function<void(R)> ADone) {
-        auto result = std::make_shared<std::optional<R>>();
-        return Enqueue(
-            AContext,
-            [job = std::move(AJob), result](THWD15& client) { result->emplace(job(client)); },
-            [done = std::move(ADone), result] {
-                if (done && result->has_value()) {
-                    done(std::move(**result));
-                }
-            });
+    // Queues AJob (THWD15& -> R). ADone gets std::optional<R> (for a void job: a bool, or
+    // nothing when it takes no argument): empty, or false, when the job threw. A null context
+    // binds the continuation to the worker. Returns 0 when the job was refused because the end
+    // has begun (background work only).
+    template <class F, class D>
+    JobId Run(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
+        return Queue<F, D>(AContext, AKind, nullptr, std::move(AJob), std::move(ADone));
     }
-    JobId Run(QObject* AContext, std::function<void(THWD15&)> AJob,
-              std::function<void()> ADone = {});
+    template <class F>
+    JobId Run(QObject* AContext, TRouterJobKind AKind, F AJob) {
+        return Run(AContext, AKind, std::move(AJob), [](auto&&...) {});
+    }
 
-    // Drops every queued job not in AKeep (their continuations never run), aborts the transfer
-    // under way at once when its job is not in AKeep, and drops the continuations still pending
-    // of finished jobs not in AKeep.
-    void AbortAllExcept(const QSet<JobId>& AKeep);
+    // Background work that is not queued twice: while a job of the same AShareKey is queued or
+    // running, the request joins it and ADone gets that job's result. Jobs that share a key
+    // must have the same result type.
+    template <class F, class D>
+    JobId RunShared(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
+        return Queue<F, D>(AContext, TRouterJobKind::Background, AShareKey, std::move(AJob),
+                           std::move(ADone));
+    }
+
+    // Ends the worker's work: background jobs, queued or running, are cut off at once and their
+    // continuations dropped, and later ones are refused; the commands asked before now still
+    // run, and AThen runs (bound to AContext) once they are all done.
+    void EndAfterCommands(QObject* AContext, std::function<void()> AThen);
 
     // A job is queued or running.
     bool IsBusy() const;
+    // Jobs queued or running, for tests.
+    int PendingJobs() const;
 
 private:
     struct TCore;
 
-    JobId Enqueue(QObject* AContext, std::function<void(THWD15&)> AWork,
-                  std::function<void()> AFinish);
+    // The part of a job's continuation that does not depend on its result type.
+    using TFinish = std::function<void()>;
+
+    template <class R>
+    struct TResult {
+        std::optional<R> Value;
+    };
+
+    template <class F, class D>
+    JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey, F AJob,
+                D ADone) {
+        using R = std::invoke_result_t<F&, THWD15&>;
+        using Holder = std::conditional_t<std::is_void_v<R>, TResult<bool>, TResult<R>>;
+        auto result = std::make_shared<Holder>();
+        std::function<void(THWD15&)> work;
+        if constexpr (std::is_void_v<R>) {
+            work = [job = std::move(AJob), result](THWD15& client) mutable {
+                job(client);
+                result->Value = true;
+            };
+        } else {
+            work = [job = std::move(AJob), result](THWD15& client) mutable {
+                result->Value.emplace(job(client));
+            };
+        }
+        auto finish = [done = std::move(ADone)](const std::shared_ptr<void>& AResult) mutable {
+            auto* held = static_cast<Holder*>(AResult.get());
+            if constexpr (std::is_void_v<R>) {
+                if constexpr (std::is_invocable_v<D&>) {
+                    done();
+                } else {
+                    done(held->Value.has_value());
+                }
+            } else {
+                done(held->Value);  // copied: requests that joined one job share its result
+            }
+        };
+        return Enqueue(AContext, AKind, AShareKey, typeid(Holder), std::move(work),
+                       std::shared_ptr<void>(result), std::move(finish));
+    }
+
+    JobId Enqueue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey,
+                  const std::type_info& AResultType, std::function<void(THWD15&)> AWork,
+                  std::shared_ptr<void> AResult,
+                  std::function<void(const std::shared_ptr<void>&)> AFinish);
     void Loop();
-    void Deliver(JobId AId, QPointer<QObject> AContext, std::function<void()> AFinish);
+    void Deliver(JobId AId);
 
     std::shared_ptr<TCore> FCore;
     std::thread FThread;

@@ -1,6 +1,6 @@
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
 
-#include "IntText.h"
+#include "common/IntText.h"
 
 #include <QRegularExpression>
 

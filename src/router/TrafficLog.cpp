@@ -1,4 +1,4 @@
-#include "TrafficLog.h"
+#include "router/TrafficLog.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ChannelClient.h"
+#include "shell/ChannelClient.h"
 
-#include "ChannelFrame.h"
+#include "shell/ChannelFrame.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "ChannelFrame.h"
+#include "shell/ChannelFrame.h"
 
-#include "RuntimeDir.h"
+#include "shell/RuntimeDir.h"
 
 #include <QStringDecoder>
 #include <QtEndian>

@@ -1,8 +1,8 @@
-#include "MutexCheck.h"
+#include "shell/MutexCheck.h"
 
-#include "ChannelClient.h"
-#include "ChannelFrame.h"
-#include "RuntimeDir.h"
+#include "shell/ChannelClient.h"
+#include "shell/ChannelFrame.h"
+#include "shell/RuntimeDir.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
-#include "RoamletChannel.h"
+#include "shell/RoamletChannel.h"
 
-#include "ChannelFrame.h"
-#include "MutexCheck.h"
-#include "RuntimeDir.h"
+#include "shell/ChannelFrame.h"
+#include "shell/MutexCheck.h"
+#include "shell/RuntimeDir.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,4 +1,4 @@
-#include "RuntimeDir.h"
+#include "shell/RuntimeDir.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "SettingsFile.h"
+#include "shell/SettingsFile.h"
 
 #include <QAnyStringView>
 #include <QByteArrayView>
@@ -10,7 +10,7 @@
 #include <optional>
 #include <utility>
 
-#include "IntText.h"
+#include "common/IntText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "TaskTraySettings.h"
+#include "shell/TaskTraySettings.h"
 
-#include "SettingsFile.h"
+#include "shell/SettingsFile.h"
 
 namespace {
 

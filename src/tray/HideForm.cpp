@@ -1,49 +1,32 @@
-#include "HideForm.h"
+#include "tray/HideForm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
-#include "CommandWords.h"
-#include "CommonLib.h"
-#include "HWD15Utils.h"
-#include "RoamletChannel.h"
-#include "SettingsFile.h"
-#include "StateCheckTimer.h"
-
-THideForm* HideForm = nullptr;
+#include "common/CommonLib.h"
+#include "shell/CommandWords.h"
+#include "shell/RoamletChannel.h"
+#include "tray/StateCheckTimer.h"
 
 namespace {
 
 const QString ChannelTopic = QStringLiteral("Roamlet");
 
-QString RouterHostSetting(const QString& iniFileName) {
-    return TSettingsFile(iniFileName)
-        .ReadString(QStringLiteral("Router"), QStringLiteral("Host"), QString());
-}
-
 }  // namespace
 
-THideForm::THideForm(const QStringList& AParams, QWidget* parent) : QWidget(parent) {
+THideForm::THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams,
+                     QWidget* parent)
+    : QWidget(parent), HWD15(&AHWD15), IniFileName(AIniFileName) {
     setWindowTitle(QStringLiteral("Roamlet"));
-    HideForm = this;
     FormCreate(AParams);
 }
 
 THideForm::~THideForm() {
     FormDestroy();
-    if (HideForm == this) {
-        HideForm = nullptr;
-    }
 }
 
 void THideForm::FormCreate(const QStringList& AParams) {
-    IniFileName = GetFolder_UserApp(QStringLiteral("Roamlet"), true) + QDir::separator() +
-                  QStringLiteral("Roamlet.ini");
     FLastCurrentMode = -3;
-    HWD15 =
-        std::make_unique<THWD15Worker>(std::make_unique<THWD15>(RouterHostSetting(IniFileName)));
 
     Timer_StateCheck = new TStateCheckTimer(this);
     connect(Timer_StateCheck, &TStateCheckTimer::Timeout, this, &THideForm::Timer_StateCheckTimer);
@@ -58,14 +41,22 @@ void THideForm::FormCreate(const QStringList& AParams) {
             RequestEnd();
         }
     }
-
+    if (FEnding) {
+        return;
+    }
+    // The first poll comes a second after the start's own words were carried out, not after
+    // they were asked: a mode switch needs that second before the router reports the new mode.
     Timer_StateCheck->SetInterval(1000);
-    Timer_StateCheck->SetEnabled(!FEnding);
+    if (HWD15->IsBusy()) {
+        HWD15->Run(this, TRouterJobKind::Background, [](THWD15&) {},
+                   [this] { Timer_StateCheck->SetEnabled(!FEnding); });
+    } else {
+        Timer_StateCheck->SetEnabled(true);
+    }
 }
 
 void THideForm::FormDestroy() {
-    // Aborts a transfer under way and joins the I/O thread; nothing is sent to the router.
-    HWD15.reset();
+    // The router client belongs to the program, not to this window; nothing is sent to it.
 }
 
 void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
@@ -75,21 +66,15 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
     const TCommandPlan plan = PlanCommandWords(Msg);
     if (plan.Mode) {
         const int mode = *plan.Mode;
-        RunCommandJob([mode](THWD15& c) { c.SetWimaxMode(mode); });
+        HWD15->Run(this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); });
     }
     if (!plan.TrafficFile.isEmpty()) {
         const QString file = plan.TrafficFile;
-        RunCommandJob([file](THWD15& c) { c.SaveTraffic(file); });
+        HWD15->Run(this, TRouterJobKind::Command, [file](THWD15& c) { c.SaveTraffic(file); });
     }
     if (plan.End) {
         RequestEnd();
     }
-}
-
-void THideForm::RunCommandJob(std::function<void(THWD15&)> AJob) {
-    auto id = std::make_shared<THWD15Worker::JobId>(0);
-    *id = HWD15->Run(this, std::move(AJob), [this, id] { FCommandJobs.remove(*id); });
-    FCommandJobs.insert(*id);
 }
 
 void THideForm::RequestEnd() {
@@ -98,10 +83,7 @@ void THideForm::RequestEnd() {
     }
     FEnding = true;
     Timer_StateCheck->SetEnabled(false);
-    // Command words asked for so far, from any start, still reach the router; polls and menu
-    // reads are cut off. Jobs run in the order asked, so this one's continuation comes last.
-    QSet<THWD15Worker::JobId> keep = FCommandJobs;
-    keep.insert(HWD15->Run(
-        this, [](THWD15&) {}, [] { QCoreApplication::quit(); }));
-    HWD15->AbortAllExcept(keep);
+    QMetaObject::invokeMethod(
+        this, [this] { HWD15->EndAfterCommands(this, [] { QCoreApplication::quit(); }); },
+        Qt::QueuedConnection);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -9,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "HWD15Worker.h"
+#include "router/HWD15Worker.h"
 
 class QAction;
 class QActionGroup;
@@ -18,19 +17,21 @@ class QSystemTrayIcon;
 class TRoamletChannel;
 class TStateCheckTimer;
 
-// The hidden main window: the program's tray presence. It owns the router client (behind its
-// I/O thread), polls the router, draws the tray icon, switches the router's mode from the tray
-// menu and carries out command words, its own and those handed over by later starts.
+// The hidden main window: the program's tray presence. It polls the router, draws the tray
+// icon, switches the router's mode from the tray menu and carries out command words, its own and
+// those handed over by later starts. The other windows are reached through its signals.
 class THideForm : public QWidget {
     Q_OBJECT
 public:
-    // AParams: the start's own command words (parameters 1..N).
-    explicit THideForm(const QStringList& AParams = {}, QWidget* parent = nullptr);
+    // AHWD15: the one router client, which outlives the window. AParams: the start's own command
+    // words (parameters 1..N).
+    THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams = {},
+              QWidget* parent = nullptr);
     ~THideForm() override;
 
-    // The one router client; every router operation runs on its I/O thread.
-    std::unique_ptr<THWD15Worker> HWD15;
-    QString IniFileName;
+    // Every router operation runs on the client's I/O thread.
+    THWD15Worker* const HWD15;
+    const QString IniFileName;
 
     void RoamletExecuteMacro(const QStringList& Msg);
     void UpdateSettings();
@@ -56,6 +57,10 @@ public:
     void pop_ExitClick();
 
 Q_SIGNALS:
+    // The tray asks for a window to be shown.
+    void TrafficFormRequested();
+    void ApiFormRequested();
+    void SetupFormRequested();
     // A poll's drawing is done (tests wait for it).
     void PollFinished();
     // The menu's mode items were set from the router's answers.
@@ -65,10 +70,9 @@ private:
     void FormCreate(const QStringList& AParams);
     void FormDestroy();
     void CreateTrayMenu();
-    // Queues a command word's router job; an end waits for it.
-    void RunCommandJob(std::function<void(THWD15&)> AJob);
-    // Ends the program once the command words' router jobs are done; polls and menu reads are
-    // cut off at once.
+    // Ends the program once the command words asked so far are done; polls and menu reads are
+    // cut off at once. It takes effect once the event loop runs, so that windows created after
+    // this one still ask what their creation asks.
     void RequestEnd();
 
     int FLastCurrentMode = -3;
@@ -76,8 +80,6 @@ private:
     // Mode switches whose follow-up poll is still to be scheduled: a poll that ends meanwhile
     // must not redraw over the waiting picture or restart the timer.
     int FModeSwitches = 0;
-    // Router jobs of command words (own or handed over) not yet finished.
-    QSet<THWD15Worker::JobId> FCommandJobs;
 
     QImage FLastTrayImage;
     QSystemTrayIcon* TrayIcon1 = nullptr;
@@ -94,6 +96,3 @@ private:
     TStateCheckTimer* Timer_StateCheck = nullptr;
     TRoamletChannel* Roamlet = nullptr;
 };
-
-// Set while the program runs; the other windows reach the router client and settings through it.
-extern THideForm* HideForm;

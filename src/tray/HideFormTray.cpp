@@ -4,13 +4,13 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "HWD15Utils.h"
-#include "HideForm.h"
-#include "PollRules.h"
-#include "StateCheckTimer.h"
-#include "TaskTraySettings.h"
-#include "TrayIconPainter.h"
-#include "TrayIconState.h"
+#include "router/HWD15Utils.h"
+#include "tray/HideForm.h"
+#include "tray/PollRules.h"
+#include "tray/StateCheckTimer.h"
+#include "shell/TaskTraySettings.h"
+#include "tray/TrayIconPainter.h"
+#include "tray/TrayIconState.h"
 
 namespace {
 
@@ -90,18 +90,19 @@ void THideForm::Timer_StateCheckTimer() {
     }
     const TTaskTraySettings settings = ReadTaskTraySettings(IniFileName);
     Timer_StateCheck->SetInterval(TStateCheckTimer::IntervalFromSeconds(settings.UpdateSec));
-    HWD15->Run<TStdStatus>(
-        this,
+    HWD15->Run(
+        this, TRouterJobKind::Background,
         [](THWD15& c) {
             TStdStatus s;
             s.Answered = c.GetStdStatus(s.CurrentNet, s.Signal, s.BattLevel, s.NLBandWidth);
             return s;
         },
-        [this, settings](TStdStatus status) {
+        [this, settings](std::optional<TStdStatus> status) {
             if (FModeSwitches > 0 || FEnding) {
                 return;
             }
-            const TPollDrawing d = PollDrawing(settings, status);
+            // A job that failed outright draws like a router that did not answer.
+            const TPollDrawing d = PollDrawing(settings, status.value_or(TStdStatus{}));
             UpdateTrayIcon(d.Signal, d.BarCount, d.BattLevel, d.CurrentNet, d.NLBandWidth);
             if (!TrayIcon1->isVisible()) {
                 TrayIcon1->setVisible(true);
@@ -127,7 +128,7 @@ void THideForm::UpdateSettings() {
 }
 
 void THideForm::GetTraffic() {
-    // Shows the data usage window once the program has one; until then there is nothing to show.
+    Q_EMIT TrafficFormRequested();
 }
 
 void THideForm::PopupMenu1Popup() {
@@ -135,15 +136,18 @@ void THideForm::PopupMenu1Popup() {
         a->setEnabled(false);
         a->setChecked(false);
     }
-    HWD15->Run<TMenuModes>(
-        this,
+    // Reads still waiting from an earlier opening are reused, never queued again: against a
+    // router that does not answer, each pair could hold up polls and commands for a minute.
+    HWD15->RunShared(
+        this, "menu-modes",
         [](THWD15& c) {
             TMenuModes m;
             m.WildControl = c.GetWildControl();
             m.WimaxMode = c.GetWimaxMode();
             return m;
         },
-        [this](TMenuModes m) {
+        [this](std::optional<TMenuModes> answer) {
+            const TMenuModes m = answer.value_or(TMenuModes{});
             pop_ModeHighSpeed->setEnabled(true);
             pop_ModeHighSpeedPlus->setEnabled(!m.WildControl);
             pop_ModeNoLimit->setEnabled(true);
@@ -162,8 +166,9 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
     UpdateTrayIcon(1, -1, -1, -2, 0);
     Timer_StateCheck->SetEnabled(false);
     ++FModeSwitches;
+    // A user's command: an end of the program asked meanwhile waits for it.
     HWD15->Run(
-        this, [value](THWD15& c) { c.SetWimaxMode(value); },
+        this, TRouterJobKind::Command, [value](THWD15& c) { c.SetWimaxMode(value); },
         [this, value] {
             --FModeSwitches;
             if (FEnding) {
@@ -179,11 +184,11 @@ void THideForm::pop_DataFormClick() {
 }
 
 void THideForm::pop_ApiDebugClick() {
-    // The API console joins the program later.
+    Q_EMIT ApiFormRequested();
 }
 
 void THideForm::pop_SetupFormClick() {
-    // The settings dialog joins the program later.
+    Q_EMIT SetupFormRequested();
 }
 
 void THideForm::pop_ExitClick() {

@@ -1,4 +1,4 @@
-#include "PollRules.h"
+#include "tray/PollRules.h"
 
 TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& AStatus) {
     TPollDrawing d;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TaskTraySettings.h"
+#include "shell/TaskTraySettings.h"
 
 // What one poll hands to the icon drawing, from the router's answer and the tray settings.
 struct TPollDrawing {

@@ -1,4 +1,4 @@
-#include "StateCheckTimer.h"
+#include "tray/StateCheckTimer.h"
 
 #include <limits>
 

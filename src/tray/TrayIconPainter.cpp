@@ -1,4 +1,4 @@
-#include "TrayIconPainter.h"
+#include "tray/TrayIconPainter.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "TrayIconState.h"
+#include "tray/TrayIconState.h"
 
-#include "TrayIconPainter.h"
+#include "tray/TrayIconPainter.h"
 
 std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
     QString hint;

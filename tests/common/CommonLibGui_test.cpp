@@ -18,7 +18,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "CommonLibGui.h"
+#include "common/CommonLibGui.h"
 
 namespace {
 

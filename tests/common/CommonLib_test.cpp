@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "CommonLib.h"
+#include "common/CommonLib.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "IntText.h"
+#include "common/IntText.h"
 
 TEST(IntText, Int32Table) {
     struct Case {

@@ -1,7 +1,7 @@
 // The real program carries out command words against the simulated router, from its own
 // command line and from a later start.
-#include "ProgramFixture.h"
-#include "RouterSim.h"
+#include "support/ProgramFixture.h"
+#include "sim/RouterSim.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Starts the real program in private config and runtime folders, without a display, and checks
 // how a first start and later starts meet through the guard and the hand-over.
-#include "ProgramFixture.h"
-#include "RoamletChannel.h"
+#include "support/ProgramFixture.h"
+#include "shell/RoamletChannel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -6,21 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "RouterSim.h"
-#include "SettingsFile.h"
-#include "TrayIconPainter.h"
-#include "XvfbTray.h"
+#include "support/AppEnvironment.h"
+#include "support/WaitUntil.h"
+#include "sim/RouterSim.h"
+#include "shell/SettingsFile.h"
+#include "tray/TrayIconPainter.h"
+#include "support/xvfb/XvfbTray.h"
 
 namespace {
-
-QGuiApplication& GuiApp() {
-    static int argc = 1;
-    static char name[] = "TrayIcon_e2e_test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 QImage OnScreen(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
     return TransparentImage(DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet),
@@ -30,7 +23,6 @@ QImage OnScreen(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
 class TrayIconE2eTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GuiApp();
         if (!FX.StartDisplay()) {
             GTEST_SKIP() << "Xvfb cannot start here: " << FX.Error().toStdString();
         }

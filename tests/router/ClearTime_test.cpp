@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ClearTime.h"
+#include "router/ClearTime.h"
 
 TEST(ClearTime, ReadsDateWithOptionalTime) {
     struct Case {

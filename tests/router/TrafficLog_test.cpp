@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TrafficLog.h"
+#include "router/TrafficLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "CommandWords.h"
+#include "shell/CommandWords.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "MutexCheck.h"
+#include "shell/MutexCheck.h"
 
 #include <QDir>
 #include <QFile>

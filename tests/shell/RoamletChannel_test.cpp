@@ -1,7 +1,9 @@
-#include "RoamletChannel.h"
-#include "ChannelClient.h"
-#include "ChannelFrame.h"
-#include "MutexCheck.h"
+#include "support/AppEnvironment.h"
+#include "support/WaitUntil.h"
+#include "shell/RoamletChannel.h"
+#include "shell/ChannelClient.h"
+#include "shell/ChannelFrame.h"
+#include "shell/MutexCheck.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -23,27 +25,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QCoreApplication& App() {
-    static int Argc = 1;
-    static char Name[] = "RoamletChannel_test";
-    static char* Argv[] = {Name, nullptr};
-    static QCoreApplication Instance(Argc, Argv);
-    return Instance;
-}
-
-// Serves events until Done() holds; false when a generous bound passes first.
-template <class F>
-bool WaitUntil(F Done) {
-    const QDeadlineTimer Bound(10000);
-    while (!Done()) {
-        if (Bound.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
 
 // Waits until the channel closes a client's connection.
 bool WaitClosed(QLocalSocket& Client) {
@@ -115,7 +96,6 @@ protected:
     QList<QStringList> Received;
 
     void SetUp() override {
-        App();
         ASSERT_TRUE(Runtime.isValid());
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
     }

@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
-#include "IniFileFixture.h"
-#include "SettingsFile.h"
+#include "support/IniFileFixture.h"
+#include "shell/SettingsFile.h"
 
 namespace {
 

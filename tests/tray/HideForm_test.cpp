@@ -3,10 +3,10 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "HideFormTestEnv.h"
-#include "PollRules.h"
-#include "StateCheckTimer.h"
-#include "TrayIconPainter.h"
+#include "support/HideFormFixture.h"
+#include "tray/PollRules.h"
+#include "tray/StateCheckTimer.h"
+#include "tray/TrayIconPainter.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 
-#include "StateCheckTimer.h"
+#include "tray/StateCheckTimer.h"
 
 namespace {
 int argc = 1;

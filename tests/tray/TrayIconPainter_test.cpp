@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "GuiTestEnvironment.h"
-#include "TrayIconPainter.h"
+#include "support/AppEnvironment.h"
+#include "tray/TrayIconPainter.h"
 
 void PrintTo(const QColor& AColor, std::ostream* AOut) {
     *AOut << "(" << AColor.red() << "," << AColor.green() << "," << AColor.blue() << ")";

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "GuiTestEnvironment.h"
-#include "TrayIconPainter.h"
-#include "TrayIconState.h"
+#include "support/AppEnvironment.h"
+#include "tray/TrayIconPainter.h"
+#include "tray/TrayIconState.h"
 
 namespace {
 

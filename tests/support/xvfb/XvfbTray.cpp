@@ -1,4 +1,4 @@
-#include "XvfbTray.h"
+#include "support/xvfb/XvfbTray.h"
 
 #include <sys/prctl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "RouterTestSupport.h"
+#include "support/RouterTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "HWD15Utils.h"
+#include "router/HWD15Utils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "FixtureIcon.h"
+#include "support/xvfb/FixtureIcon.h"
 
 #include <QPainter>
 

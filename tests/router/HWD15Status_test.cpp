@@ -1,4 +1,4 @@
-#include "RouterTestSupport.h"
+#include "support/RouterTestSupport.h"
 
 #include <atomic>
 #include <optional>
@@ -307,7 +307,7 @@ TEST_F(Hwd15Status, AShortSwitchDelayPassesOnTheSimulatorsOwnClock) {
     Client->SetWimaxMode(1);
     // The guard only stops a hang; how long the switch takes is not measured.
     TStdStatus status{};
-    EXPECT_TRUE(ServeEventsUntil([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         Now += 5000;
         status = StdStatus(*Client);
         return status.Net == 1;

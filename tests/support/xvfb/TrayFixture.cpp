@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include <QPainter>
-#include "FixtureIcon.h"
+#include "support/xvfb/FixtureIcon.h"
 
 namespace {
 

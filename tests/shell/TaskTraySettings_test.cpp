@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "IniFileFixture.h"
-#include "SettingsFile.h"
-#include "TaskTraySettings.h"
+#include "support/IniFileFixture.h"
+#include "shell/SettingsFile.h"
+#include "shell/TaskTraySettings.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #pragma once
 // Starts the real program in private config and runtime folders, without a display.
-#include "ChannelFrame.h"
-#include "MutexCheck.h"
+#include "shell/ChannelFrame.h"
+#include "shell/MutexCheck.h"
+#include "support/AppEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,29 +18,10 @@
 #include <memory>
 #include <vector>
 
-inline QCoreApplication& App() {
-    static int Argc = 1;
-    static char Name[] = "e2e_test";
-    static char* Argv[] = {Name, nullptr};
-    static QCoreApplication Instance(Argc, Argv);
-    return Instance;
-}
-
-template <class F>
-inline bool WaitUntil(F Done, int BoundMs = 10000) {
-    const QDeadlineTimer Bound(BoundMs);
-    while (!Done()) {
-        if (Bound.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    }
-    return true;
-}
-
 inline QString ProgramPath() {
     const QString BuildDir = qEnvironmentVariable("ROAMLET_BUILD_DIR");
-    return (BuildDir.isEmpty() ? App().applicationDirPath() + "/../.." : BuildDir) + "/roamlet";
+    return (BuildDir.isEmpty() ? QCoreApplication::applicationDirPath() + "/../.." : BuildDir) +
+           "/roamlet";
 }
 
 class ProgramTest : public ::testing::Test {
@@ -50,7 +33,6 @@ protected:
     QString RouterHost = "127.0.0.1:1";
 
     void SetUp() override {
-        App();
         ASSERT_TRUE(Config.isValid());
         ASSERT_TRUE(Runtime.isValid());
         ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();

@@ -6,8 +6,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
-#include "CorvaneBase64.h"
-#include "RandomBytes.h"
+#include "common/CorvaneBase64.h"
+#include "support/RandomBytes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "SimDemo.h"
-#include "SimStatus.h"
+#include "sim/SimDemo.h"
+#include "sim/SimStatus.h"
 
 #include <QSet>
 

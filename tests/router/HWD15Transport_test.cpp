@@ -1,4 +1,4 @@
-#include "RouterTestSupport.h"
+#include "support/RouterTestSupport.h"
 
 #include <thread>
 
@@ -374,16 +374,15 @@ TEST_F(Hwd15Transport, TheHostComesFromTheEnvironmentThenTheSettingsThenTheDefau
             qunsetenv(THWD15::HostVariable);
         }
         // Only the name is looked at: nothing is sent here.
-        EXPECT_EQ(THWD15(QString::fromUtf8(c.Configured)).HostName(), QString::fromUtf8(c.Expected))
-            << c.Configured;
+        const QString host = THWD15::ResolveHostName(QString::fromUtf8(c.Configured));
+        EXPECT_EQ(host, QString::fromUtf8(c.Expected)) << c.Configured;
+        EXPECT_EQ(THWD15(host).HostName(), host);
     }
     qunsetenv(THWD15::HostVariable);
 }
 
-TEST_F(Hwd15Transport, TheEnvironmentHostIsUsedForUrlsAndTheReferer) {
-    qputenv(THWD15::HostVariable, Sim.HostPort().toUtf8());
-    THWD15 client(QStringLiteral("configured.invalid"));
-    qunsetenv(THWD15::HostVariable);
+TEST_F(Hwd15Transport, TheHostIsUsedForUrlsAndTheReferer) {
+    THWD15 client(Sim.HostPort());
     EXPECT_EQ(client.ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false), u"3");
     EXPECT_EQ(Last().Header("Referer"), "http://" + Sim.HostPort().toUtf8() + "/html/login.htm");
 }

@@ -1,6 +1,6 @@
-#include "RouterTestSupport.h"
+#include "support/RouterTestSupport.h"
 
-#include "ClearTime.h"
+#include "router/ClearTime.h"
 
 #include <QDir>
 #include <QFile>

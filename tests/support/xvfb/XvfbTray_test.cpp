@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QProcess>
 
-#include "FixtureIcon.h"
-#include "XvfbTray.h"
+#include "support/xvfb/FixtureIcon.h"
+#include "support/xvfb/XvfbTray.h"
 
 namespace {
 

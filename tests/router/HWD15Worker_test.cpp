@@ -1,9 +1,10 @@
-#include "HWD15Worker.h"
-#include "RouterTestSupport.h"
+#include "router/HWD15Worker.h"
+#include "support/RouterTestSupport.h"
 
 #include <QTimer>
 
 #include <atomic>
+#include <stdexcept>
 
 namespace {
 
@@ -24,13 +25,16 @@ protected:
     void TearDown() override { Worker.reset(); }
 
     // Queues a read of one path; the continuation appends what it got to Results.
-    THWD15Worker::JobId Read(QObject* AContext, const QString& APath) {
-        return Worker->Run<QString>(
-            AContext,
+    THWD15Worker::JobId Read(QObject* AContext, const QString& APath,
+                             TRouterJobKind AKind = TRouterJobKind::Background) {
+        return Worker->Run(
+            AContext, AKind,
             [APath](THWD15& client) {
                 return client.ApiGetEntry(APath, QStringLiteral("N"), false, false);
             },
-            [this, APath](QString value) { Results.append(APath + u'=' + value); });
+            [this, APath](std::optional<QString> value) {
+                Results.append(APath + u'=' + value.value_or(u"?"_qs));
+            });
     }
 
     std::unique_ptr<THWD15Worker> Worker;
@@ -45,7 +49,7 @@ TEST_F(Hwd15Worker, ManyCallersGetTheirAnswersOneRequestAtATimeInTheOrderAsked) 
         Read(&callers[i % 3], PathOf(i));
         expected.append(PathOf(i) + QStringLiteral("=%1").arg(i));
     }
-    ASSERT_TRUE(ServeEventsUntil([&] { return Results.size() == 12; }));
+    ASSERT_TRUE(WaitUntil([&] { return Results.size() == 12; }));
     EXPECT_EQ(Results, expected);
     QStringList asked = Sim.RequestPaths();
     asked.removeAll(QStringLiteral("html/login.htm"));
@@ -67,7 +71,7 @@ TEST_F(Hwd15Worker, TheGuiThreadKeepsServingEventsWhileTheRouterHangs) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(1);
-    ASSERT_TRUE(ServeEventsUntil([&] { return ticks >= 5; }));
+    ASSERT_TRUE(WaitUntil([&] { return ticks >= 5; }));
     EXPECT_TRUE(Worker->IsBusy());
     EXPECT_EQ(Sim.InFlight(), 1);
     EXPECT_TRUE(Results.isEmpty());
@@ -84,31 +88,37 @@ TEST_F(Hwd15Worker, DestroyingTheWorkerCutsOffAHangingRequest) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(Results.isEmpty());
     EXPECT_FALSE(Sim.RequestPaths().contains(PathOf(1)));
-    EXPECT_TRUE(ServeEventsUntil([&] { return Sim.InFlight() == 0; }));  // the connection closed
+    EXPECT_TRUE(WaitUntil([&] { return Sim.InFlight() == 0; }));  // the connection closed
 }
 
-TEST_F(Hwd15Worker, AbortAllExceptKeepsTheListedJobAndDropsTheOthers) {
+TEST_F(Hwd15Worker, TheEndWaitsForCommandsAndCutsOffBackgroundWork) {
     Sim.AddFault(PathOf(0), {TSimFault::Hang, 0, 0}, -1);
     QObject context;
-    Read(&context, PathOf(0));
-    const THWD15Worker::JobId kept = Read(&context, PathOf(1));
-    Read(&context, PathOf(2));
+    Read(&context, PathOf(0));  // background, hangs
+    Read(&context, PathOf(1), TRouterJobKind::Command);
+    Read(&context, PathOf(2));  // background, queued
     ASSERT_TRUE(Sim.WaitForRequests(2));
 
-    Worker->AbortAllExcept({kept});
-    ASSERT_TRUE(ServeEventsUntil([&] { return !Results.isEmpty() && !Worker->IsBusy(); }));
+    bool ended = false;
+    Worker->EndAfterCommands(&context, [&] {
+        ended = true;
+        Results.append(QStringLiteral("end"));
+    });
+    EXPECT_EQ(Read(&context, PathOf(3)), 0u);  // background work after the end is refused
+    ASSERT_TRUE(WaitUntil([&] { return ended; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(Results, QStringList({PathOf(1) + u"=1"_qs}));
-    // The aborted read tried its GET once: the repeat failed without reaching the router.
+    EXPECT_EQ(Results, QStringList({PathOf(1) + u"=1"_qs, u"end"_qs}));
+    // The cut-off read tried its GET once: the repeat failed without reaching the router.
     EXPECT_EQ(Sim.RequestPaths().count(PathOf(0)), 1);
     EXPECT_FALSE(Sim.RequestPaths().contains(PathOf(2)));
+    EXPECT_FALSE(Sim.RequestPaths().contains(PathOf(3)));
 }
 
-TEST_F(Hwd15Worker, AFinishedJobsContinuationIsDroppedByAbortAllExcept) {
+TEST_F(Hwd15Worker, TheEndDropsAFinishedBackgroundJobsContinuation) {
     std::atomic<bool> ran = false;
     QObject context;
     Read(&context, PathOf(0));
-    Worker->Run(&context, [&](THWD15&) { ran = true; }, {});
+    Worker->Run(&context, TRouterJobKind::Background, [&](THWD15&) { ran = true; });
     // Without serving events: the first job is done and its continuation waits in the queue.
     QElapsedTimer guard;
     guard.start();
@@ -116,10 +126,49 @@ TEST_F(Hwd15Worker, AFinishedJobsContinuationIsDroppedByAbortAllExcept) {
         QThread::msleep(1);
     }
     ASSERT_TRUE(ran);
-    Worker->AbortAllExcept({});
-    ASSERT_TRUE(ServeEventsUntil([&] { return !Worker->IsBusy(); }));
+    bool ended = false;
+    Worker->EndAfterCommands(&context, [&] { ended = true; });
+    ASSERT_TRUE(WaitUntil([&] { return ended; }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(Results.isEmpty());
+}
+
+TEST_F(Hwd15Worker, AContinuationRunsWithoutAResultWhenItsJobThrew) {
+    QObject context;
+    std::optional<std::optional<int>> value;
+    std::optional<bool> voidOk;
+    Worker->Run(&context, TRouterJobKind::Background,
+                [](THWD15&) -> int { throw std::runtime_error("broken"); },
+                [&](std::optional<int> v) { value = v; });
+    Worker->Run(&context, TRouterJobKind::Command,
+                [](THWD15&) { throw std::runtime_error("broken"); },
+                [&](bool ok) { voidOk = ok; });
+    ASSERT_TRUE(WaitUntil([&] { return value && voidOk; }));
+    EXPECT_FALSE(value->has_value());
+    EXPECT_FALSE(*voidOk);
+}
+
+TEST_F(Hwd15Worker, ASharedReadWaitingIsJoinedNotQueuedAgain) {
+    Sim.AddFault(PathOf(0), {TSimFault::Delay, 500, 0}, 1);
+    QObject context;
+    QStringList got;
+    auto shared = [&] {
+        return Worker->RunShared(
+            &context, "p0",
+            [](THWD15& client) { return client.ApiGetEntry(PathOf(0), u"N"_qs, false, false); },
+            [&](std::optional<QString> v) { got.append(v.value_or(u"-"_qs)); });
+    };
+    const THWD15Worker::JobId first = shared();
+    ASSERT_TRUE(Sim.WaitForRequests(2));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(shared(), first);
+        EXPECT_EQ(Worker->PendingJobs(), 1);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return got.size() == 5; }));
+    EXPECT_EQ(got, QStringList(5, u"0"_qs));
+    EXPECT_EQ(Sim.RequestPaths().count(PathOf(0)), 1);
+    // Once that read is over, the next request is a job of its own.
+    EXPECT_NE(shared(), first);
 }
 
 TEST_F(Hwd15Worker, AContinuationNeverRunsOnceItsContextIsGone) {
@@ -128,7 +177,7 @@ TEST_F(Hwd15Worker, AContinuationNeverRunsOnceItsContextIsGone) {
     Read(gone.get(), PathOf(0));
     Read(&staying, PathOf(1));
     gone.reset();
-    ASSERT_TRUE(ServeEventsUntil([&] { return !Results.isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !Results.isEmpty(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(Results, QStringList({PathOf(1) + u"=1"_qs}));
     EXPECT_TRUE(Sim.RequestPaths().contains(PathOf(0)));  // the job itself still ran
@@ -137,16 +186,16 @@ TEST_F(Hwd15Worker, AContinuationNeverRunsOnceItsContextIsGone) {
 TEST_F(Hwd15Worker, ContinuationsRunOnTheCallersThreadWithTheJobsResult) {
     bool done = false;
     QObject context;
-    const THWD15Worker::JobId a = Worker->Run<int>(
-        &context, [](THWD15& client) { return client.CacheTimeSec(); },
-        [&](int value) {
+    const THWD15Worker::JobId a = Worker->Run(
+        &context, TRouterJobKind::Background, [](THWD15& client) { return client.CacheTimeSec(); },
+        [&](std::optional<int> value) {
             EXPECT_EQ(value, 4);
             EXPECT_EQ(QThread::currentThread(), context.thread());
         });
     const THWD15Worker::JobId b = Worker->Run(
-        nullptr, [](THWD15&) {}, [&] { done = true; });
+        nullptr, TRouterJobKind::Command, [](THWD15&) {}, [&] { done = true; });
     EXPECT_LT(a, b);
-    ASSERT_TRUE(ServeEventsUntil([&] { return done; }));
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
-#include "RandomBytes.h"
-#include "uSha256.h"
+#include "support/RandomBytes.h"
+#include "common/uSha256.h"
 
 namespace {
 

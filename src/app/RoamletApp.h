@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QApplication;
+class THWD15Worker;
+class THideForm;
+
+// What the running program is built from: the settings file and the router's host.
+struct TProgramSetup {
+    QString IniFileName;
+    QString HostName;  // "host" or "host:port"
+};
+
+// The settings file in the user's application-data folder (created when missing), and the
+// router host that ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in
+// name gives.
+TProgramSetup UserProgramSetup();
+
+// The one place that builds the running program: the router client's owner and the windows in
+// their creation order, each handed what it uses, wired to each other through signals. The
+// windows go in the reverse order, the hidden main window last, and the router client after
+// them.
+class TRoamletApp {
+public:
+    TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams);
+    ~TRoamletApp();
+    TRoamletApp(const TRoamletApp&) = delete;
+    TRoamletApp& operator=(const TRoamletApp&) = delete;
+
+    THWD15Worker& HWD15() const { return *FHWD15; }
+    THideForm& HideForm() const { return *FHideForm; }
+
+private:
+    std::unique_ptr<THWD15Worker> FHWD15;
+    std::unique_ptr<THideForm> FHideForm;
+};
+
+// Runs a first start (this process holds the single-instance guard) until the end is asked.
+// AParams are the start's own parameters, without the program's path.
+void RunFirstStart(QApplication& App, const QStringList& AParams);

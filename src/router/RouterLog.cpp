@@ -1,0 +1,3 @@
+#include "router/RouterLog.h"
+
+Q_LOGGING_CATEGORY(RouterLog, "roamlet.router", QtWarningMsg)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSignalSpy>
+
+#include "support/WindowFixture.h"
+#include "tray/HideForm.h"
+
+// A hidden main window on such a client.
+class HideFormTest : public TWindowFixture {
+protected:
+    void TearDown() override {
+        FForm.reset();
+        TWindowFixture::TearDown();
+    }
+
+    THideForm& Form(const QStringList& AParams = {}) {
+        if (!FForm) {
+            FForm = std::make_unique<THideForm>(*FWorker, IniFile(), AParams);
+        }
+        return *FForm;
+    }
+    void Ini(const QString& AKey, const QString& AValue) {
+        TWindowFixture::Ini(QStringLiteral("TaskTray"), AKey, AValue);
+    }
+    // Runs one poll now and waits for its drawing.
+    void Poll() {
+        QSignalSpy done(&Form(), &THideForm::PollFinished);
+        Form().Timer_StateCheckTimer();
+        ASSERT_TRUE(done.wait(10000));
+    }
+
+    std::unique_ptr<THideForm> FForm;
+};

@@ -20,6 +20,7 @@ TProgramSetup UserProgramSetup() {
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
+    QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
 }
 
 TRoamletApp::~TRoamletApp() {

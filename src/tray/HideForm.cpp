@@ -1,6 +1,5 @@
 #include "tray/HideForm.h"
 
-#include <QApplication>
 #include <QSystemTrayIcon>
 
 #include "common/CommonLib.h"
@@ -84,6 +83,6 @@ void THideForm::RequestEnd() {
     FEnding = true;
     Timer_StateCheck->SetEnabled(false);
     QMetaObject::invokeMethod(
-        this, [this] { HWD15->EndAfterCommands(this, [] { QCoreApplication::quit(); }); },
+        this, [this] { HWD15->EndAfterCommands(this, [this] { Q_EMIT EndReady(); }); },
         Qt::QueuedConnection);
 }

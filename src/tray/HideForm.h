@@ -61,6 +61,8 @@ Q_SIGNALS:
     void TrafficFormRequested();
     void ApiFormRequested();
     void SetupFormRequested();
+    // The end was asked and every command asked before it is done: the program may end now.
+    void EndReady();
     // A poll's drawing is done (tests wait for it).
     void PollFinished();
     // The menu's mode items were set from the router's answers.

@@ -48,9 +48,8 @@ void THideForm::CreateTrayMenu() {
     pop_Forms->setObjectName(QStringLiteral("pop_Forms"));
     pop_DataForm = pop_Forms->addAction(QStringLiteral("データ使用量(&D)..."));
     pop_DataForm->setObjectName(QStringLiteral("pop_DataForm"));
-    QFont bold = pop_DataForm->font();
-    bold.setBold(true);
-    pop_DataForm->setFont(bold);
+    // The style draws the default item bold and sizes the menu for it; a bold font set on the
+    // action itself is drawn bold but measured plain, and the caption comes out elided.
     pop_Forms->setDefaultAction(pop_DataForm);
     pop_ApiDebug = pop_Forms->addAction(QStringLiteral("&API接続..."));
     pop_ApiDebug->setObjectName(QStringLiteral("pop_ApiDebug"));

@@ -109,3 +109,29 @@ TEST_F(CommandWordsTest, EndAloneEndsAtOnceWhileTheRouterHangs) {
     EXPECT_EQ(RunToEnd({"/X"}), 0);
     EXPECT_EQ(ExitOf(first), 0);
 }
+
+TEST_F(CommandWordsTest, ADisplayThatCannotBeOpenedFallsBackToHeadless) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    Display = QStringLiteral(":4097");  // no server there
+    Channels = QProcess::SeparateChannels;
+    QProcess& p = Start({"/T=x.csv", "/C"}, work.path());
+    EXPECT_EQ(ExitOf(p), 0);
+    QFile file(work.filePath("x.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 2);  // the heading and one row
+    // Only the program's own word on it, no platform plug-in chatter.
+    EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
+              u"roamlet: cannot open the display \":4097\"; running without one\n"_qs);
+    EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+}
+
+TEST_F(CommandWordsTest, AHeadlessStartSaysNothingOfItsOwnAccord) {
+    Channels = QProcess::SeparateChannels;
+    QProcess& p = Start({});
+    ASSERT_TRUE(WaitListening(p));
+    ASSERT_TRUE(WaitUntil([&] { return Sim.RequestPaths().contains(u"api/monitoring/status"_qs); }));
+    p.terminate();
+    p.waitForFinished(10000);
+    EXPECT_EQ(p.readAllStandardError(), QByteArray());
+}

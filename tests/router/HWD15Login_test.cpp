@@ -1,5 +1,8 @@
 #include "support/RouterTestSupport.h"
 
+#include <QLoggingCategory>
+#include <QRegularExpression>
+
 namespace {
 
 const QString LoginPage = QStringLiteral("html/login.htm");
@@ -133,3 +136,41 @@ TEST_F(Hwd15Login, LogoutIsPostedOnlyWhenTheRouterSaysLoggedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+QStringList RouterLines;
+
+void KeepRouterLines(QtMsgType, const QMessageLogContext& AContext, const QString& AText) {
+    if (AContext.category != nullptr && QByteArray(AContext.category) == "roamlet.router") {
+        RouterLines.append(AText);
+    }
+}
+
+}  // namespace
+
+TEST_F(Hwd15Login, TheRequestLogNamesEachRequestButNeverTheSecrets) {
+    const QString password = QStringLiteral("s3cret-Pa55");
+    Sim.SetAdminPassword(password);
+    RouterLines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("roamlet.router.info=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(KeepRouterLines);
+    EXPECT_TRUE(Client->Login(QStringLiteral("admin"), password));
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    ASSERT_FALSE(RouterLines.isEmpty());
+    EXPECT_TRUE(RouterLines.first().startsWith(u"GET /html/login.htm 200"_qs)) << RouterLines.first().toStdString();
+    EXPECT_TRUE(RouterLines.contains(QRegularExpression(u"^POST /api/user/login 200 \\d+ ms$"_qs)))
+        << RouterLines.join('\n').toStdString();
+    const TSimRequest post = Sim.Requests().constLast();
+    QStringList secrets = {password, SimSha256Base64(password),
+                           QString::fromUtf8(post.Header("__RequestVerificationToken"))};
+    secrets << QString::fromUtf8(post.Cookie("SessionID"));
+    const QString hashed = QString::fromUtf8(post.Body).section("<Password>", 1).section("</", 0, 0);
+    secrets << hashed;
+    for (const QString& secret : secrets) {
+        ASSERT_FALSE(secret.isEmpty());
+        EXPECT_FALSE(RouterLines.join('\n').contains(secret)) << secret.toStdString();
+    }
+}

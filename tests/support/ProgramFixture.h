@@ -31,6 +31,8 @@ protected:
     QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
     std::vector<std::unique_ptr<QProcess>> Started;
     QString RouterHost = "127.0.0.1:1";
+    QString Display;  // none unless a test names one
+    QProcess::ProcessChannelMode Channels = QProcess::ForwardedChannels;
 
     void SetUp() override {
         ASSERT_TRUE(Config.isValid());
@@ -60,9 +62,12 @@ protected:
         Env.insert("XDG_RUNTIME_DIR", Runtime.path());
         // Never a real router: the simulated one, or a closed port on loopback.
         Env.insert("ROAMLET_ROUTER", RouterHost);
+        if (!Display.isEmpty()) {
+            Env.insert("DISPLAY", Display);
+        }
         auto P = std::make_unique<QProcess>();
         P->setProcessEnvironment(Env);
-        P->setProcessChannelMode(QProcess::ForwardedChannels);
+        P->setProcessChannelMode(Channels);
         if (!WorkDir.isEmpty()) {
             P->setWorkingDirectory(WorkDir);
         }

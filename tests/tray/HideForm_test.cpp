@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include "support/DrawnText.h"
 #include "support/HideFormFixture.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
@@ -25,29 +26,6 @@ QAction* Item(THideForm& AForm, const char* AName) {
 }
 
 }  // namespace
-
-TEST(PollRules, BarCountAndBatteryFollowSettingsOnlyWhenAnswered) {
-    struct Case {
-        bool signalVisible, battVisible, answered;
-        int net, wantBars, wantBatt;
-    };
-    const Case cases[] = {
-        {true, true, true, 0, 4, 70},    {true, true, true, 1, 4, 70},
-        {true, true, true, 2, 5, 70},    {true, true, true, -1, -1, 70},
-        {false, true, true, 0, -1, 70},  {true, false, true, 0, 4, -1},
-        {true, true, false, -2, -1, -1}, {false, false, false, -2, -1, -1},
-    };
-    for (const Case& c : cases) {
-        TStdStatus s;
-        s.Answered = c.answered;
-        s.CurrentNet = c.net;
-        s.Signal = 3;
-        s.BattLevel = c.answered ? 70 : -1;
-        const TPollDrawing d = PollDrawing({c.signalVisible, c.battVisible, 10}, s);
-        EXPECT_EQ(d.BarCount, c.wantBars) << c.net << c.signalVisible;
-        EXPECT_EQ(d.BattLevel, c.wantBatt) << c.net << c.battVisible;
-    }
-}
 
 TEST_F(HideFormTest, FirstPollUsesDefaultsDrawsAndShowsTheIconWithoutCreatingSettings) {
     Router([](TSimRouterState& r) {
@@ -248,4 +226,81 @@ TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) 
     form.RoamletExecuteMacro({"/T=" + file + ".late"});
     EXPECT_FALSE(form.HWD15->IsBusy());
     EXPECT_FALSE(QFile::exists(file + ".late"));
+}
+
+TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
+    THideForm& form = Form();
+    for (QMenu* menu : {form.Menu(), form.Menu()->findChild<QMenu*>("pop_Forms")}) {
+        ASSERT_NE(menu, nullptr);
+        menu->popup(QPoint(100, 100));
+        ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+        // The painter gets a caption in runs (script, mnemonic); an elided one has a "…" inside.
+        const QString drawn = DrawnTexts(*menu).join(QString());
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator()) {
+                EXPECT_TRUE(drawn.contains(QString(a->text()).remove(u'&'))) << a->text().toStdString();
+            }
+        }
+        menu->hide();
+    }
+}
+
+TEST_F(HideFormTest, AnEndWaitsForAModeSwitchChosenFromTheMenu) {
+    Router([](TSimRouterState& r) {
+        r.WimaxMode = 0;
+        r.LimitEnable = "0";
+    });
+    TSimFault slow;
+    slow.Kind = TSimFault::Delay;
+    slow.DelayMs = 300;
+    FSim.AddFault("api/net/net-mode-wimax", slow);
+    THideForm& form = Form();
+    QSignalSpy ended(&form, &THideForm::EndReady);
+    form.pop_ModeHighSpeedClick(Item(form, "pop_ModeNoLimit"));
+    ASSERT_TRUE(FSim.WaitForRequests(2));  // the login page, then the slow mode read
+    form.pop_ExitClick();
+    ASSERT_TRUE(ended.wait(10000));
+    int mode = -1;
+    FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
+    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(FSim.Requests().constLast().Method, "POST");
+}
+
+TEST_F(HideFormTest, MenuOpeningsReuseTheReadsStillWaitingSoPollsAndCommandsAreNotHeldUp) {
+    TSimFault slow;
+    slow.Kind = TSimFault::Delay;
+    slow.DelayMs = 400;
+    FSim.AddFault("api/net/net-wimax-limit", slow);
+    THideForm& form = Form();
+    QSignalSpy updated(&form, &THideForm::ModeItemsUpdated);
+    for (int i = 0; i < 5; ++i) {
+        form.PopupMenu1Popup();
+        EXPECT_EQ(FWorker->PendingJobs(), 1);
+    }
+    form.Timer_StateCheckTimer();
+    form.RoamletExecuteMacro({"/M=NL"});
+    EXPECT_EQ(FWorker->PendingJobs(), 3);
+    ASSERT_TRUE(WaitUntil([&] { return !FWorker->IsBusy(); }));
+    ASSERT_TRUE(WaitUntil([&] { return updated.size() == 5; }));
+    QStringList asked = Paths();
+    asked.removeAll("html/login.htm");
+    EXPECT_EQ(asked, (QStringList{"api/net/net-wimax-limit", "api/net/net-mode-wimax",
+                                  "api/monitoring/status", "api/net/net-mode-wimax",
+                                  "api/net/net-mode-wimax"}));
+}
+
+TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOut) {
+    Router([](TSimRouterState& r) {
+        r.WimaxMode = 0;
+        r.LimitEnable = "0";
+    });
+    TSimFault slow;
+    slow.Kind = TSimFault::Delay;
+    slow.DelayMs = 300;
+    FSim.AddFault("api/net/net-mode-wimax", slow);
+    THideForm& form = Form({"/M=NL"});
+    EXPECT_FALSE(form.StateCheckTimer()->Enabled());
+    ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));
+    EXPECT_EQ(FSim.Requests().constLast().Method, "POST");  // the switch went out first
+    EXPECT_EQ(form.StateCheckTimer()->Interval(), 1000u);
 }

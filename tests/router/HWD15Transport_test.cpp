@@ -217,14 +217,23 @@ TEST_F(Hwd15Transport, BrokenAnswersAreFailuresAndTheClientRecovers) {
         TSimFault Fault;
         bool NewConnection;  // the next request must not reuse the broken connection
         bool ExactlyTwo;     // a reset of a reused connection is re-sent by the transport itself
+        TRouterFailureKind Kept;
+        const char16_t* Text;
     } cases[] = {
-        {"server error", {TSimFault::ErrorStatus, 0, 500}, false, true},
-        {"not found", {TSimFault::ErrorStatus, 0, 404}, false, true},
-        {"redirect", {TSimFault::Redirect, 0, 0}, false, true},
-        {"truncated", {TSimFault::Truncated, 0, 0}, true, true},
-        {"oversized", {TSimFault::Oversized, 0, 0}, true, true},
-        {"oversized, chunked", {TSimFault::OversizedChunked, 0, 0}, true, true},
-        {"reset", {TSimFault::Reset, 0, 0}, true, false},
+        {"server error", {TSimFault::ErrorStatus, 0, 500}, false, true,
+         TRouterFailureKind::HttpStatus, u"HTTP ステータス 500"},
+        {"not found", {TSimFault::ErrorStatus, 0, 404}, false, true,
+         TRouterFailureKind::HttpStatus, u"HTTP ステータス 404"},
+        {"redirect", {TSimFault::Redirect, 0, 0}, false, true, TRouterFailureKind::HttpStatus,
+         u"HTTP ステータス 302"},
+        {"truncated", {TSimFault::Truncated, 0, 0}, true, true, TRouterFailureKind::Malformed,
+         u"応答が途切れたか壊れています"},
+        {"oversized", {TSimFault::Oversized, 0, 0}, true, true, TRouterFailureKind::TooLarge,
+         u"応答が大きすぎます"},
+        {"oversized, chunked", {TSimFault::OversizedChunked, 0, 0}, true, true,
+         TRouterFailureKind::TooLarge, u"応答が大きすぎます"},
+        {"reset", {TSimFault::Reset, 0, 0}, true, false, TRouterFailureKind::Malformed,
+         u"応答が途切れたか壊れています"},
     };
     ASSERT_TRUE(Client->ApiGetToken());
     for (const auto& c : cases) {
@@ -234,6 +243,8 @@ TEST_F(Hwd15Transport, BrokenAnswersAreFailuresAndTheClientRecovers) {
         QString answer;
         EXPECT_FALSE(Client->ApiGet(StatusPath, answer, false));
         EXPECT_TRUE(answer.isEmpty());
+        EXPECT_EQ(Client->LastFailure().Kind, c.Kept);
+        EXPECT_EQ(Client->LastFailure().Text, QString::fromUtf16(c.Text));
         const QList<TSimRequest> failed = Sim.Requests();
         ASSERT_GE(failed.size(), 2);
         if (c.ExactlyTwo) {
@@ -246,6 +257,7 @@ TEST_F(Hwd15Transport, BrokenAnswersAreFailuresAndTheClientRecovers) {
         Sim.ClearFaults();
         EXPECT_TRUE(Client->ApiGet(StatusPath, answer, false));
         EXPECT_EQ(THWD15::ReadXmlEntry(answer, QStringLiteral("Level")), u"3");
+        EXPECT_EQ(Client->LastFailure().Kind, TRouterFailureKind::None);
         if (c.NewConnection) {
             for (const TSimRequest& request : failed) {
                 EXPECT_NE(Last().ConnectionId, request.ConnectionId);
@@ -388,3 +400,17 @@ TEST_F(Hwd15Transport, TheHostIsUsedForUrlsAndTheReferer) {
 }
 
 }  // namespace
+
+TEST_F(Hwd15Transport, TheLastFailureNamesANoConnectionAndTheRoutersErrorCode) {
+    THWD15 closed(QStringLiteral("127.0.0.1:1"));
+    QString answer;
+    EXPECT_FALSE(closed.ApiGet(StatusPath, answer, false));
+    EXPECT_EQ(closed.LastFailure().Kind, TRouterFailureKind::NoConnection);
+    EXPECT_EQ(closed.LastFailure().Text, u"ルータに接続できません");
+
+    Sim.SetAnswer(StatusPath, Xml(u"<error><code>100002</code><message></message></error>"_qs));
+    ASSERT_TRUE(Client->ApiGetToken());
+    EXPECT_TRUE(Client->ApiGet(StatusPath, answer, false));
+    EXPECT_EQ(Client->LastFailure().Kind, TRouterFailureKind::RouterError);
+    EXPECT_EQ(Client->LastFailure().Text, u"ルータのエラー 100002");
+}

@@ -1,3 +1,4 @@
+#include "app/CommandLineHelp.h"
 #include "app/RoamletApp.h"
 #include "router/CurlHttp.h"
 #include "shell/CommandWords.h"
@@ -45,13 +46,18 @@ void QuietPlatformChoice(QtMsgType Type, const QMessageLogContext& Context, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Made first and freed last: the guard outlives everything below.
-    TMutexCheck MutexCheck(GuardName);
-
     QStringList Params;
     for (int I = 1; I < argc; ++I) {
         Params.append(QString::fromLocal8Bit(argv[I]));
     }
+    // Answered before anything else: no guard, no hand-over, no display.
+    if (const std::optional<QString> Answer = CommandLineAnswer(Params)) {
+        std::fputs(Answer->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    // Made before the rest and freed last: the guard outlives everything below.
+    TMutexCheck MutexCheck(GuardName);
 
     if (MutexCheck.AlreadyExists()) {
         // A forwarding start: no display, no application object, no window, no router.

@@ -6,10 +6,18 @@
 #include "shell/CommandWords.h"
 #include "shell/RoamletChannel.h"
 #include "tray/StateCheckTimer.h"
+#include "tray/TrayHost.h"
+
+#include <QGuiApplication>
+
+#include <cstdio>
 
 namespace {
 
 const QString ChannelTopic = QStringLiteral("Roamlet");
+// At login the panel often comes up after the program.
+constexpr int TrayHostWaitMs = 30000;
+constexpr int TrayHostStepMs = 500;
 
 }  // namespace
 
@@ -30,6 +38,21 @@ void THideForm::FormCreate(const QStringList& AParams) {
     Timer_StateCheck = new TStateCheckTimer(this);
     connect(Timer_StateCheck, &TStateCheckTimer::Timeout, this, &THideForm::Timer_StateCheckTimer);
     CreateTrayMenu();
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || TrayHostPresent()) {
+        CreateTrayIcon();
+    } else {
+        auto* wait = new TTrayHostWait(TrayHostWaitMs, TrayHostStepMs, TrayHostPresent, this);
+        connect(wait, &TTrayHostWait::Ready, this, [this, wait](bool AFound) {
+            wait->deleteLater();
+            if (!AFound) {
+                std::fputs("roamlet: no system tray found; the icon shows once one appears. On "
+                           "GNOME, install the AppIndicator extension "
+                           "(gnome-shell-extension-appindicator).\n",
+                           stderr);
+            }
+            CreateTrayIcon();
+        });
+    }
 
     Roamlet = new TRoamletChannel(ChannelTopic, this);
     connect(Roamlet, &TRoamletChannel::MacroReceived, this, &THideForm::RoamletExecuteMacro);

@@ -72,6 +72,9 @@ private:
     void FormCreate(const QStringList& AParams);
     void FormDestroy();
     void CreateTrayMenu();
+    // Made once a tray host is there (or the wait for one is over), with what the polls drew
+    // meanwhile.
+    void CreateTrayIcon();
     // Ends the program once the command words asked so far are done; polls and menu reads are
     // cut off at once. It takes effect once the event loop runs, so that windows created after
     // this one still ask what their creation asks.
@@ -84,6 +87,8 @@ private:
     int FModeSwitches = 0;
 
     QImage FLastTrayImage;
+    QString FTrayHint;
+    bool FTrayShown = false;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QActionGroup* FModeGroup = nullptr;

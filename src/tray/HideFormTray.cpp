@@ -69,9 +69,18 @@ void THideForm::CreateTrayMenu() {
     connect(pop_Exit, &QAction::triggered, this, &THideForm::pop_ExitClick);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &THideForm::PopupMenu1Popup);
 
+}
+
+void THideForm::CreateTrayIcon() {
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setContextMenu(PopupMenu1);
+    TrayIcon1->setToolTip(FTrayHint);
+    if (!FLastTrayImage.isNull()) {
+        QIcon icon;
+        CopyIconFromTransBitmap(FLastTrayImage, TrayTransColor, icon);
+        TrayIcon1->setIcon(icon);
+    }
     connect(TrayIcon1, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
@@ -80,6 +89,7 @@ void THideForm::CreateTrayMenu() {
                     TrayIcon1DblClick();
                 }
             });
+    TrayIcon1->setVisible(FTrayShown);
 }
 
 void THideForm::Timer_StateCheckTimer() {
@@ -103,8 +113,11 @@ void THideForm::Timer_StateCheckTimer() {
             // A job that failed outright draws like a router that did not answer.
             const TPollDrawing d = PollDrawing(settings, status.value_or(TStdStatus{}));
             UpdateTrayIcon(d.Signal, d.BarCount, d.BattLevel, d.CurrentNet, d.NLBandWidth);
-            if (!TrayIcon1->isVisible()) {
-                TrayIcon1->setVisible(true);
+            if (!FTrayShown) {
+                FTrayShown = true;
+                if (TrayIcon1 != nullptr) {
+                    TrayIcon1->setVisible(true);
+                }
             }
             Timer_StateCheck->SetEnabled(true);
             Q_EMIT PollFinished();
@@ -198,7 +211,12 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
                                int ANLBandWidth) {
     const TTrayIconUpdate u =
         ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet, ANLBandWidth,
-                              FLastCurrentMode, TrayIcon1->toolTip());
+                              FLastCurrentMode, FTrayHint);
+    FTrayHint = u.hint;
+    if (TrayIcon1 == nullptr) {
+        FLastTrayImage = u.image;  // shown once the icon is made
+        return;
+    }
     TrayIcon1->setToolTip(u.hint);
     if (u.balloonText) {
         TrayIcon1->showMessage(TrayBalloonTitle, *u.balloonText, QSystemTrayIcon::NoIcon);

@@ -1,0 +1,47 @@
+#include "app/CommandLineHelp.h"
+
+#include "common/CommonLib.h"
+
+namespace {
+
+const char16_t* const Help = uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/X] [/C]
+Usage:  roamlet [/M=HS | /M=HSP | /M=NL] [/T=FILE] [/X] [/C]
+
+HWD15 モバイルルータをタスクトレイから見守り、通信モードを切り替えます。
+Watches an HWD15 mobile router from the system tray and switches its mode.
+Roamlet がすでに動いていれば、コマンドはそちらに渡されます。
+When Roamlet already runs, the words are handed to the running instance.
+
+  /M=HS       ハイスピードに切り替える
+              switch the router to high speed
+  /M=HSP      ハイスピードプラスエリア (LTE) に切り替える
+              switch to high speed plus area (LTE)
+  /M=NL       ノーリミットに切り替える
+              switch to no limit
+  /T=ファイル  通信量カウンタをファイルに追記する (CSV)
+              append the traffic counters to FILE (CSV)
+  /X          動いている Roamlet を終了する
+              end the running instance
+  /C          コマンドを実行したら終了する (最初の起動のみ)
+              end once the words are done (first start only)
+  --help      この説明を表示する
+              show this help
+  --version   バージョンを表示する
+              show the version
+
+ルータ: 環境変数 ROAMLET_ROUTER (host[:port])、設定ファイルの [Router] Host、既定の hwd15.home の順
+Router: ROAMLET_ROUTER (host[:port]), else [Router] Host of the settings file, else hwd15.home
+設定ファイル / Settings file: ~/.config/Roamlet/Roamlet.ini
+)";
+
+}  // namespace
+
+std::optional<QString> CommandLineAnswer(const QStringList& AParams) {
+    if (AParams.contains(QStringLiteral("--help"))) {
+        return QString::fromUtf16(Help);
+    }
+    if (AParams.contains(QStringLiteral("--version"))) {
+        return QStringLiteral("Roamlet %1\n").arg(GetApplicationVersion());
+    }
+    return std::nullopt;
+}

@@ -5,6 +5,7 @@
 #include "common/CommonLib.h"
 #include "router/HWD15Worker.h"
 #include "shell/SettingsFile.h"
+#include "tools/SetupForm.h"
 #include "tray/HideForm.h"
 
 TProgramSetup UserProgramSetup() {
@@ -20,9 +21,18 @@ TProgramSetup UserProgramSetup() {
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
+    FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName);
+    QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FSetupForm.get(), [this] {
+        FSetupForm->show();
+        FSetupForm->raise();
+        FSetupForm->activateWindow();
+    });
+    QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
+                     &THideForm::UpdateSettings);
 }
 
 TRoamletApp::~TRoamletApp() {
+    FSetupForm.reset();
     FHideForm.reset();
     FHWD15.reset();
 }

@@ -125,8 +125,10 @@ QWidget* TSetupForm::CreateOtherPage() {
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setTabChangesFocus(true);
 
     auto* layout = new QVBoxLayout(TabSheet1);
+    layout->setSpacing(4);
     layout->addWidget(Button3, 0, Qt::AlignLeft);
     layout->addWidget(Button4, 0, Qt::AlignLeft);
     layout->addWidget(Memo1);

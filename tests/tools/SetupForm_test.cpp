@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "common/CommonLib.h"
+#include "shell/SettingsFile.h"
 #include "support/AppEnvironment.h"
 #include "support/IniFileFixture.h"
 #include "tools/SetupForm.h"
@@ -213,6 +214,21 @@ TEST_F(SetupFormTest, ArrowsStayWithinTheRange) {
     EXPECT_EQ(UpDown()->value(), 5);
     UpDown()->stepBy(5000);
     EXPECT_EQ(UpDown()->value(), 3600);
+}
+
+TEST_F(SetupFormTest, AHandEditedIntervalOutsideTheRangeShowsAndIsWrittenAsItsNearestEnd) {
+    const struct {
+        const char* inFile;
+        int shown;
+    } cases[] = {{"0", 5}, {"-3", 5}, {"4", 5}, {"3601", 3600}, {"0x7fffffff", 3600}};
+    for (const auto& c : cases) {
+        put("[TaskTray]\nUpdateSec=" + QByteArray(c.inFile) + "\n");
+        FForm->show();
+        EXPECT_EQ(UpDown()->value(), c.shown) << c.inFile;
+        Button("Button1")->click();
+        EXPECT_EQ(TSettingsFile(Path).ReadInteger("TaskTray", "UpdateSec", -1), c.shown)
+            << c.inFile;
+    }
 }
 
 TEST_F(SetupFormTest, ThousandsAreGroupedFromOneThousandOn) {

@@ -5,6 +5,7 @@
 #include "common/CommonLib.h"
 #include "router/HWD15Worker.h"
 #include "shell/SettingsFile.h"
+#include "tools/SetupForm.h"
 #include "tray/HideForm.h"
 
 TProgramSetup UserProgramSetup() {
@@ -21,9 +22,19 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
+
+    FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName);
+    QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FSetupForm.get(), [this] {
+        FSetupForm->show();
+        FSetupForm->raise();
+        FSetupForm->activateWindow();
+    });
+    QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
+                     &THideForm::UpdateSettings);
 }
 
 TRoamletApp::~TRoamletApp() {
+    FSetupForm.reset();
     FHideForm.reset();
     FHWD15.reset();
 }

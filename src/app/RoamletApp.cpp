@@ -5,6 +5,8 @@
 #include "common/CommonLib.h"
 #include "router/HWD15Worker.h"
 #include "shell/SettingsFile.h"
+#include "tools/ApiForm.h"
+#include "tools/ApiList.h"
 #include "tray/HideForm.h"
 
 TProgramSetup UserProgramSetup() {
@@ -17,12 +19,24 @@ TProgramSetup UserProgramSetup() {
     return setup;
 }
 
+QString ProgramApiListFileName() {
+    return ApiListFileName(QCoreApplication::applicationFilePath(),
+                           QStringLiteral(ROAMLET_DATA_FOLDER));
+}
+
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
+    FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());
+    QObject::connect(FHideForm.get(), &THideForm::ApiFormRequested, FApiForm.get(), [this] {
+        FApiForm->show();
+        FApiForm->raise();
+        FApiForm->activateWindow();
+    });
 }
 
 TRoamletApp::~TRoamletApp() {
+    FApiForm.reset();
     FHideForm.reset();
     FHWD15.reset();
 }

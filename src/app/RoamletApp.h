@@ -8,6 +8,7 @@
 class QApplication;
 class THWD15Worker;
 class THideForm;
+class TApiForm;
 
 // What the running program is built from: the settings file and the router's host.
 struct TProgramSetup {
@@ -19,6 +20,9 @@ struct TProgramSetup {
 // router host that ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in
 // name gives.
 TProgramSetup UserProgramSetup();
+
+// The API list file: beside the executable, else in the installed data folder.
+QString ProgramApiListFileName();
 
 // The one place that builds the running program: the router client's owner and the windows in
 // their creation order, each handed what it uses, wired to each other through signals. The
@@ -33,10 +37,12 @@ public:
 
     THWD15Worker& HWD15() const { return *FHWD15; }
     THideForm& HideForm() const { return *FHideForm; }
+    TApiForm& ApiForm() const { return *FApiForm; }
 
 private:
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<THideForm> FHideForm;
+    std::unique_ptr<TApiForm> FApiForm;
 };
 
 // Runs a first start (this process holds the single-instance guard) until the end is asked.

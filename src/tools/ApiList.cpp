@@ -162,10 +162,11 @@ int TApiTree::FindTreeNode(int AParent, const QString& AText) {
         }
     }
     const int index = Count();
+    FNodes.push_back({AText, AParent, 0, {}});
+    FChildByText.emplace_back();
     std::vector<int>& siblings =
         AParent == NoNode ? FTopLevel : FNodes[static_cast<size_t>(AParent)].Children;
-    FNodes.push_back({AText, AParent, static_cast<int>(siblings.size()), {}});
-    FChildByText.emplace_back();
+    FNodes.back().Row = static_cast<int>(siblings.size());
     siblings.push_back(index);
     if (AParent != NoNode) {
         FChildByText[static_cast<size_t>(AParent)].insert(AText, index);

@@ -111,18 +111,23 @@ void TApiForm::BuildLeftPane() {
     LabeledEdit1 = new QLineEdit(panel4);
     LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
     LabeledEdit1->setEchoMode(QLineEdit::Password);
+    LabeledEdit1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     Button1 = new QPushButton(QStringLiteral("ログイン(&L)"), panel4);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("ログアウト(&O)"), panel4);
     Button2->setObjectName(QStringLiteral("Button2"));
     auto* grid = new QGridLayout(panel4);
     grid->setContentsMargins(6, 4, 6, 4);
-    grid->setVerticalSpacing(2);
-    grid->addWidget(NewLabel(QStringLiteral("パスワード(&P):"), LabeledEdit1, panel4), 0, 0, 1, 3);
-    grid->addWidget(LabeledEdit1, 1, 0);
-    grid->addWidget(Button1, 1, 1);
-    grid->addWidget(Button2, 1, 2);
-    grid->setColumnStretch(0, 1);
+    grid->setVerticalSpacing(3);
+    // The field beside its label and the buttons below: the pane may be only 260 wide.
+    grid->addWidget(NewLabel(QStringLiteral("パスワード(&P):"), LabeledEdit1, panel4), 0, 0);
+    grid->addWidget(LabeledEdit1, 0, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    grid->addLayout(buttons, 1, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
 
     TreeView1 = new QTreeWidget(panel3);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));

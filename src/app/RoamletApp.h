@@ -8,6 +8,7 @@
 class QApplication;
 class THWD15Worker;
 class THideForm;
+class TApiForm;
 class TSetupForm;
 
 // What the running program is built from: the settings file and the router's host.
@@ -20,6 +21,9 @@ struct TProgramSetup {
 // router host that ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in
 // name gives.
 TProgramSetup UserProgramSetup();
+
+// The API list file: beside the executable, else in the installed data folder.
+QString ProgramApiListFileName();
 
 // The one place that builds the running program: the router client's owner and the windows in
 // their creation order, each handed what it uses, wired to each other through signals. The
@@ -35,11 +39,13 @@ public:
     THWD15Worker& HWD15() const { return *FHWD15; }
     THideForm& HideForm() const { return *FHideForm; }
     TSetupForm& SetupForm() const { return *FSetupForm; }
+    TApiForm& ApiForm() const { return *FApiForm; }
 
 private:
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<THideForm> FHideForm;
     std::unique_ptr<TSetupForm> FSetupForm;
+    std::unique_ptr<TApiForm> FApiForm;
 };
 
 // Runs a first start (this process holds the single-instance guard) until the end is asked.

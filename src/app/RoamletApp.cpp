@@ -6,6 +6,7 @@
 #include "router/HWD15Worker.h"
 #include "shell/SettingsFile.h"
 #include "tray/HideForm.h"
+#include "usage/TrafficForm.h"
 
 TProgramSetup UserProgramSetup() {
     TProgramSetup setup;
@@ -20,9 +21,17 @@ TProgramSetup UserProgramSetup() {
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
+    FTrafficForm = std::make_unique<TTrafficForm>(*FHWD15, ASetup.IniFileName);
+    QObject::connect(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get(),
+                     [form = FTrafficForm.get()] {
+                         form->show();
+                         form->raise();
+                         form->activateWindow();
+                     });
 }
 
 TRoamletApp::~TRoamletApp() {
+    FTrafficForm.reset();
     FHideForm.reset();
     FHWD15.reset();
 }

@@ -8,6 +8,7 @@
 class QApplication;
 class THWD15Worker;
 class THideForm;
+class TTrafficForm;
 
 // What the running program is built from: the settings file and the router's host.
 struct TProgramSetup {
@@ -33,10 +34,12 @@ public:
 
     THWD15Worker& HWD15() const { return *FHWD15; }
     THideForm& HideForm() const { return *FHideForm; }
+    TTrafficForm& TrafficForm() const { return *FTrafficForm; }
 
 private:
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<THideForm> FHideForm;
+    std::unique_ptr<TTrafficForm> FTrafficForm;
 };
 
 // Runs a first start (this process holds the single-instance guard) until the end is asked.

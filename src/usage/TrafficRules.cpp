@@ -2,6 +2,7 @@
 
 #include <QtNumeric>
 
+#include <algorithm>
 #include <limits>
 
 #include "common/CommonLib.h"
@@ -81,12 +82,14 @@ void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection,
     AFile.WriteString(ASection, QStringLiteral("Reset"), TrafficResetText(ARecord.Reset));
 }
 
-qint64 SaturatedAdd(qint64 A, qint64 B) {
-    qint64 r = 0;
-    if (qAddOverflow(A, B, &r)) {
-        return B < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+qint64 ClampedSum(std::initializer_list<qint64> AValues) {
+    // Summed wide, so that the order of the terms cannot push a total against a limit early.
+    __int128 sum = 0;
+    for (qint64 v : AValues) {
+        sum += v;
     }
-    return r;
+    return static_cast<qint64>(std::clamp<__int128>(sum, std::numeric_limits<qint64>::min(),
+                                                   std::numeric_limits<qint64>::max()));
 }
 
 qint64 SaturatedSub(qint64 A, qint64 B) {
@@ -160,17 +163,11 @@ TTrafficUpdate UpdateTrafficFile(TSettingsFile& AFile, const TTrafficRead& ARead
 
 TTrafficTable TrafficTable(const TTrafficCounters& c) {
     TTrafficTable t{};
-    t[0] = {c.W2Down, c.W2Up, SaturatedAdd(c.W2Down, c.W2Up)};
-    t[1] = {c.LteDown, c.LteUp, SaturatedAdd(c.LteDown, c.LteUp)};
-    t[2] = {c.WDown, c.WUp, SaturatedAdd(c.WDown, c.WUp)};
-    const qint64 down = SaturatedAdd(SaturatedAdd(c.W2Down, c.LteDown), c.WDown);
-    const qint64 up = SaturatedAdd(SaturatedAdd(c.W2Up, c.LteUp), c.WUp);
-    // The six in one running sum, so that a total is not lost to an intermediate limit.
-    qint64 all = 0;
-    for (qint64 v : {c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp}) {
-        all = SaturatedAdd(all, v);
-    }
-    t[3] = {down, up, all};
+    t[0] = {c.W2Down, c.W2Up, ClampedSum({c.W2Down, c.W2Up})};
+    t[1] = {c.LteDown, c.LteUp, ClampedSum({c.LteDown, c.LteUp})};
+    t[2] = {c.WDown, c.WUp, ClampedSum({c.WDown, c.WUp})};
+    t[3] = {ClampedSum({c.W2Down, c.LteDown, c.WDown}), ClampedSum({c.W2Up, c.LteUp, c.WUp}),
+            ClampedSum({c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp})};
     return t;
 }
 

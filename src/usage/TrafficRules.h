@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <initializer_list>
 
 #include "router/TrafficLog.h"
 
@@ -45,7 +46,7 @@ TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASec
 void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection, const TTrafficRecord& ARecord);
 
 // Signed 64-bit arithmetic that stops at the limits instead of wrapping round.
-qint64 SaturatedAdd(qint64 A, qint64 B);
+qint64 ClampedSum(std::initializer_list<qint64> AValues);
 qint64 SaturatedSub(qint64 A, qint64 B);
 TTrafficCounters Difference(const TTrafficCounters& ACurrent, const TTrafficCounters& ABase);
 

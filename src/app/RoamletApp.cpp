@@ -21,7 +21,10 @@ TProgramSetup UserProgramSetup() {
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
-    FTrafficForm = std::make_unique<TTrafficForm>(*FHWD15, ASetup.IniFileName);
+    // A start told to end at once still takes the day's traffic baseline before it ends.
+    FTrafficForm = std::make_unique<TTrafficForm>(
+        *FHWD15, ASetup.IniFileName,
+        FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background);
     QObject::connect(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get(),
                      [form = FTrafficForm.get()] {
                          form->show();

@@ -64,8 +64,8 @@ void ResetRows(QTableWidget* AList) {
 
 }  // namespace
 
-TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName, TClock AClock,
-                           QWidget* parent)
+TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
+                           TRouterJobKind AFirstReadKind, TClock AClock, QWidget* parent)
     : QDialog(parent),
       HWD15(&AHWD15),
       IniFileName(AIniFileName),
@@ -121,19 +121,18 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName, TC
     if (const QScreen* s = screen()) {
         move(s->availableGeometry().center() - rect().center());
     }
-    FormCreate();
+    FormCreate(AFirstReadKind);
 }
 
 TTrafficForm::~TTrafficForm() = default;
 
-void TTrafficForm::FormCreate() {
+void TTrafficForm::FormCreate(TRouterJobKind AFirstReadKind) {
     DefCaption = windowTitle();
     ResetRows(ListView1);
     ResetRows(ListView2);
     PageControl1->setCurrentIndex(0);
     Timer_DayChangeTimer();
-    // A command, so that a start told to end at once ends only after the day's baseline.
-    RefreshTraffic(TRouterJobKind::Command);
+    RefreshTraffic(AFirstReadKind);
 }
 
 void TTrafficForm::showEvent(QShowEvent* AEvent) {

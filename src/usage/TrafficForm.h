@@ -23,9 +23,12 @@ class TTrafficForm : public QDialog {
 public:
     using TClock = std::function<QDateTime()>;
 
-    // AHWD15: the one router client, which outlives the window. AClock gives local now (the
-    // wall clock when empty).
-    TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName, TClock AClock = {},
+    // AHWD15: the one router client, which outlives the window. AFirstReadKind: the creation's
+    // read of the counters is a command when the start is told to end at once, so that the end
+    // waits for the day's baseline; otherwise an end must not wait for it. AClock gives local
+    // now (the wall clock when empty).
+    TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
+                 TRouterJobKind AFirstReadKind = TRouterJobKind::Background, TClock AClock = {},
                  QWidget* parent = nullptr);
     ~TTrafficForm() override;
 
@@ -56,7 +59,7 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
 
 private:
-    void FormCreate();
+    void FormCreate(TRouterJobKind AFirstReadKind);
     void FormShow();
     // Reads the counters; on success updates the settings file and the lists. AThen runs
     // whatever happened.

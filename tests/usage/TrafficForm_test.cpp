@@ -53,6 +53,7 @@ protected:
     // A window on AWorker (the fixture's by default), once its creation's reads were handled.
     TTrafficForm& Create(THWD15Worker* AWorker = nullptr) {
         auto form = std::make_unique<TTrafficForm>(AWorker ? *AWorker : *FWorker, IniFile(),
+                                                   TRouterJobKind::Background,
                                                    [this] { return FNow; });
         QSignalSpy refreshed(form.get(), &TTrafficForm::RefreshFinished);
         QSignalSpy ticked(form.get(), &TTrafficForm::DayChangeFinished);

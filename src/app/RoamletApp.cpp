@@ -9,6 +9,7 @@
 #include "tools/ApiList.h"
 #include "tools/SetupForm.h"
 #include "tray/HideForm.h"
+#include "usage/TrafficForm.h"
 
 TProgramSetup UserProgramSetup() {
     TProgramSetup setup;
@@ -49,12 +50,19 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
                      &THideForm::UpdateSettings);
 
+    // A start told to end at once still takes the day's traffic baseline before it ends.
+    FTrafficForm = std::make_unique<TTrafficForm>(
+        *FHWD15, ASetup.IniFileName,
+        FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background);
+    ShowOnRequest(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get());
+
     FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());
     ShowOnRequest(FHideForm.get(), &THideForm::ApiFormRequested, FApiForm.get());
 }
 
 TRoamletApp::~TRoamletApp() {
     FApiForm.reset();
+    FTrafficForm.reset();
     FSetupForm.reset();
     FHideForm.reset();
     FHWD15.reset();

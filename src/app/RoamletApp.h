@@ -10,6 +10,7 @@ class THWD15Worker;
 class THideForm;
 class TApiForm;
 class TSetupForm;
+class TTrafficForm;
 
 // What the running program is built from: the settings file and the router's host.
 struct TProgramSetup {
@@ -39,12 +40,14 @@ public:
     THWD15Worker& HWD15() const { return *FHWD15; }
     THideForm& HideForm() const { return *FHideForm; }
     TSetupForm& SetupForm() const { return *FSetupForm; }
+    TTrafficForm& TrafficForm() const { return *FTrafficForm; }
     TApiForm& ApiForm() const { return *FApiForm; }
 
 private:
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<THideForm> FHideForm;
     std::unique_ptr<TSetupForm> FSetupForm;
+    std::unique_ptr<TTrafficForm> FTrafficForm;
     std::unique_ptr<TApiForm> FApiForm;
 };
 

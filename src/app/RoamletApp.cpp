@@ -5,7 +5,11 @@
 #include "common/CommonLib.h"
 #include "router/HWD15Worker.h"
 #include "shell/SettingsFile.h"
+#include "tools/ApiForm.h"
+#include "tools/ApiList.h"
+#include "tools/SetupForm.h"
 #include "tray/HideForm.h"
+#include "usage/TrafficForm.h"
 
 TProgramSetup UserProgramSetup() {
     TProgramSetup setup;
@@ -17,13 +21,49 @@ TProgramSetup UserProgramSetup() {
     return setup;
 }
 
+QString ProgramApiListFileName() {
+    return ApiListFileName(QCoreApplication::applicationFilePath(),
+                           QStringLiteral(ROAMLET_DATA_FOLDER));
+}
+
+namespace {
+
+// A window that the tray asks for comes to the front, never modal.
+template <class Signal>
+void ShowOnRequest(THideForm* ATray, Signal ARequest, QWidget* AWindow) {
+    QObject::connect(ATray, ARequest, AWindow, [AWindow] {
+        AWindow->show();
+        AWindow->raise();
+        AWindow->activateWindow();
+    });
+}
+
+}  // namespace
+
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
+
+    FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName);
+    ShowOnRequest(FHideForm.get(), &THideForm::SetupFormRequested, FSetupForm.get());
+    QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
+                     &THideForm::UpdateSettings);
+
+    // A start told to end at once still takes the day's traffic baseline before it ends.
+    FTrafficForm = std::make_unique<TTrafficForm>(
+        *FHWD15, ASetup.IniFileName,
+        FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background);
+    ShowOnRequest(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get());
+
+    FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());
+    ShowOnRequest(FHideForm.get(), &THideForm::ApiFormRequested, FApiForm.get());
 }
 
 TRoamletApp::~TRoamletApp() {
+    FApiForm.reset();
+    FTrafficForm.reset();
+    FSetupForm.reset();
     FHideForm.reset();
     FHWD15.reset();
 }

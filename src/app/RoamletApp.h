@@ -8,6 +8,9 @@
 class QApplication;
 class THWD15Worker;
 class THideForm;
+class TApiForm;
+class TSetupForm;
+class TTrafficForm;
 
 // What the running program is built from: the settings file and the router's host.
 struct TProgramSetup {
@@ -19,6 +22,9 @@ struct TProgramSetup {
 // router host that ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in
 // name gives.
 TProgramSetup UserProgramSetup();
+
+// The API list file: beside the executable, else in the installed data folder.
+QString ProgramApiListFileName();
 
 // The one place that builds the running program: the router client's owner and the windows in
 // their creation order, each handed what it uses, wired to each other through signals. The
@@ -33,10 +39,16 @@ public:
 
     THWD15Worker& HWD15() const { return *FHWD15; }
     THideForm& HideForm() const { return *FHideForm; }
+    TSetupForm& SetupForm() const { return *FSetupForm; }
+    TTrafficForm& TrafficForm() const { return *FTrafficForm; }
+    TApiForm& ApiForm() const { return *FApiForm; }
 
 private:
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<THideForm> FHideForm;
+    std::unique_ptr<TSetupForm> FSetupForm;
+    std::unique_ptr<TTrafficForm> FTrafficForm;
+    std::unique_ptr<TApiForm> FApiForm;
 };
 
 // Runs a first start (this process holds the single-instance guard) until the end is asked.

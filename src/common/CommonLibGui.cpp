@@ -35,7 +35,10 @@ public:
                        const QRect& ownerRect, bool snapCursor)
         : QMessageBox(kind, CaptionFor(kind), msg, buttons, owner),
           FOwnerRect(ownerRect),
-          FSnapCursor(snapCursor) {}
+          FSnapCursor(snapCursor) {
+        // Messages carry file names and router answers: shown as they are, never as markup.
+        setTextFormat(Qt::PlainText);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override {

@@ -55,6 +55,7 @@ struct TSeenBox {
     QRect frame;
     QString title;
     QString okText;
+    Qt::TextFormat format = Qt::AutoText;
     bool found = false;
 };
 
@@ -75,6 +76,7 @@ void CloseNextBox(TSeenBox& seen) {
         seen.found = true;
         seen.frame = box->frameGeometry();
         seen.title = box->windowTitle();
+        seen.format = box->textFormat();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
             seen.okText = ok->text();
             ok->click();
@@ -105,6 +107,8 @@ TEST(MsgDlg, CaptionsAndResult) {
         ASSERT_TRUE(seen.found);
         EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
         EXPECT_EQ(seen.okText, "OK");
+        // A file name or an answer such as "<b>x</b>" is shown as written.
+        EXPECT_EQ(seen.format, Qt::PlainText);
     }
 }
 

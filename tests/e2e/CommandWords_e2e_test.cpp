@@ -1,6 +1,7 @@
 // The real program carries out command words against the simulated router, from its own
 // command line and from a later start.
 #include "support/ProgramFixture.h"
+#include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
 
 namespace {
@@ -55,9 +56,26 @@ TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
         EXPECT_EQ(RunToEnd(c.args), 0) << c.args.join(' ').toStdString();
         EXPECT_EQ(Posts(ModePath), c.posts) << c.args.join(' ').toStdString();
         if (c.routerMode == 0 && c.posts.value(0) == ModeBody.arg(2)) {
-            EXPECT_EQ(Sim.RequestPaths(), (QStringList{"html/login.htm", ModePath, ModePath}));
+            // Then the data usage window's baseline; its battery read may be cut off.
+            QStringList paths = Sim.RequestPaths();
+            paths.removeAll("api/monitoring/status");
+            EXPECT_EQ(paths, (QStringList{"html/login.htm", ModePath, ModePath,
+                                          "api/monitoring/month_statistics", "api/wimax/status"}));
         }
     }
+}
+
+TEST_F(CommandWordsTest, AStartToldToEndKeepsTheDayBaselineFirst) {
+    // A slow answer: an end that did not wait for it would leave no baseline.
+    Sim.AddFault("api/monitoring/month_statistics", {TSimFault::Delay, 800, 0}, 1);
+    EXPECT_EQ(RunToEnd({"/C"}), 0);
+    const TSettingsFile ini(Config.path() + "/Roamlet/Roamlet.ini");
+    EXPECT_EQ(ini.ReadString("TrafficStart", "W2Down", {}), "3221225472");
+    EXPECT_EQ(ini.ReadString("TrafficStart", "Reset", {}), "2015/06/01");
+    const QString time = ini.ReadString("TrafficStart", "Time", {});
+    EXPECT_TRUE(time.startsWith(QDate::currentDate().toString("yyyy/MM/dd ")) ||
+                time.startsWith(QDate::currentDate().addDays(-1).toString("yyyy/MM/dd ")))
+        << time.toStdString();
 }
 
 TEST_F(CommandWordsTest, TrafficWordWritesTheNamedFile) {
@@ -65,7 +83,8 @@ TEST_F(CommandWordsTest, TrafficWordWritesTheNamedFile) {
     ASSERT_TRUE(work.isValid());
     EXPECT_EQ(RunToEnd({"/T=", "/C"}, work.path()), 0);
     EXPECT_TRUE(QDir(work.path()).isEmpty());
-    EXPECT_FALSE(Sim.RequestPaths().contains("api/monitoring/month_statistics"));
+    // Read once, for the data usage window's baseline: the empty word reads nothing.
+    EXPECT_EQ(Sim.RequestPaths().count("api/monitoring/month_statistics"), 1);
 
     EXPECT_EQ(RunToEnd({"/T=traffic=1.csv", "/C"}, work.path()), 0);
     QFile file(work.path() + "/traffic=1.csv");

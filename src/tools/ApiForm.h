@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class THWD15Worker;
+
+// The API console: a tree of API paths from the API list file, a GET of the selected path with
+// its raw answer, a POST of typed XML, and login and logout with the administrator password.
+// Every request is a command on the router client's thread; the window stays live meanwhile.
+class TApiForm : public QWidget {
+    Q_OBJECT
+public:
+    // AApiListFileName: the API list file (it may be missing).
+    TApiForm(THWD15Worker& AHWD15, const QString& AApiListFileName, QWidget* parent = nullptr);
+    ~TApiForm() override;
+
+    // Shows a message box; tests put their own in so that nothing blocks.
+    using TMessageFunc = std::function<void(const QString& AMsg, QMessageBox::Icon AKind)>;
+    void SetMessageFunc(TMessageFunc AFunc) { FMessage = std::move(AFunc); }
+
+    void LoadApiList();
+    void TreeView1Change(QTreeWidgetItem* Node);
+    void Button5Click();  // GET
+    void Button4Click();  // POST
+    void Button3Click();  // Clear
+    void Button1Click();  // log in
+    void Button2Click();  // log out
+
+    // Requests whose answer has not come back yet.
+    int PendingRequests() const { return FBusy; }
+
+    // The parts a user sees, for tests.
+    QLineEdit* LabeledEdit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QPlainTextEdit* Memo_GetResponse = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPlainTextEdit* Memo_PostXml = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPlainTextEdit* Memo_PostResponse = nullptr;
+    QSplitter* Splitter1 = nullptr;
+
+Q_SIGNALS:
+    // A request's answer was handled (tests wait for it).
+    void RequestFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void BuildLeftPane();
+    void BuildRightPane();
+    void Message(const QString& AMsg, QMessageBox::Icon AKind);
+    // The busy pointer for one request; Done() gives it back.
+    void Busy();
+    void Done();
+
+    THWD15Worker* const HWD15;
+    const QString FApiListFileName;
+    TMessageFunc FMessage;
+    int FBusy = 0;
+    // Only the answer of the latest GET or POST is shown, so that a slow earlier one cannot
+    // overwrite it.
+    quint64 FGetSeq = 0;
+    quint64 FPostSeq = 0;
+    bool FPlaced = false;
+};

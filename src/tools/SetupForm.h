@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+
+// The settings dialog: the tray's three settings, the program's version, and the folder that
+// holds the settings file. Not modal; closing it only hides it. It reads and writes the settings
+// file itself and asks for the settings to be applied through UpdateSettingsRequested.
+class TSetupForm : public QWidget {
+    Q_OBJECT
+public:
+    // Opens a folder in the desktop's file manager without waiting for it.
+    using TFolderOpener = std::function<void(const QString& AFolder)>;
+
+    explicit TSetupForm(const QString& AIniFileName, QWidget* parent = nullptr);
+
+    const QString IniFileName;
+
+    // Tests put an opener here that only records the folder.
+    void SetFolderOpener(TFolderOpener AOpener) { FOpenFolder = std::move(AOpener); }
+
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+
+Q_SIGNALS:
+    // "OK" wrote the settings: the tray is to poll at once with them.
+    void UpdateSettingsRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateTrayPage();
+    QWidget* CreateOtherPage();
+    void FormCreate();
+    void FormShow();
+
+    TFolderOpener FOpenFolder;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QCheckBox* CheckBox_ShowSignal = nullptr;
+    QCheckBox* CheckBox_ShowBattLevel = nullptr;
+    QSpinBox* UpDown_UpdateSec = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+};

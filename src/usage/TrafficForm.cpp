@@ -1,0 +1,256 @@
+#include "usage/TrafficForm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <optional>
+
+#include "shell/SettingsFile.h"
+#include "usage/TrafficRules.h"
+
+namespace {
+
+constexpr int ColumnCount = 4;
+
+QTableWidget* CreateList(QWidget* APage, const char* AName) {
+    auto* list = new QTableWidget(0, ColumnCount, APage);
+    list->setObjectName(QLatin1String(AName));
+    list->setHorizontalHeaderLabels({QStringLiteral("モード"), QStringLiteral("ダウンロード"),
+                                     QStringLiteral("アップロード"), QStringLiteral("合計")});
+    for (int c = 0; c < ColumnCount; ++c) {
+        list->horizontalHeaderItem(c)->setTextAlignment(
+            (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+    }
+    QHeaderView* header = list->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setHighlightSections(false);
+    header->resizeSection(0, 80);
+    header->resizeSection(1, 120);
+    header->resizeSection(2, 120);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
+    list->setShowGrid(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setWordWrap(false);
+    auto* layout = new QVBoxLayout(APage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list);
+    return list;
+}
+
+// The four rows with their names and three empty number cells.
+void ResetRows(QTableWidget* AList) {
+    AList->clearContents();
+    AList->setRowCount(static_cast<int>(TrafficRowNames.size()));
+    for (int r = 0; r < AList->rowCount(); ++r) {
+        for (int c = 0; c < ColumnCount; ++c) {
+            auto* item = new QTableWidgetItem(c == 0 ? TrafficRowNames[r] : QString());
+            item->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            AList->setItem(r, c, item);
+        }
+    }
+}
+
+}  // namespace
+
+TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
+                           TRouterJobKind AFirstReadKind, TClock AClock, QWidget* parent)
+    : QDialog(parent),
+      HWD15(&AHWD15),
+      IniFileName(AIniFileName),
+      FClock(AClock ? std::move(AClock) : TClock([] { return QDateTime::currentDateTime(); })) {
+    setObjectName(QStringLiteral("TrafficForm"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("通信量"));
+    setFixedSize(483, 197);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setGeometry(8, 8, 469, 145);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    ListView1 = CreateList(TabSheet1, "ListView1");
+    PageControl1->addTab(TabSheet1, QStringLiteral("アプリの起動時から"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    ListView2 = CreateList(TabSheet2, "ListView2");
+    PageControl1->addTab(TabSheet2, QStringLiteral("ルータのカウンタ"));
+
+    Button1 = new QPushButton(QStringLiteral("コピー(&C)"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(8, 159, 81, 25);
+    connect(Button1, &QPushButton::clicked, this, &TTrafficForm::Button1Click);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("&MB/KB表示"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(106, 164, 97, 17);
+    CheckBox1->setChecked(true);
+    connect(CheckBox1, &QCheckBox::clicked, this, &TTrafficForm::CheckBox1Click);
+
+    Button2 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(398, 159, 75, 25);
+    Button2->setDefault(true);  // Enter; Esc closes through the dialog's reject()
+    connect(Button2, &QPushButton::clicked, this, &TTrafficForm::Button2Click);
+
+    Timer_CheckTraffic = new QTimer(this);
+    Timer_CheckTraffic->setObjectName(QStringLiteral("Timer_CheckTraffic"));
+    Timer_CheckTraffic->setSingleShot(true);
+    Timer_CheckTraffic->setInterval(5000);
+    connect(Timer_CheckTraffic, &QTimer::timeout, this, &TTrafficForm::Timer_CheckTrafficTimer);
+
+    Timer_DayChange = new QTimer(this);
+    Timer_DayChange->setObjectName(QStringLiteral("Timer_DayChange"));
+    Timer_DayChange->setSingleShot(true);
+    Timer_DayChange->setTimerType(Qt::PreciseTimer);  // a coarse one may fire seconds early
+    Timer_DayChange->setInterval(60000);
+    connect(Timer_DayChange, &QTimer::timeout, this, &TTrafficForm::Timer_DayChangeTimer);
+
+    if (const QScreen* s = screen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
+    FormCreate(AFirstReadKind);
+}
+
+TTrafficForm::~TTrafficForm() = default;
+
+void TTrafficForm::FormCreate(TRouterJobKind AFirstReadKind) {
+    DefCaption = windowTitle();
+    ResetRows(ListView1);
+    ResetRows(ListView2);
+    PageControl1->setCurrentIndex(0);
+    Timer_DayChangeTimer();
+    RefreshTraffic(AFirstReadKind);
+}
+
+void TTrafficForm::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    if (!AEvent->spontaneous()) {
+        FormShow();
+    }
+}
+
+void TTrafficForm::FormShow() {
+    Timer_CheckTrafficTimer();
+}
+
+void TTrafficForm::Timer_CheckTrafficTimer() {
+    RefreshTraffic(TRouterJobKind::Background);
+}
+
+void TTrafficForm::RefreshTraffic(TRouterJobKind AKind) {
+    Timer_CheckTraffic->stop();
+    if (FRefreshing) {
+        return;  // the refresh under way starts the timer when it ends
+    }
+    FRefreshing = true;
+    UpdateTraffic(AKind, [this] {
+        FRefreshing = false;
+        if (isVisible()) {
+            Timer_CheckTraffic->start();
+        }
+        Q_EMIT RefreshFinished();
+    });
+}
+
+void TTrafficForm::Timer_DayChangeTimer() {
+    Timer_DayChange->stop();
+    const QDateTime now = FClock();
+    const bool update = DayChangeUpdates(now, FLastTickDate);
+    FLastTickDate = now.date();
+    if (update) {
+        UpdateTraffic(TRouterJobKind::Background, [this] { ReadBattery(); });
+    } else {
+        ReadBattery();
+    }
+}
+
+void TTrafficForm::ReadBattery() {
+    HWD15->Run(
+        this, TRouterJobKind::Background, [](THWD15& c) { return c.GetBatteryLevel(); },
+        [this](std::optional<int> ALevel) {
+            if (ALevel && *ALevel >= 0) {
+                setWindowTitle(BatteryCaption(DefCaption, *ALevel));
+            }
+            Timer_DayChange->start(DayChangeIntervalMs(FClock().time()));
+            Q_EMIT DayChangeFinished();
+        });
+}
+
+void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> AThen) {
+    HWD15->Run(
+        this, AKind,
+        [](THWD15& c) -> std::optional<TTrafficRead> {
+            TTrafficRead read;
+            if (!c.GetTraffic(read.Counters, read.ResetDate)) {
+                return std::nullopt;
+            }
+            // The WiMAX answer is the last request GetTraffic makes.
+            read.WimaxAnswered = c.LastFailure().Kind == TRouterFailureKind::None;
+            return read;
+        },
+        [this, then = std::move(AThen)](std::optional<std::optional<TTrafficRead>> ARead) {
+            if (ARead && *ARead) {
+                ApplyTraffic(**ARead);
+            }
+            then();
+        });
+}
+
+void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead) {
+    TSettingsFile file(IniFileName);
+    // A refused write leaves the file as it was; the lists still show what the router said.
+    const TTrafficUpdate update = UpdateTrafficFile(file, ARead, FClock());
+    if (!update.Step.NewBaseline) {
+        PageControl1->setTabText(0, FirstTabCaption(update.Step.Baseline.Time));
+        FillList(ListView1, update.Step.Today);
+    }
+    PageControl1->setTabText(1, SecondTabCaption(ARead.ResetDate));
+    FillList(ListView2, ARead.Counters);
+}
+
+void TTrafficForm::FillList(QTableWidget* AList, const TTrafficCounters& ACounters) {
+    const TTrafficTable table = TrafficTable(ACounters);
+    for (int r = 0; r < static_cast<int>(table.size()); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            AList->item(r, c + 1)->setText(TrafficCellText(table[r][c], CheckBox1->isChecked()));
+        }
+    }
+}
+
+void TTrafficForm::CheckBox1Click() {
+    if (Timer_CheckTraffic->isActive()) {
+        Timer_CheckTraffic->stop();
+        Timer_CheckTrafficTimer();
+    }
+}
+
+void TTrafficForm::Button1Click() {
+    const QTableWidget* list = PageControl1->currentIndex() == 1 ? ListView2 : ListView1;
+    QList<QStringList> rows;
+    for (int r = 0; r < list->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const QTableWidgetItem* item = list->item(r, c);
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells;
+    }
+    QGuiApplication::clipboard()->setText(TrafficCopyText(rows));
+}
+
+void TTrafficForm::Button2Click() {
+    close();
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDateTime>
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+
+#include "router/HWD15Worker.h"
+
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+struct TTrafficRead;
+
+// The data usage window: today's traffic per network since the program's first start of the
+// day, and the router's own counters, refreshed every five seconds while shown. Created hidden
+// at start-up; closing hides it.
+class TTrafficForm : public QDialog {
+    Q_OBJECT
+public:
+    using TClock = std::function<QDateTime()>;
+
+    // AHWD15: the one router client, which outlives the window. AFirstReadKind: the creation's
+    // read of the counters is a command when the start is told to end at once, so that the end
+    // waits for the day's baseline; otherwise an end must not wait for it. AClock gives local
+    // now (the wall clock when empty).
+    TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
+                 TRouterJobKind AFirstReadKind = TRouterJobKind::Background, TClock AClock = {},
+                 QWidget* parent = nullptr);
+    ~TTrafficForm() override;
+
+    THWD15Worker* const HWD15;
+    const QString IniFileName;
+    QString DefCaption;
+
+    void Timer_CheckTrafficTimer();
+    void Timer_DayChangeTimer();
+    void CheckBox1Click();
+    void Button1Click();
+    void Button2Click();
+
+    // Test access to the parts a user sees.
+    QTabWidget* PageControl() const { return PageControl1; }
+    QTableWidget* ListView(int AIndex) const { return AIndex == 1 ? ListView1 : ListView2; }
+    QCheckBox* CheckBox() const { return CheckBox1; }
+    QTimer* CheckTrafficTimer() const { return Timer_CheckTraffic; }
+    QTimer* DayChangeTimer() const { return Timer_DayChange; }
+
+Q_SIGNALS:
+    // A refresh's continuation is done (tests wait for it).
+    void RefreshFinished();
+    // A clock tick's continuation is done.
+    void DayChangeFinished();
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
+private:
+    void FormCreate(TRouterJobKind AFirstReadKind);
+    void FormShow();
+    // Reads the counters; on success updates the settings file and the lists. AThen runs
+    // whatever happened.
+    void UpdateTraffic(TRouterJobKind AKind, std::function<void()> AThen);
+    void ApplyTraffic(const TTrafficRead& ARead);
+    void RefreshTraffic(TRouterJobKind AKind);
+    void ReadBattery();
+    void FillList(QTableWidget* AList, const TTrafficCounters& ACounters);
+
+    TClock FClock;
+    bool FRefreshing = false;
+    QDate FLastTickDate;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QTableWidget* ListView1 = nullptr;
+    QTableWidget* ListView2 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QTimer* Timer_CheckTraffic = nullptr;
+    QTimer* Timer_DayChange = nullptr;
+};

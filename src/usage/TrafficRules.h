@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <QtGlobal>
+
+#include <array>
+#include <initializer_list>
+
+#include "router/TrafficLog.h"
+
+class TSettingsFile;
+
+// One read of the router's counters.
+struct TTrafficRead {
+    TTrafficCounters Counters;
+    QDateTime ResetDate;
+    // False when the WiMAX answer failed and its two counters read as 0 only for that reason.
+    bool WimaxAnswered = true;
+};
+
+// One section of the settings file ("TrafficStart" or "Traffic").
+struct TTrafficRecord {
+    QDateTime Time;  // invalid when missing or unreadable
+    TTrafficCounters Counters;  // 0 where missing or not a number
+    QDate Reset;  // invalid when missing or unreadable
+};
+
+extern const QString TrafficStartSection;  // the day's baseline
+extern const QString TrafficLastSection;   // the last counters seen
+
+// "Time" is written yyyy/MM/dd H:mm:ss, "Reset" yyyy/MM/dd; reading also takes months, days and
+// minutes without their leading zeros, and a time without seconds.
+QString TrafficTimeText(const QDateTime& ATime);
+QDateTime ParseTrafficTime(const QString& AText);
+QString TrafficResetText(const QDate& ADate);
+QDate ParseTrafficReset(const QString& AText);
+
+TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASection);
+// Keys in the order Time, W2Down, W2Up, LteDown, LteUp, WDown, WUp, Reset. Throws
+// ESettingsWriteError on a refused write.
+void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection, const TTrafficRecord& ARecord);
+
+// Signed 64-bit arithmetic that stops at the limits instead of wrapping round.
+qint64 ClampedSum(std::initializer_list<qint64> AValues);
+qint64 SaturatedSub(qint64 A, qint64 B);
+TTrafficCounters Difference(const TTrafficCounters& ACurrent, const TTrafficCounters& ABase);
+
+// What one successful read of the counters does to the day's baseline.
+struct TTrafficStep {
+    // The baseline is missing or of another day: a new one is taken from this read, and the
+    // first tab is left as it was.
+    bool NewBaseline = false;
+    // The baseline to keep in "TrafficStart"; differs from the stored one after a new baseline
+    // and after the router cleared its counters.
+    TTrafficRecord Baseline;
+    bool BaselineChanged = false;
+    // Today's traffic (current minus baseline); meaningful only without a new baseline.
+    TTrafficCounters Today;
+};
+
+// AStart and ALast are the two sections as read. When the router cleared counters since the
+// last read of today (a counter below the last one seen, or a clear date other than the
+// baseline's), the baseline is moved down by the last counters seen, so that the day keeps
+// what was counted before the clearing and counts on from zero.
+TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecord& ALast,
+                               const TTrafficRead& ARead, const QDateTime& ANow);
+
+// A whole update against the settings file: reads both sections, decides, writes the baseline
+// when it changed and then "Traffic". Saved is false when a write was refused; the step still
+// holds what the lists show.
+struct TTrafficUpdate {
+    TTrafficStep Step;
+    bool Saved = true;
+};
+TTrafficUpdate UpdateTrafficFile(TSettingsFile& AFile, const TTrafficRead& ARead,
+                                 const QDateTime& ANow);
+
+// The four rows of a list ("WiMAX2+", "LTE", "WiMAX", "合計"), each received, sent and sum.
+using TTrafficTable = std::array<std::array<qint64, 3>, 4>;
+extern const std::array<QString, 4> TrafficRowNames;
+TTrafficTable TrafficTable(const TTrafficCounters& ACounters);
+
+// A cell: KByte1024 (MB, no GB, with a blank; empty when negative) while AUnits is set, else
+// the count with thousands separators and " B".
+QString TrafficCellText(qint64 ABytes, bool AUnits);
+
+QString FirstTabCaption(const QDateTime& ABaselineTime);  // 今日のアプリ初回起動から (m/d h:nn ～)
+QString SecondTabCaption(const QDateTime& AResetDate);    // ルータのカウンタ (m/d ～)
+QString BatteryCaption(const QString& ADefCaption, int ABattLevel);  // ADefCaption (BATT: N%)
+
+// Each row's cells joined by tabs, each row ended by CR LF.
+QString TrafficCopyText(const QList<QStringList>& ARows);
+
+// The clock tick renews the baseline at 0:00, and on the first tick of a day that a suspend or
+// a late timer made it miss.
+bool DayChangeUpdates(const QDateTime& ANow, const QDate& ALastTickDate);
+// Milliseconds from ANow to just after the next full minute.
+int DayChangeIntervalMs(const QTime& ANow);

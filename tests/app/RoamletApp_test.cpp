@@ -1,0 +1,73 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+
+#include "app/RoamletApp.h"
+#include "support/WindowFixture.h"
+#include "tools/SetupForm.h"
+#include "usage/TrafficForm.h"
+#include "tray/HideForm.h"
+#include "tray/StateCheckTimer.h"
+
+namespace {
+
+// The whole program against the simulated router.
+class RoamletAppTest : public TWindowFixture {};
+
+QImage TrayImage(const THideForm& AForm) {
+    return AForm.TrayIcon()->icon().pixmap(16, 16).toImage();
+}
+
+TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
+    Router([](TSimRouterState& r) {
+        r.ConnectionStatus = "901";
+        r.CurrentNetworkType = "102";
+        r.SignalIcon = 3;
+        r.BatteryPercent = 50;
+    });
+    TRoamletApp app({IniFile(), FSim.HostPort()}, {});
+    THideForm& tray = app.HideForm();
+    TSetupForm& setup = app.SetupForm();
+    EXPECT_TRUE(setup.isHidden());
+    // Every poll then reaches the router, none is answered from the client's cache.
+    app.HWD15().Run(&tray, TRouterJobKind::Command, [](THWD15& c) { c.SetCacheTimeSec(0); });
+
+    QSignalSpy polled(&tray, &THideForm::PollFinished);
+    ASSERT_TRUE(polled.wait(10000));
+    const QImage withBars = TrayImage(tray);
+    ASSERT_EQ(tray.StateCheckTimer()->Interval(), 10000u);
+    FSim.ClearLog();
+
+    tray.Menu()->findChild<QAction*>(QStringLiteral("pop_SetupForm"))->trigger();
+    EXPECT_TRUE(setup.isVisible());
+
+    setup.findChild<QCheckBox*>(QStringLiteral("CheckBox_ShowSignal"))->setChecked(false);
+    setup.findChild<QSpinBox*>(QStringLiteral("UpDown_UpdateSec"))->setValue(30);
+    setup.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    EXPECT_TRUE(setup.isHidden());
+    // Every poll then reaches the router, none is answered from the client's cache.
+    app.HWD15().Run(&tray, TRouterJobKind::Command, [](THWD15& c) { c.SetCacheTimeSec(0); });
+    // The timer's own poll is ten seconds away: this one is the dialog's.
+    ASSERT_TRUE(polled.wait(5000));
+    EXPECT_TRUE(Paths().contains(QStringLiteral("api/monitoring/status")));
+    EXPECT_EQ(tray.StateCheckTimer()->Interval(), 30000u);
+    EXPECT_NE(TrayImage(tray), withBars);
+}
+
+}  // namespace
+
+TEST_F(RoamletAppTest, TheTrayOpensTheDataUsageWindowThatTheStartCreatedHidden) {
+    TRoamletApp app({IniFile(), FSim.HostPort()}, {});
+    TTrafficForm& traffic = app.TrafficForm();
+    EXPECT_FALSE(traffic.isVisible());
+    // The creation's read takes the day's baseline even while the window stays hidden.
+    ASSERT_TRUE(WaitUntil([&] {
+        return TSettingsFile(IniFile()).ReadString("TrafficStart", "Time", {}) != "";
+    }));
+    Q_EMIT app.HideForm().TrafficFormRequested();
+    EXPECT_TRUE(traffic.isVisible());
+}

@@ -1,0 +1,369 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "support/WindowFixture.h"
+#include "tools/ApiForm.h"
+
+namespace {
+
+const QByteArray Declaration = R"(<?xml version="1.0" encoding="UTF-8" ?>)";
+const QByteArray StandardList =
+    "api/monitoring/status\r\napi/monitoring/month_statistics\r\napi/wimax/status\r\n/api/x\r\n";
+
+struct TMessage {
+    QString Text;
+    QMessageBox::Icon Kind;
+};
+
+class ApiFormTest : public TWindowFixture {
+protected:
+    void TearDown() override {
+        FForm.reset();
+        TWindowFixture::TearDown();
+    }
+
+    QString ListFile() const { return FConfig.filePath(u"roamlet.api"_qs); }
+    void WriteList(const QByteArray& ABytes) {
+        QFile file(ListFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ABytes);
+    }
+    // The console, shown, on the given list file.
+    TApiForm& Form(const QByteArray& AList = StandardList) {
+        if (!FForm) {
+            WriteList(AList);
+            FForm = std::make_unique<TApiForm>(*FWorker, ListFile());
+            FForm->SetMessageFunc([this](const QString& AMsg, QMessageBox::Icon AKind) {
+                FMessages.append({AMsg, AKind});
+            });
+            FForm->show();
+        }
+        return *FForm;
+    }
+    // Runs AAction, which starts one request, and waits for its answer.
+    void Request(const std::function<void()>& AAction) {
+        QSignalSpy finished(FForm.get(), &TApiForm::RequestFinished);
+        AAction();
+        ASSERT_TRUE(finished.wait(10000));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    // A session, as the tray's polls keep one in the running program.
+    void Session() {
+        bool done = false;
+        FWorker->Run(nullptr, TRouterJobKind::Command, [](THWD15& c) { c.ApiGetToken(); },
+                     [&done] { done = true; });
+        ASSERT_TRUE(WaitUntil([&] { return done; }));
+        FSim.ClearLog();
+    }
+    QTreeWidgetItem* Item(const QString& APath) {
+        QTreeWidgetItem* found = nullptr;
+        for (const QString& text : APath.split(u'/')) {
+            const int count = found ? found->childCount() : Form().TreeView1->topLevelItemCount();
+            QTreeWidgetItem* next = nullptr;
+            for (int i = 0; i < count && next == nullptr; ++i) {
+                QTreeWidgetItem* item = found ? found->child(i) : Form().TreeView1->topLevelItem(i);
+                next = item->text(0) == text ? item : nullptr;
+            }
+            if (next == nullptr) {
+                ADD_FAILURE() << "no node " << APath.toStdString();
+                return nullptr;
+            }
+            found = next;
+        }
+        return found;
+    }
+    void Select(const QString& APath) { Form().TreeView1->setCurrentItem(Item(APath)); }
+
+    std::unique_ptr<TApiForm> FForm;
+    QList<TMessage> FMessages;
+};
+
+TEST_F(ApiFormTest, StartsOnGetWithTheTreeLoadedAndOnlyTheFirstTopLevelNodeExpanded) {
+    TApiForm& form = Form();
+    EXPECT_EQ(form.windowTitle(), u"API接続"_qs);
+    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_EQ(form.LabeledEdit1->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(form.Edit1->isReadOnly());
+    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 2);
+    EXPECT_TRUE(Item(u"api"_qs)->isExpanded());
+    EXPECT_FALSE(Item(u"api/monitoring"_qs)->isExpanded());
+    EXPECT_FALSE(Item(u"api/wimax"_qs)->isExpanded());
+    EXPECT_FALSE(Item(QString())->isExpanded());
+    EXPECT_EQ(Item(u"api/monitoring"_qs)->childCount(), 2);
+    EXPECT_TRUE(FMessages.isEmpty());
+    EXPECT_TRUE(Paths().isEmpty());
+}
+
+TEST_F(ApiFormTest, TheListIsReadAtTheFirstShowingThatFindsItAndClosingKeepsEverything) {
+    TApiForm& form = Form("");
+    QFile::remove(ListFile());
+    form.close();
+    form.show();
+    EXPECT_EQ(form.TreeView1->topLevelItemCount(), 0);
+    EXPECT_TRUE(FMessages.isEmpty());
+
+    WriteList("api/a\n");
+    form.close();
+    form.show();
+    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 1);
+    form.CheckBox1->setChecked(false);
+    Select(u"api/a"_qs);
+    form.LabeledEdit1->setText(u"pw"_qs);
+    form.Memo_PostXml->setPlainText(u"<x/>"_qs);
+
+    WriteList("other/b\n");
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    form.show();
+    EXPECT_EQ(form.TreeView1->topLevelItem(0)->text(0), u"api"_qs);
+    EXPECT_EQ(form.TreeView1->topLevelItemCount(), 1);
+    EXPECT_EQ(form.Edit1->text(), u"api/a"_qs);
+    EXPECT_EQ(form.LabeledEdit1->text(), u"pw"_qs);
+    EXPECT_EQ(form.Memo_PostXml->toPlainText(), u"<x/>"_qs);
+}
+
+TEST_F(ApiFormTest, AFileThatCannotBeReadOrIsTooLongSaysSoOnce) {
+    const struct {
+        const char* Name;
+        std::function<void(const QString&)> Make;
+        int TopLevel;
+    } cases[] = {
+        {"a folder", [](const QString& f) { QDir().mkpath(f); }, 0},
+        {"too many lines",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray("api/a\n").repeated(20000));
+         },
+         1},
+        {"a line of slashes",
+         [](const QString& f) {
+             QFile file(f);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("api/a\n" + QByteArray(100000, '/') + "\napi/b\n");
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = FConfig.filePath(QString::fromUtf8(c.Name) + u".api"_qs);
+        c.Make(file);
+        FMessages.clear();
+        TApiForm form(*FWorker, file);
+        form.SetMessageFunc(
+            [this](const QString& AMsg, QMessageBox::Icon AKind) { FMessages.append({AMsg, AKind}); });
+        form.show();
+        EXPECT_EQ(form.TreeView1->topLevelItemCount(), c.TopLevel);
+        ASSERT_EQ(FMessages.size(), 1);
+        EXPECT_TRUE(FMessages[0].Text.contains(file));
+        EXPECT_EQ(FMessages[0].Kind, QMessageBox::Critical);
+    }
+}
+
+TEST_F(ApiFormTest, SelectingALeafShowsItsPathAndGetsItWhenTheBoxIsChecked) {
+    TApiForm& form = Form();
+    Session();
+    const QString answer = u"<response><b>raw</b>\n<x>&amp;</x></response>"_qs;
+    FSim.SetAnswer(u"api/monitoring/status"_qs, answer);
+
+    Request([&] { Select(u"api/monitoring/status"_qs); });
+    EXPECT_EQ(form.Edit1->text(), u"api/monitoring/status"_qs);
+    EXPECT_EQ(Paths(), QStringList{u"api/monitoring/status"_qs});
+    EXPECT_EQ(FSim.Requests().constLast().Method, "GET");
+    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), answer);  // as it came, markup and all
+
+    // An inner node changes nothing.
+    Select(u"api/monitoring"_qs);
+    EXPECT_EQ(form.Edit1->text(), u"api/monitoring/status"_qs);
+    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), answer);
+
+    form.CheckBox1->setChecked(false);
+    FSim.ClearLog();
+    Select(u"api/wimax/status"_qs);
+    EXPECT_EQ(form.Edit1->text(), u"api/wimax/status"_qs);
+    EXPECT_TRUE(form.Memo_GetResponse->toPlainText().isEmpty());
+    Select(u"/api/x"_qs);
+    EXPECT_EQ(form.Edit1->text(), u"/api/x"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Paths().isEmpty());
+
+    Request([&] { form.Button5->click(); });
+    // The client joins the host and the path with a single "/".
+    EXPECT_EQ(Paths(), QStringList{u"api/x"_qs});
+    // The router's error answer is shown like any other.
+    EXPECT_TRUE(form.Memo_GetResponse->toPlainText().contains(u"<code>"_qs));
+}
+
+TEST_F(ApiFormTest, GetBeforeAnySelectionEmptiesTheAnswerAndSendsNothing) {
+    TApiForm& form = Form();
+    form.Memo_GetResponse->setPlainText(u"old"_qs);
+    form.Button5->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.Memo_GetResponse->toPlainText().isEmpty());
+    EXPECT_TRUE(Paths().isEmpty());
+    EXPECT_EQ(form.PendingRequests(), 0);
+}
+
+TEST_F(ApiFormTest, OnlyTheAnswerOfTheLatestGetIsShown) {
+    TApiForm& form = Form();
+    Session();
+    FSim.SetAnswer(u"api/monitoring/status"_qs, u"<first/>"_qs);
+    FSim.SetAnswer(u"api/wimax/status"_qs, u"<second/>"_qs);
+    TSimFault delay;
+    delay.Kind = TSimFault::Delay;
+    delay.DelayMs = 200;
+    FSim.AddFault(u"api/monitoring/status"_qs, delay);
+    QStringList shown;
+    QObject::connect(form.Memo_GetResponse, &QPlainTextEdit::textChanged,
+                     [&] { shown.append(form.Memo_GetResponse->toPlainText()); });
+    QSignalSpy finished(&form, &TApiForm::RequestFinished);
+    Select(u"api/monitoring/status"_qs);
+    Select(u"api/wimax/status"_qs);
+    ASSERT_TRUE(WaitUntil([&] { return finished.size() == 2; }));
+    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), u"<second/>"_qs);
+    EXPECT_FALSE(shown.contains(u"<first/>"_qs));
+}
+
+TEST_F(ApiFormTest, PostSendsTheTypedTextInItsEnvelopeAndNothingWhenBlank) {
+    TApiForm& form = Form();
+    form.CheckBox1->setChecked(false);
+    form.Memo_PostXml->setPlainText(u"<Control>1</Control>"_qs);
+    form.Button4->click();  // no API path yet
+    Select(u"api/monitoring/status"_qs);
+    for (const QString& blank : {QString(), u" \n\t\n "_qs}) {
+        form.Memo_PostXml->setPlainText(blank);
+        form.Button4->click();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Paths().isEmpty());
+    EXPECT_TRUE(form.Memo_PostResponse->toPlainText().isEmpty());
+    EXPECT_EQ(form.PendingRequests(), 0);
+
+    FSim.SetAnswer(u"api/monitoring/status"_qs, u"<response>OK</response>"_qs);
+    form.Memo_PostXml->setPlainText(u" <Control>1</Control>\n<Extra/>"_qs);
+    Request([&] { form.Button4->click(); });
+    const TSimRequest post = FSim.Requests().constLast();
+    EXPECT_EQ(post.Method, "POST");
+    EXPECT_EQ(post.Path, u"api/monitoring/status"_qs);
+    EXPECT_EQ(post.Body, Declaration + "<request> <Control>1</Control>\r\n<Extra/></request>");
+    EXPECT_EQ(form.Memo_PostResponse->toPlainText(), u"<response>OK</response>"_qs);
+
+    form.Button3->click();
+    EXPECT_TRUE(form.Memo_PostXml->toPlainText().isEmpty());
+    EXPECT_EQ(form.Memo_PostResponse->toPlainText(), u"<response>OK</response>"_qs);
+}
+
+TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid) {
+    const QString password = u"s3cret-Pässwort"_qs;
+    FSim.SetAdminPassword(password);
+    TApiForm& form = Form();
+    const struct {
+        QString Password;
+        QString Message;
+        QMessageBox::Icon Kind;
+    } cases[] = {
+        {password, u"ログイン完了"_qs, QMessageBox::Information},
+        {u"wrong"_qs, u"ログインできませんでした"_qs, QMessageBox::Critical},
+        {QString(), u"ログインできませんでした"_qs, QMessageBox::Critical},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Password.toStdString());
+        FSim.ClearLog();
+        FMessages.clear();
+        form.LabeledEdit1->setText(c.Password);
+        Request([&] { form.Button1->click(); });
+        ASSERT_EQ(Paths(), QStringList({u"html/login.htm"_qs, u"api/user/login"_qs}));
+        const QString hash =
+            SimSha256Base64(u"admin"_qs + SimSha256Base64(c.Password) + FSim.LastToken());
+        EXPECT_TRUE(FSim.Requests().constLast().Body.contains(
+            "<Username>admin</Username><Password>" + hash.toLatin1() + "</Password>"));
+        ASSERT_EQ(FMessages.size(), 1);
+        EXPECT_EQ(FMessages[0].Text.section(u'\n', 0, 0), c.Message);
+        EXPECT_EQ(FMessages[0].Kind, c.Kind);
+        EXPECT_EQ(form.LabeledEdit1->text(), c.Password);
+        if (!c.Password.isEmpty()) {
+            for (const TSimRequest& request : FSim.Requests()) {
+                EXPECT_FALSE(request.Body.contains(c.Password.toUtf8()));
+            }
+        }
+    }
+}
+
+TEST_F(ApiFormTest, LogoutSendsNothingWhenNotLoggedInAndLogsOutWhenLoggedIn) {
+    TApiForm& form = Form();
+    Request([&] { form.Button2->click(); });
+    EXPECT_FALSE(Paths().contains(u"api/user/logout"_qs));
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages[0].Text, u"ログインしていません"_qs);
+    EXPECT_EQ(FMessages[0].Kind, QMessageBox::Information);
+
+    form.LabeledEdit1->setText(u"admin"_qs);
+    Request([&] { form.Button1->click(); });
+    ASSERT_TRUE(FSim.LoggedIn());
+    FMessages.clear();
+    Request([&] { form.Button2->click(); });
+    EXPECT_TRUE(Paths().contains(u"api/user/logout"_qs));
+    EXPECT_FALSE(FSim.LoggedIn());
+    ASSERT_EQ(FMessages.size(), 1);
+    EXPECT_EQ(FMessages[0].Text, u"ログアウトしました"_qs);
+    EXPECT_EQ(FMessages[0].Kind, QMessageBox::Information);
+}
+
+TEST_F(ApiFormTest, ARouterThatDoesNotAnswerGivesTheTextAndTheReason) {
+    TApiForm& form = Form();
+    form.CheckBox1->setChecked(false);
+    Select(u"api/monitoring/status"_qs);
+    form.Memo_PostXml->setPlainText(u"<Control>1</Control>"_qs);
+    FSim.Stop();
+
+    Request([&] { form.Button5->click(); });
+    Request([&] { form.Button4->click(); });
+    Request([&] { form.Button1->click(); });
+    Request([&] { form.Button2->click(); });
+    const QString reason = u"ルータに接続できません"_qs;
+    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), u"(取得できませんでした)\n"_qs + reason);
+    EXPECT_EQ(form.Memo_PostResponse->toPlainText(), u"取得に失敗しました\n"_qs + reason);
+    ASSERT_EQ(FMessages.size(), 2);
+    EXPECT_EQ(FMessages[0].Text, u"ログインできませんでした\n"_qs + reason);
+    // Not "not logged in": the router did not say.
+    EXPECT_EQ(FMessages[1].Text, u"ログアウトに失敗しました\n"_qs + reason);
+    EXPECT_EQ(FMessages[1].Kind, QMessageBox::Critical);
+}
+
+TEST_F(ApiFormTest, TheWindowStaysLiveWhileTheRouterHangs) {
+    TApiForm& form = Form();
+    Session();
+    TSimFault hang;
+    hang.Kind = TSimFault::Hang;
+    FSim.AddFault(u"api/monitoring/status"_qs, hang, -1);
+    Select(u"api/monitoring/status"_qs);
+    ASSERT_TRUE(FSim.WaitForRequests(1));
+    EXPECT_EQ(form.PendingRequests(), 1);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+
+    // The GUI thread goes on serving the window meanwhile.
+    form.CheckBox1->setChecked(false);
+    Select(u"api/wimax/status"_qs);
+    EXPECT_EQ(form.Edit1->text(), u"api/wimax/status"_qs);
+    form.PageControl1->setCurrentIndex(1);
+    bool fired = false;
+    QTimer::singleShot(0, &form, [&] { fired = true; });
+    EXPECT_TRUE(WaitUntil([&] { return fired; }));
+    EXPECT_EQ(form.PendingRequests(), 1);
+
+    // A console that goes while its answer is owed gives the pointer back.
+    FForm.reset();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace

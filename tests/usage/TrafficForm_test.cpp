@@ -1,0 +1,316 @@
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "support/WindowFixture.h"
+#include "usage/TrafficForm.h"
+
+namespace {
+
+const QString MonthPath = QStringLiteral("api/monitoring/month_statistics");
+const QString StatusPath = QStringLiteral("api/monitoring/status");
+const QString Sep = QLocale::system().groupSeparator();
+const QString Empty4 = QStringLiteral("WiMAX2+\t\t\t\r\nLTE\t\t\t\r\nWiMAX\t\t\t\r\n合計\t\t\t\r\n");
+
+QStringList Row(const TTrafficForm& AForm, int AList, int ARow) {
+    QStringList cells;
+    const QTableWidget* list = AForm.ListView(AList);
+    for (int c = 0; c < list->columnCount(); ++c) {
+        cells << list->item(ARow, c)->text();
+    }
+    return cells;
+}
+
+QList<QStringList> Rows(const TTrafficForm& AForm, int AList) {
+    QList<QStringList> rows;
+    for (int r = 0; r < AForm.ListView(AList)->rowCount(); ++r) {
+        rows << Row(AForm, AList, r);
+    }
+    return rows;
+}
+
+QByteArray FileBytes(const QString& APath) {
+    QFile f(APath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+class TrafficFormTest : public TWindowFixture {
+protected:
+    void TearDown() override {
+        FForms.clear();
+        FOtherWorker.reset();
+        TWindowFixture::TearDown();
+    }
+
+    // A window on AWorker (the fixture's by default), once its creation's reads were handled.
+    TTrafficForm& Create(THWD15Worker* AWorker = nullptr) {
+        auto form = std::make_unique<TTrafficForm>(AWorker ? *AWorker : *FWorker, IniFile(),
+                                                   TRouterJobKind::Background,
+                                                   [this] { return FNow; });
+        QSignalSpy refreshed(form.get(), &TTrafficForm::RefreshFinished);
+        QSignalSpy ticked(form.get(), &TTrafficForm::DayChangeFinished);
+        EXPECT_TRUE(WaitUntil([&] { return refreshed.count() == 1 && ticked.count() == 1; }));
+        FForms.push_back(std::move(form));
+        return *FForms.back();
+    }
+    static void Refresh(TTrafficForm& AForm) {
+        QSignalSpy done(&AForm, &TTrafficForm::RefreshFinished);
+        AForm.Timer_CheckTrafficTimer();
+        ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+    }
+    static void Show(TTrafficForm& AForm) {
+        QSignalSpy done(&AForm, &TTrafficForm::RefreshFinished);
+        AForm.show();
+        ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+    }
+    static void Tick(TTrafficForm& AForm) {
+        QSignalSpy done(&AForm, &TTrafficForm::DayChangeFinished);
+        AForm.Timer_DayChangeTimer();
+        ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+    }
+    QString Key(const QString& ASection, const QString& AKey) const {
+        return TSettingsFile(IniFile()).ReadString(ASection, AKey, QStringLiteral("<none>"));
+    }
+    THWD15Worker& OtherWorker(const QString& AHost, int ACacheTimeSec = -1) {
+        auto client = std::make_unique<THWD15>(AHost);
+        if (ACacheTimeSec >= 0) {
+            client->SetCacheTimeSec(ACacheTimeSec);
+        }
+        FOtherWorker = std::make_unique<THWD15Worker>(std::move(client));
+        return *FOtherWorker;
+    }
+    int MonthReads() const { return Paths().count(MonthPath); }
+
+    QDateTime FNow{QDate(2015, 6, 12), QTime(9, 5, 3)};
+    std::unique_ptr<THWD15Worker> FOtherWorker;
+    std::vector<std::unique_ptr<TTrafficForm>> FForms;
+};
+
+}  // namespace
+
+TEST_F(TrafficFormTest, CreationTakesTheDayBaselineAndALaterStartOfTheDayKeepsIt) {
+    TTrafficForm& first = Create();
+    EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 9:05:03");
+    EXPECT_EQ(Key("TrafficStart", "W2Down"), "3221225472");
+    EXPECT_EQ(Key("TrafficStart", "Reset"), "2015/06/01");
+    EXPECT_EQ(Key("Traffic", "Time"), "2015/06/12 9:05:03");
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(first.windowTitle(), QStringLiteral("通信量 (BATT: 80%)"));
+    EXPECT_EQ(first.PageControl()->currentIndex(), 0);
+    EXPECT_EQ(first.PageControl()->tabText(0), QStringLiteral("アプリの起動時から"));
+    EXPECT_EQ(Row(first, 1, 3), (QStringList{"合計", "", "", ""}));
+    EXPECT_EQ(first.PageControl()->tabText(1), QStringLiteral("ルータのカウンタ (6/1 ～)"));
+    EXPECT_EQ(Row(first, 2, 0), (QStringList{"WiMAX2+", "3" + Sep + "072 MB", "256 MB",
+                                             "3" + Sep + "328 MB"}));
+    EXPECT_EQ(Row(first, 2, 3), (QStringList{"合計", "3" + Sep + "222 MB", "271 MB",
+                                             "3" + Sep + "493 MB"}));
+    // Hidden: no refresh is pending, the clock runs.
+    EXPECT_FALSE(first.CheckTrafficTimer()->isActive());
+    EXPECT_TRUE(first.DayChangeTimer()->isActive());
+    EXPECT_EQ(first.DayChangeTimer()->interval(), 60000 - 3000 + 200);
+
+    Router([](TSimRouterState& s) {
+        s.W2Down += 2 * 1024 * 1024;
+        s.LteUp += 3000;
+    });
+    FNow = FNow.addSecs(3600);
+    TTrafficForm& second = Create();
+    EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 9:05:03");
+    EXPECT_EQ(Key("Traffic", "Time"), "2015/06/12 10:05:03");
+    EXPECT_EQ(second.PageControl()->tabText(0),
+              QStringLiteral("今日のアプリ初回起動から (6/12 9:05 ～)"));
+    EXPECT_EQ(Rows(second, 1),
+              (QList<QStringList>{{"WiMAX2+", "2 MB", "0 B", "2 MB"},
+                                  {"LTE", "0 B", "3 KB", "3 KB"},
+                                  {"WiMAX", "0 B", "0 B", "0 B"},
+                                  {"合計", "2 MB", "3 KB", "3 MB"}}));
+}
+
+TEST_F(TrafficFormTest, RefreshesEveryFiveSecondsOnlyWhileShown) {
+    TTrafficForm& form = Create();
+    FSim.ClearLog();
+    Show(form);
+    EXPECT_EQ(MonthReads(), 1);
+    EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
+    EXPECT_EQ(form.CheckTrafficTimer()->interval(), 5000);
+
+    // Closing hides; the next tick makes one last update and leaves the timer off.
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    Refresh(form);
+    EXPECT_EQ(MonthReads(), 2);
+    EXPECT_FALSE(form.CheckTrafficTimer()->isActive());
+
+    Show(form);
+    EXPECT_EQ(MonthReads(), 3);
+    EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
+}
+
+TEST_F(TrafficFormTest, TheMidnightTickTakesANewBaselineAndTheNextRefreshShowsIt) {
+    FNow = QDateTime(QDate(2015, 6, 11), QTime(23, 59, 30));
+    TTrafficForm& form = Create();
+    Show(form);
+    Router([](TSimRouterState& s) { s.W2Down += 5 * 1024 * 1024; });
+    Refresh(form);
+    const QStringList before = Row(form, 1, 0);
+    EXPECT_EQ(before, (QStringList{"WiMAX2+", "5 MB", "0 B", "5 MB"}));
+
+    FNow = QDateTime(QDate(2015, 6, 12), QTime(0, 0, 1));
+    Tick(form);
+    EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 0:00:01");
+    EXPECT_EQ(Key("TrafficStart", "W2Down"), QString::number(3221225472LL + 5 * 1024 * 1024));
+    EXPECT_EQ(Row(form, 1, 0), before);
+    EXPECT_EQ(form.PageControl()->tabText(0),
+              QStringLiteral("今日のアプリ初回起動から (6/11 23:59 ～)"));
+    EXPECT_EQ(form.DayChangeTimer()->interval(), 59000 + 200);
+
+    FNow = FNow.addSecs(5);
+    Refresh(form);
+    EXPECT_EQ(Row(form, 1, 0), (QStringList{"WiMAX2+", "0 B", "0 B", "0 B"}));
+    EXPECT_EQ(form.PageControl()->tabText(0),
+              QStringLiteral("今日のアプリ初回起動から (6/12 0:00 ～)"));
+
+    // Other minutes only read the battery.
+    FSim.ClearLog();
+    FNow = QDateTime(QDate(2015, 6, 12), QTime(0, 1, 0));
+    Tick(form);
+    EXPECT_EQ(MonthReads(), 0);
+}
+
+TEST_F(TrafficFormTest, ARouterThatRefusesChangesNothing) {
+    TTrafficForm& form = Create();
+    Show(form);
+    const QByteArray file = FileBytes(IniFile());
+    const auto lists = std::make_pair(Rows(form, 1), Rows(form, 2));
+    const QStringList tabs{form.PageControl()->tabText(0), form.PageControl()->tabText(1)};
+    const QString errorAnswer = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
+        "</error>");
+    Router([](TSimRouterState& s) { s.W2Down += 1 << 20; });
+    for (bool errorStatus : {true, false}) {
+        if (errorStatus) {
+            FSim.AddFault(MonthPath, {TSimFault::ErrorStatus, 0, 503}, -1);
+        } else {
+            FSim.ClearFaults();
+            FSim.SetAnswer(MonthPath, errorAnswer);
+        }
+        FNow = FNow.addSecs(5);
+        Refresh(form);
+        EXPECT_EQ(FileBytes(IniFile()), file);
+        EXPECT_EQ(std::make_pair(Rows(form, 1), Rows(form, 2)), lists);
+        EXPECT_EQ((QStringList{form.PageControl()->tabText(0), form.PageControl()->tabText(1)}),
+                  tabs);
+        EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
+    }
+}
+
+TEST_F(TrafficFormTest, TheBoxRefreshesAtOnceOnlyWhenTheTimerWaits) {
+    TTrafficForm& form = Create();
+    EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
+
+    // Hidden: nothing happens; the cells keep their form until the next update.
+    FSim.ClearLog();
+    form.CheckBox()->click();
+    QTest::qWait(50);
+    EXPECT_EQ(MonthReads(), 0);
+    EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
+    form.CheckBox()->click();
+
+    Show(form);
+    FSim.ClearLog();
+    QSignalSpy done(&form, &TTrafficForm::RefreshFinished);
+    form.CheckBox()->click();
+    EXPECT_FALSE(form.CheckBox()->isChecked());
+    ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+    EXPECT_EQ(MonthReads(), 1);
+    EXPECT_EQ(Row(form, 2, 0).value(1),
+              "3" + Sep + "221" + Sep + "225" + Sep + "472 B");
+
+    // During a refresh its timer is off: the box waits for the next update.
+    form.Timer_CheckTrafficTimer();
+    form.CheckBox()->click();
+    ASSERT_TRUE(WaitUntil([&] { return done.count() == 2; }));
+    QTest::qWait(50);
+    EXPECT_EQ(MonthReads(), 2);
+    EXPECT_EQ(done.count(), 2);
+    EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
+}
+
+TEST_F(TrafficFormTest, CopyTakesTheVisibleTabAsTabSeparatedLines) {
+    TTrafficForm& lost = Create(&OtherWorker(QStringLiteral("127.0.0.1:1")));
+    EXPECT_EQ(lost.windowTitle(), QStringLiteral("通信量"));
+    EXPECT_EQ(lost.PageControl()->tabText(1), QStringLiteral("ルータのカウンタ"));
+    for (int tab : {0, 1}) {
+        lost.PageControl()->setCurrentIndex(tab);
+        lost.Button1Click();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), Empty4) << tab;
+    }
+
+    TTrafficForm& form = Create();
+    Router([](TSimRouterState& s) { s.LteDown += 4096; });
+    Refresh(form);
+    form.PageControl()->setCurrentIndex(0);
+    form.Button1Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("WiMAX2+\t0 B\t0 B\t0 B\r\nLTE\t4 KB\t0 B\t4 KB\r\n"
+                             "WiMAX\t0 B\t0 B\t0 B\r\n合計\t4 KB\t0 B\t4 KB\r\n"));
+    form.PageControl()->setCurrentIndex(1);
+    form.Button1Click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        "WiMAX2+\t3" + Sep + "072 MB\t256 MB\t3" + Sep + "328 MB\r\nLTE\t"));
+}
+
+TEST_F(TrafficFormTest, TheBatteryCaptionShowsZeroAndKeepsItsTextWhenUnknown) {
+    Router([](TSimRouterState& s) { s.BatteryPercent = 0; });
+    TTrafficForm& form = Create();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("通信量 (BATT: 0%)"));
+    EXPECT_EQ(form.DefCaption, QStringLiteral("通信量"));
+
+    // A client without the answer cache, so that each tick asks the router.
+    Router([](TSimRouterState& s) { s.BatteryPercent = 45; });
+    TTrafficForm& other = Create(&OtherWorker(FSim.HostPort(), 0));
+    EXPECT_EQ(other.windowTitle(), QStringLiteral("通信量 (BATT: 45%)"));
+    Router([](TSimRouterState& s) { s.Overrides[QStringLiteral("BatteryPercent")] = std::nullopt; });
+    Tick(other);
+    EXPECT_EQ(other.windowTitle(), QStringLiteral("通信量 (BATT: 45%)"));
+}
+
+TEST_F(TrafficFormTest, AReadOnlySettingsFileStillShowsTheRouterCounters) {
+    Ini("Other", "Key", "1");
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    ASSERT_TRUE(QFile::setPermissions(IniFile(), readOnly));
+    const QByteArray file = FileBytes(IniFile());
+    TTrafficForm& form = Create();
+    EXPECT_EQ(FileBytes(IniFile()), file);
+    EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
+    Show(form);
+    EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
+}
+
+TEST_F(TrafficFormTest, TheWindowIsAFixedToolWindowThatEnterAndEscHide) {
+    TTrafficForm& form = Create();
+    EXPECT_EQ(form.size(), QSize(483, 197));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
+    for (int list : {1, 2}) {
+        const QHeaderView* header = form.ListView(list)->horizontalHeader();
+        EXPECT_EQ(header->sectionSize(0), 80);
+        EXPECT_EQ(header->sectionSize(1), 120);
+        EXPECT_EQ(header->sectionSize(2), 120);
+        EXPECT_EQ(form.ListView(list)->editTriggers(), QAbstractItemView::NoEditTriggers);
+    }
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        Show(form);
+        form.CheckBox()->setFocus();
+        QTest::keyClick(&form, key);
+        EXPECT_FALSE(form.isVisible()) << key;
+    }
+}

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <limits>
+
+#include "router/ClearTime.h"
+#include "shell/SettingsFile.h"
+#include "usage/TrafficRules.h"
+
+namespace {
+
+constexpr qint64 Max = std::numeric_limits<qint64>::max();
+constexpr qint64 Min = std::numeric_limits<qint64>::min();
+
+const QDateTime Now(QDate(2015, 6, 12), QTime(9, 5, 3));
+const QDateTime ResetJune1(QDate(2015, 6, 1), QTime(0, 0));
+
+TTrafficCounters Counters(qint64 AValue) {
+    return {AValue, AValue + 1, AValue + 2, AValue + 3, AValue + 4, AValue + 5};
+}
+
+std::array<qint64, 6> Each(qint64 AValue) {
+    return {AValue, AValue, AValue, AValue, AValue, AValue};
+}
+
+std::array<qint64, 6> Six(const TTrafficCounters& c) {
+    return {c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp};
+}
+
+QByteArray FileBytes(const QString& APath) {
+    QFile f(APath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+TEST(TrafficRules, ABaselineOfTodayIsUsedAndAnyOtherIsReplaced) {
+    struct Case {
+        const char* name;
+        QDateTime baselineTime;
+        bool newBaseline;
+    };
+    const Case cases[] = {
+        {"none yet", QDateTime(), true},
+        {"earlier day", QDateTime(QDate(2015, 6, 11), QTime(23, 59, 59)), true},
+        {"later day", QDateTime(QDate(2015, 6, 13), QTime(0, 0)), true},
+        {"today, earlier", QDateTime(QDate(2015, 6, 12), QTime(0, 0)), false},
+        {"today, later than now", QDateTime(QDate(2015, 6, 12), QTime(23, 0)), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTrafficRecord start{c.baselineTime, Counters(100), ResetJune1.date()};
+        const TTrafficRead read{Counters(1000), ResetJune1, true};
+        const TTrafficStep step = DecideTrafficStep(start, {}, read, Now);
+        EXPECT_EQ(step.NewBaseline, c.newBaseline);
+        EXPECT_EQ(step.BaselineChanged, c.newBaseline);
+        if (c.newBaseline) {
+            EXPECT_EQ(step.Baseline.Time, Now);
+            EXPECT_EQ(Six(step.Baseline.Counters), Six(read.Counters));
+            EXPECT_EQ(step.Baseline.Reset, ResetJune1.date());
+        } else {
+            EXPECT_EQ(Six(step.Today), Each(900));
+        }
+    }
+}
+
+TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
+    const QDateTime baseTime(QDate(2015, 6, 12), QTime(8, 0));
+    const QDateTime lastTime(QDate(2015, 6, 12), QTime(9, 0));
+    const TTrafficRecord start{baseTime, Counters(100), ResetJune1.date()};
+    const TTrafficRecord last{lastTime, Counters(500), ResetJune1.date()};
+    const QDateTime resetToday(QDate(2015, 6, 12), QTime(9, 1));
+    struct Case {
+        const char* name;
+        TTrafficRecord last;
+        TTrafficRead read;
+        std::array<qint64, 6> today;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"counting on", last, {Counters(600), ResetJune1, true}, Each(500), false},
+        // Cleared, then 10 more: 400 before the clearing plus 10.
+        {"new clear date", last, {Counters(10), resetToday, true}, Six(Counters(410)), true},
+        {"new clear date, counters grown past the last",
+         last, {Counters(700), resetToday, true}, {1100, 1101, 1102, 1103, 1104, 1105}, true},
+        {"one counter below the last, same clear date",
+         last, {{600, 601, 602, 603, 604, 3}, ResetJune1, true},
+         {500, 500, 500, 500, 500, 403}, true},
+        // A failed WiMAX answer reads 0; that is no clearing.
+        {"WiMAX unanswered", last, {{600, 601, 602, 603, 0, 0}, ResetJune1, false},
+         {500, 500, 500, 500, -104, -105}, false},
+        {"last record older than the baseline",
+         {QDateTime(QDate(2015, 6, 12), QTime(7, 0)), Counters(500), {}},
+         {Counters(50), ResetJune1, true}, Each(-50), false},
+        {"no last record, new clear date", {}, {Counters(10), resetToday, true},
+         Six(Counters(10)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTrafficStep step = DecideTrafficStep(start, c.last, c.read, Now);
+        EXPECT_FALSE(step.NewBaseline);
+        EXPECT_EQ(Six(step.Today), c.today);
+        EXPECT_EQ(step.BaselineChanged, c.changed);
+        EXPECT_EQ(step.Baseline.Time, baseTime);
+        EXPECT_EQ(step.Baseline.Reset, c.read.ResetDate.date());
+    }
+}
+
+TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Roamlet.ini");
+    TSettingsFile file(path);
+    const TTrafficRead first{{3221225472, 268435456, 104857600, 10485760, 52428800, 5242880},
+                             ResetJune1, true};
+    const TTrafficUpdate u1 = UpdateTrafficFile(file, first, Now);
+    EXPECT_TRUE(u1.Saved);
+    EXPECT_TRUE(u1.Step.NewBaseline);
+    const QByteArray section =
+        "Time=2015/06/12 9:05:03\r\nW2Down=3221225472\r\nW2Up=268435456\r\n"
+        "LteDown=104857600\r\nLteUp=10485760\r\nWDown=52428800\r\nWUp=5242880\r\n"
+        "Reset=2015/06/01\r\n";
+    EXPECT_EQ(FileBytes(path).toStdString(),
+              ("[TrafficStart]\r\n" + section + "\r\n[Traffic]\r\n" + section).toStdString());
+
+    // Written by hand: unpadded date, damaged and missing counters.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[trafficstart]\r\nTime=2015/6/12 8:07\r\nW2Down=abc\r\nW2Up=\r\nLteDown=7\r\n");
+    f.close();
+    const TTrafficRecord read = ReadTrafficRecord(file, TrafficStartSection);
+    EXPECT_EQ(read.Time, QDateTime(QDate(2015, 6, 12), QTime(8, 7)));
+    EXPECT_EQ(Six(read.Counters), (std::array<qint64, 6>{0, 0, 7, 0, 0, 0}));
+    EXPECT_FALSE(read.Reset.isValid());
+
+    for (const char* time : {"", "12/06/2015 8:07", "2015/06/12", "2015/13/12 8:07", "now"}) {
+        EXPECT_FALSE(ParseTrafficTime(QString::fromLatin1(time)).isValid()) << time;
+    }
+}
+
+TEST(TrafficRules, ARefusedWriteKeepsTheFileAndStillGivesTheCounters) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Roamlet.ini");
+    TSettingsFile file(path);
+    ASSERT_TRUE(UpdateTrafficFile(file, {Counters(100), ResetJune1, true}, Now).Saved);
+    const QByteArray before = FileBytes(path);
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser));
+
+    const TTrafficUpdate u =
+        UpdateTrafficFile(file, {Counters(250), ResetJune1, true}, Now.addSecs(5));
+    EXPECT_FALSE(u.Saved);
+    EXPECT_EQ(Six(u.Step.Today), Each(150));
+    EXPECT_EQ(FileBytes(path), before);
+
+    TSettingsFile missingFolder(dir.filePath("gone/Roamlet.ini"));
+    const TTrafficUpdate none = UpdateTrafficFile(missingFolder, {Counters(5), ResetJune1, true}, Now);
+    EXPECT_FALSE(none.Saved);
+    EXPECT_TRUE(none.Step.NewBaseline);
+}
+
+TEST(TrafficRules, SumsAndDifferencesStopAtThe64BitLimits) {
+    const TTrafficTable t = TrafficTable({Max, 1, Max - 5, 5, -3, Min});
+    EXPECT_EQ(t[0], (std::array<qint64, 3>{Max, 1, Max}));
+    EXPECT_EQ(t[1], (std::array<qint64, 3>{Max - 5, 5, Max}));
+    EXPECT_EQ(t[2], (std::array<qint64, 3>{-3, Min, Min}));
+    EXPECT_EQ(t[3], (std::array<qint64, 3>{Max, Min + 6, Max - 3}));
+
+    const TTrafficTable plain = TrafficTable({1, 2, 30, 40, 500, 600});
+    EXPECT_EQ(plain[3], (std::array<qint64, 3>{531, 642, 1173}));
+
+    EXPECT_EQ(Six(Difference({Max, Min, 0, -1, Max, 5}, {-1, 1, Min, Max, Max, 7})),
+              (std::array<qint64, 6>{Max, Min, Max, Min, 0, -2}));
+}
+
+TEST(TrafficRules, CellTextFollowsTheBox) {
+    const QString sep = QLocale::system().groupSeparator();
+    struct Case {
+        qint64 bytes;
+        bool units;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, true, "0 B"},
+        {1024, true, "1024 B"},
+        {1025, true, "2 KB"},
+        {3221225472, true, "3" + sep + "072 MB"},
+        {-400, true, ""},
+        {0, false, "0 B"},
+        {1234567, false, "1" + sep + "234" + sep + "567 B"},
+        {-400, false, "-400 B"},
+        {Max, false, "9" + sep + "223" + sep + "372" + sep + "036" + sep + "854" + sep + "775" +
+                         sep + "807 B"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrafficCellText(c.bytes, c.units), c.text) << c.bytes << " " << c.units;
+    }
+}
+
+TEST(TrafficRules, Captions) {
+    EXPECT_EQ(FirstTabCaption(QDateTime(QDate(2015, 6, 12), QTime(9, 5, 3))),
+              QStringLiteral("今日のアプリ初回起動から (6/12 9:05 ～)"));
+    EXPECT_EQ(FirstTabCaption(QDateTime(QDate(2015, 12, 1), QTime(0, 0))),
+              QStringLiteral("今日のアプリ初回起動から (12/1 0:00 ～)"));
+    EXPECT_EQ(SecondTabCaption(ResetJune1), QStringLiteral("ルータのカウンタ (6/1 ～)"));
+    EXPECT_EQ(SecondTabCaption(ZeroDateTime()), QStringLiteral("ルータのカウンタ (12/30 ～)"));
+    EXPECT_TRUE(FirstTabCaption(Now).contains(QChar(0xFF5E)));
+    EXPECT_EQ(BatteryCaption(QStringLiteral("通信量"), 80), QStringLiteral("通信量 (BATT: 80%)"));
+    EXPECT_EQ(BatteryCaption(QStringLiteral("通信量"), 0), QStringLiteral("通信量 (BATT: 0%)"));
+}
+
+TEST(TrafficRules, CopyTextIsTabSeparatedRowsEndedByCrLf) {
+    EXPECT_EQ(TrafficCopyText({{"WiMAX2+", "", "", ""}, {"合計", "1 KB", "", "3 B"}}),
+              QStringLiteral("WiMAX2+\t\t\t\r\n合計\t1 KB\t\t3 B\r\n"));
+    EXPECT_EQ(TrafficCopyText({}), QString());
+}
+
+TEST(TrafficRules, TheClockTickUpdatesAtMidnightOrOnAMissedOne) {
+    const QDate day(2015, 6, 12);
+    struct Case {
+        QTime time;
+        QDate lastTick;
+        bool updates;
+    };
+    const Case cases[] = {
+        {QTime(0, 0, 0), QDate(), true},        {QTime(0, 0, 59, 999), day, true},
+        {QTime(0, 1, 0), day, false},           {QTime(23, 59, 59), day, false},
+        {QTime(12, 0), QDate(), false},         {QTime(0, 5), day.addDays(-1), true},
+        {QTime(0, 1), day.addDays(-1), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DayChangeUpdates(QDateTime(day, c.time), c.lastTick), c.updates)
+            << c.time.toString().toStdString();
+    }
+    EXPECT_EQ(DayChangeIntervalMs(QTime(12, 0, 0)), 60200);
+    EXPECT_EQ(DayChangeIntervalMs(QTime(12, 0, 59, 900)), 300);
+    EXPECT_EQ(DayChangeIntervalMs(QTime(12, 0, 30, 500)), 29700);
+}

@@ -7,6 +7,7 @@
 #include "shell/SettingsFile.h"
 #include "tools/ApiForm.h"
 #include "tools/ApiList.h"
+#include "tools/AutoStart.h"
 #include "tools/SetupForm.h"
 #include "tray/HideForm.h"
 #include "usage/TrafficForm.h"
@@ -15,6 +16,7 @@ TProgramSetup UserProgramSetup() {
     TProgramSetup setup;
     setup.IniFileName =
         GetFolder_UserApp(QStringLiteral("Roamlet"), true) + QStringLiteral("/Roamlet.ini");
+    setup.AutoStart = UserAutoStart();
     setup.HostName = THWD15::ResolveHostName(
         TSettingsFile(setup.IniFileName)
             .ReadString(QStringLiteral("Router"), QStringLiteral("Host"), QString()));
@@ -45,7 +47,7 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
 
-    FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName);
+    FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName, ASetup.AutoStart);
     ShowOnRequest(FHideForm.get(), &THideForm::SetupFormRequested, FSetupForm.get());
     QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
                      &THideForm::UpdateSettings);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tools/AutoStart.h"
+
 #include <memory>
 
 class QApplication;
@@ -16,6 +18,7 @@ class TTrafficForm;
 struct TProgramSetup {
     QString IniFileName;
     QString HostName;  // "host" or "host:port"
+    TAutoStart AutoStart;  // none unless given
 };
 
 // The settings file in the user's application-data folder (created when missing), and the

@@ -33,10 +33,11 @@ QPushButton* NewButton(const QString& ACaption, const char* AName, QWidget* pare
 
 }  // namespace
 
-TSetupForm::TSetupForm(const QString& AIniFileName, QWidget* parent)
+TSetupForm::TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       IniFileName(AIniFileName),
+      AutoStart(AAutoStart),
       FOpenFolder([](const QString& AFolder) { ShellExec(AFolder, QString(), true); }) {
     setObjectName(QStringLiteral("SetupForm"));
     setWindowTitle(QStringLiteral("設定"));
@@ -121,6 +122,9 @@ QWidget* TSetupForm::CreateOtherPage() {
     Button3 = NewButton(QStringLiteral("設定ファイルの場所を開く(&O)"), "Button3", TabSheet1);
     Button4 = NewButton(QStringLiteral("Roamlet の &Webサイト"), "Button4", TabSheet1);
     connect(Button3, &QPushButton::clicked, this, &TSetupForm::Button3Click);
+    CheckBox_AutoStart = new QCheckBox(QStringLiteral("ログイン時に起動(&L)"), TabSheet1);
+    CheckBox_AutoStart->setObjectName(QStringLiteral("CheckBox_AutoStart"));
+    CheckBox_AutoStart->setEnabled(!AutoStart.FileName.isEmpty());
     Memo1 = new QPlainTextEdit(TabSheet1);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -131,6 +135,7 @@ QWidget* TSetupForm::CreateOtherPage() {
     layout->setSpacing(4);
     layout->addWidget(Button3, 0, Qt::AlignLeft);
     layout->addWidget(Button4, 0, Qt::AlignLeft);
+    layout->addWidget(CheckBox_AutoStart);
     layout->addWidget(Memo1);
     return TabSheet1;
 }
@@ -152,12 +157,19 @@ void TSetupForm::FormShow() {
     CheckBox_ShowSignal->setChecked(s.SignalVisible);
     CheckBox_ShowBattLevel->setChecked(s.BattLevelVisible);
     UpDown_UpdateSec->setValue(s.UpdateSec);
+    CheckBox_AutoStart->setChecked(AutoStart.Enabled());
 }
 
 void TSetupForm::Button1Click() {
     // The up-down control holds the last value in range; whatever else is typed is not taken.
     const TTaskTraySettings s{CheckBox_ShowSignal->isChecked(), CheckBox_ShowBattLevel->isChecked(),
                               UpDown_UpdateSec->value()};
+    // The login entry first: when it is refused, nothing at all is written.
+    if (!AutoStart.Set(CheckBox_AutoStart->isChecked())) {
+        MsgDlg(QStringLiteral("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,
+               QMessageBox::Ok, this);
+        return;
+    }
     try {
         WriteTaskTraySettings(IniFileName, s);
     } catch (const ESettingsWriteError& e) {

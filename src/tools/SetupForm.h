@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "tools/AutoStart.h"
+
 #include <functional>
 
 class QCheckBox;
@@ -22,9 +24,12 @@ public:
     // Opens a folder in the desktop's file manager without waiting for it.
     using TFolderOpener = std::function<void(const QString& AFolder)>;
 
-    explicit TSetupForm(const QString& AIniFileName, QWidget* parent = nullptr);
+    // AAutoStart: the login entry that "ログイン時に起動(&L)" writes; none when its name is empty.
+    explicit TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart = {},
+                        QWidget* parent = nullptr);
 
     const QString IniFileName;
+    const TAutoStart AutoStart;
 
     // Tests put an opener here that only records the folder.
     void SetFolderOpener(TFolderOpener AOpener) { FOpenFolder = std::move(AOpener); }
@@ -58,6 +63,7 @@ private:
     QWidget* TabSheet1 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
+    QCheckBox* CheckBox_AutoStart = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -1,5 +1,6 @@
 #include "tray/TrayHost.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #if defined(ROAMLET_HAVE_DBUS)
@@ -16,6 +17,12 @@
 
 bool StatusNotifierHostPresent() {
 #if defined(ROAMLET_HAVE_DBUS)
+    // Without a session bus named anywhere, asking for one could start a bus daemon.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (runtime.isEmpty() || !QFileInfo::exists(runtime + QStringLiteral("/bus")))) {
+        return false;
+    }
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcher)) {

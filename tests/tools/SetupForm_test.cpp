@@ -29,7 +29,7 @@ namespace {
 class SetupFormTest : public IniFileFixture {
 protected:
     void SetUp() override {
-        FForm = std::make_unique<TSetupForm>(Path);
+        FForm = std::make_unique<TSetupForm>(Path, FAutoStart);
         FForm->SetFolderOpener([this](const QString& AFolder) { FOpened << AFolder; });
     }
 
@@ -52,6 +52,7 @@ protected:
         QTest::keyClicks(Edit2(), AText);
     }
 
+    TAutoStart FAutoStart{Dir.filePath("autostart/roamlet.desktop"), "/usr/bin/roamlet"};
     std::unique_ptr<TSetupForm> FForm;
     QStringList FOpened;
 };
@@ -275,6 +276,30 @@ TEST_F(SetupFormTest, OpensTheSettingsFolderWithoutTheFile) {
     Button("Button3")->click();
     EXPECT_EQ(FOpened, QStringList{Dir.path()});
     EXPECT_TRUE(FForm->isVisible());
+}
+
+TEST_F(SetupFormTest, TheLoginBoxWritesTheEntryOnOkAndARefusalWritesNothingAtAll) {
+    QCheckBox* login = Child<QCheckBox>("CheckBox_AutoStart");
+    FForm->show();
+    EXPECT_FALSE(login->isChecked());
+    login->setChecked(true);
+    Button("Button1")->click();
+    EXPECT_TRUE(FAutoStart.Enabled());
+    FForm->show();
+    EXPECT_TRUE(login->isChecked());
+
+    // A read-only folder: the error names the entry, and the settings stay as they were.
+    const QByteArray before = get();
+    ASSERT_TRUE(QFile::setPermissions(Dir.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner));
+    login->setChecked(false);
+    UpDown()->setValue(30);
+    const TShownBox box = CloseBoxOf([&] { Button("Button1")->click(); });
+    QFile::setPermissions(Dir.filePath("autostart"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(box.Text, FAutoStart.FileName + QStringLiteral(" に書き込めません"));
+    EXPECT_TRUE(FForm->isVisible());
+    EXPECT_TRUE(FAutoStart.Enabled());
+    EXPECT_EQ(get(), before);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tools/AutoStart.h"
+
+namespace {
+
+class AutoStartTest : public ::testing::Test {
+protected:
+    QTemporaryDir Config;
+    TAutoStart Entry{Config.filePath("autostart/roamlet.desktop"), "/opt/roamlet/bin/roamlet"};
+
+    QByteArray Text() const {
+        QFile f(Entry.FileName);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void Put(const QByteArray& AText) {
+        QDir().mkpath(Config.filePath("autostart"));
+        QFile f(Entry.FileName);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(AText);
+    }
+};
+
+}  // namespace
+
+TEST_F(AutoStartTest, OnWritesAValidEntryThatStartsThisExecutableAndOffRemovesIt) {
+    EXPECT_FALSE(Entry.Enabled());
+    ASSERT_TRUE(Entry.Set(true));
+    EXPECT_TRUE(Entry.Enabled());
+    EXPECT_TRUE(Text().contains("\nExec=/opt/roamlet/bin/roamlet\n"));
+    QProcess validate;
+    validate.start("desktop-file-validate", {Entry.FileName});
+    ASSERT_TRUE(validate.waitForFinished());
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(validate.readAllStandardOutput().isEmpty());
+
+    ASSERT_TRUE(Entry.Set(false));
+    EXPECT_FALSE(QFile::exists(Entry.FileName));
+    EXPECT_TRUE(Entry.Set(false));  // already off
+}
+
+TEST_F(AutoStartTest, AnEntryTheUserHidIsOffAndLeftAloneWhileTheBoxStaysOff) {
+    const QByteArray hidden = "[Desktop Entry]\nType=Application\nExec=roamlet\nHidden=true\n";
+    Put(hidden);
+    EXPECT_FALSE(Entry.Enabled());
+    ASSERT_TRUE(Entry.Set(false));
+    EXPECT_EQ(Text(), hidden);
+    // Asked for on again, the program's own entry replaces it.
+    ASSERT_TRUE(Entry.Set(true));
+    EXPECT_TRUE(Entry.Enabled());
+}
+
+TEST_F(AutoStartTest, AReadOnlyFolderRefusesAndKeepsWhatWasThere) {
+    QDir().mkpath(Config.filePath("autostart"));
+    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(Entry.Set(true));
+    EXPECT_FALSE(QFile::exists(Entry.FileName));
+    EXPECT_TRUE(QDir(Config.filePath("autostart")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(Entry.Set(true));
+    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(Entry.Set(false));
+    EXPECT_TRUE(Entry.Enabled());
+    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(AutoStartEntry, AnExecutableWithOddCharactersIsQuotedForTheExecLine) {
+    const struct {
+        const char* Path;
+        const char* Exec;
+    } cases[] = {
+        {"/usr/bin/roamlet", "Exec=/usr/bin/roamlet"},
+        {"/home/a b/build/roamlet", R"(Exec="/home/a b/build/roamlet")"},
+        {R"(/x/"q"$`\/roamlet)", R"(Exec="/x/\\"q\\"\\$\\`\\\\/roamlet")"},
+        {"/x/100%/roamlet", R"(Exec="/x/100%%/roamlet")"},
+    };
+    for (const auto& c : cases) {
+        const TAutoStart entry{"unused", QString::fromUtf8(c.Path)};
+        EXPECT_TRUE(entry.Entry().contains(QString::fromUtf8(c.Exec) + u'\n')) << c.Path;
+    }
+}

@@ -89,21 +89,33 @@ mkdir -p "$cache/apt-archives/partial"
 exec 9>"$cache/lock"
 flock -n 9 || fail "another fresh check is running (lock $cache/lock)"
 
-work=$(realpath "$(mktemp -d "$cache/work.XXXXXX")")
-root=$work/root
-failed=""
-timings=()
-
 mounts_under() {
     # Mount points at or below $1, in the order they were mounted.
     awk -v p="$1" '$5 == p || index($5, p "/") == 1 { print $5 }' /proc/self/mountinfo
 }
 
+# Folders an earlier run could not remove; the lock says that run is over.
+for old in "$cache"/work.*; do
+    if [ -d "$old" ] && [ -z "$(mounts_under "$(realpath "$old")")" ]; then
+        rm -rf --one-file-system "$old"
+    fi
+done
+work=$(realpath "$(mktemp -d "$cache/work.XXXXXX")")
+root=$work/root
+failed=""
+timings=()
+step_pid=""
+
 cleanup() {
     local rc=$? t0=$SECONDS p mounts i
     set +e
     [ $rc -eq 0 ] || [ -n "$failed" ] || failed="interrupted"
-    # Whatever the steps left running inside the root (a simulated router, Xvfb, ...).
+    # An interrupted step, all of it, and whatever the steps left running inside the root (a
+    # simulated router, Xvfb, ...).
+    if [ -n "$step_pid" ]; then
+        kill -TERM -- "-$step_pid" 2>/dev/null && sleep 2
+        kill -KILL -- "-$step_pid" 2>/dev/null
+    fi
     for p in /proc/[0-9]*; do
         [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null
     done
@@ -134,17 +146,24 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
 # Runs one step in a subshell with errexit, records its time, stops the check when it fails.
+# The subshell is a process group of its own, waited for in the background, so that a signal to
+# this script stops it at once and the clean-up can end the whole step.
 step() {
     local name=$1 t0=$SECONDS rc
     shift
     echo
     echo "== $name"
     set +e
+    set -m
     (
         set -e
         "$@"
-    )
+    ) </dev/null &
+    step_pid=$!
+    set +m
+    wait "$step_pid"
     rc=$?
+    step_pid=""
     set -e
     timings+=("$(printf '%-34s %6d s' "$name" $((SECONDS - t0)))")
     if [ $rc -ne 0 ]; then
@@ -167,8 +186,9 @@ install_debootstrap() {
 
 make_root() {
     debootstrap --variant=minbase --arch "$arch" "$suite" "$root" "$mirror"
-    # Keep it bare: nothing the host gave it (the name server is copied anew on every run).
-    rm -f "$root/etc/resolv.conf"
+    # Keep it bare: nothing the host gave it (the name server is copied anew on every run), and
+    # not the packages it was made of (apt's own package folder is mounted over theirs anyway).
+    rm -f "$root/etc/resolv.conf" "$root"/var/cache/apt/archives/*.deb
     tar -C "$root" --one-file-system --numeric-owner -czf "$tarball.part" .
     mv "$tarball.part" "$tarball"
 }

@@ -105,6 +105,8 @@ root=$work/root
 failed=""
 timings=()
 step_pid=""
+step_name=""
+step_t0=0
 
 cleanup() {
     local rc=$? t0=$SECONDS p mounts i
@@ -115,6 +117,7 @@ cleanup() {
     if [ -n "$step_pid" ]; then
         kill -TERM -- "-$step_pid" 2>/dev/null && sleep 2
         kill -KILL -- "-$step_pid" 2>/dev/null
+        timings+=("$(printf '%-34s %6d s (cut off)' "$step_name" $((t0 - step_t0)))")
     fi
     for p in /proc/[0-9]*; do
         [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null
@@ -149,10 +152,12 @@ trap 'exit 130' INT TERM HUP
 # The subshell is a process group of its own, waited for in the background, so that a signal to
 # this script stops it at once and the clean-up can end the whole step.
 step() {
-    local name=$1 t0=$SECONDS rc
+    local rc
+    step_name=$1
+    step_t0=$SECONDS
     shift
     echo
-    echo "== $name"
+    echo "== $step_name"
     set +e
     set -m
     (
@@ -165,9 +170,9 @@ step() {
     rc=$?
     step_pid=""
     set -e
-    timings+=("$(printf '%-34s %6d s' "$name" $((SECONDS - t0)))")
+    timings+=("$(printf '%-34s %6d s' "$step_name" $((SECONDS - step_t0)))")
     if [ $rc -ne 0 ]; then
-        failed="$name, exit $rc"
+        failed="$step_name, exit $rc"
         exit 1
     fi
 }

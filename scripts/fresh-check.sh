@@ -6,9 +6,9 @@
 #
 # Needs root. The bare root is kept as a tarball in $ROAMLET_FRESH_CACHE (default
 # /var/cache/roamlet-fresh-check), so later runs skip its download; the Debian packages that
-# apt fetches inside the root are kept there too. The mirror is the Debian archive that this
-# machine's apt sources name ($ROAMLET_FRESH_MIRROR overrides it); $ROAMLET_FRESH_SUITE picks
-# another release than bookworm.
+# apt fetches inside the root are kept there too, and so is the output of the last test command
+# (last-test.log). The mirror is the Debian archive that this machine's apt sources name
+# ($ROAMLET_FRESH_MIRROR overrides it); $ROAMLET_FRESH_SUITE picks another release than bookworm.
 # Usage: scripts/fresh-check.sh
 set -euo pipefail
 

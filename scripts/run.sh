@@ -4,7 +4,7 @@
 # on loopback and the program is pointed at it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --quiet roamlet roamlet-routersim
 
 ini="${XDG_CONFIG_HOME:-$HOME/.config}/Roamlet/Roamlet.ini"
 configured=""

@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian packages), then configures and builds build/.
+# Installs what is missing (Debian packages), then configures build/ and builds TARGETs there
+# (everything when none is named).
+# Usage: scripts/setup.sh [--quiet] [TARGET...]
+#   --quiet  one progress line instead of the build's output, which goes to build/build.log
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+quiet=""
+if [ "${1:-}" = "--quiet" ]; then
+    quiet=yes
+    shift
+fi
 
 missing=()
 while read -r pkg; do
@@ -24,5 +33,26 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+targets=()
+for target in "$@"; do
+    targets+=(--target "$target")
+done
+if [ -z "$quiet" ]; then
+    cmake --build build -j "$jobs" "${targets[@]}"
+    exit 0
+fi
+
+log=build/build.log
+echo "Building ${*:-everything} (the whole output goes to $log)"
+if ! cmake --build build -j "$jobs" "${targets[@]}" 2>&1 | tee "$log" |
+    grep --line-buffered -o '^\[ *[0-9]*%\]' | while read -r step; do
+        printf '\r  %s' "$step"
+    done; then
+    echo
+    tail -n 30 "$log" >&2
+    echo "The build failed; the whole output is in $log" >&2
+    exit 1
+fi
+printf '\r  done   \n'

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build, then the GUI-free tests under ASan + UBSan.
+# Builds and runs every test: the normal build and its package, then the GUI-free tests under
+# ASan + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -7,6 +8,7 @@ scripts/setup.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs"
+scripts/package-check.sh
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DROAMLET_GUI=OFF -DROAMLET_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"

@@ -3,9 +3,11 @@
 #include "router/CurlHttp.h"
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
+#include "shell/RuntimeDir.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -66,6 +68,13 @@ int main(int argc, char** argv) {
     }
 
     THttpClient::GlobalInit();
+    // A start from cron has no runtime folder in its environment; Qt would say so on every start.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QString Runtime = RoamletRuntimeDir();
+        if (!Runtime.isEmpty()) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
+        }
+    }
     const QByteArray Platform = PlatformChoice();
     if (!Platform.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", Platform);

@@ -31,7 +31,8 @@ TSimCore::TPlan TSimCore::BeginRequest(const TSimRequest& ARequest) {
         }
         break;
     }
-    if (plan.Fault.Kind == TSimFault::None || plan.Fault.Kind == TSimFault::Delay) {
+    if (plan.Fault.Kind == TSimFault::None || plan.Fault.Kind == TSimFault::Delay ||
+        plan.Fault.Kind == TSimFault::Trickle) {
         plan.Reply = Dispatch(ARequest);
     }
     return plan;

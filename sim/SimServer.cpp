@@ -30,6 +30,19 @@ QByteArray ReasonPhrase(int AStatus) {
     }
 }
 
+// The whole answer on the wire: status line, headers, body.
+QByteArray Compose(const TSimReply& AReply, bool ACloseAfter) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(AReply.Status) + ' ' +
+                      ReasonPhrase(AReply.Status) + "\r\n";
+    head += "Content-Type: " + AReply.ContentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(AReply.Body.size()) + "\r\n";
+    for (const auto& header : AReply.Headers) {
+        head += header.first + ": " + header.second + "\r\n";
+    }
+    head += ACloseAfter ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+    return head + AReply.Body;
+}
+
 // Parses the head of a request: request line and header lines.
 bool ParseHead(const QByteArray& AHead, TSimRequest& ARequest) {
     const QList<QByteArray> lines = AHead.split('\n');
@@ -174,6 +187,9 @@ void TSimConnection::Answer(const TSimCore::TPlan& APlan, bool ACloseAfter) {
             FSocket->disconnectFromHost();
             return;
         }
+        case TSimFault::Trickle:
+            SendSlowly(Compose(reply, true), APlan.Fault.DelayMs > 0 ? APlan.Fault.DelayMs : 1000);
+            return;
         case TSimFault::NonUtf8:
             reply = TSimReply{};
             reply.Body =
@@ -184,16 +200,20 @@ void TSimConnection::Answer(const TSimCore::TPlan& APlan, bool ACloseAfter) {
     Send(reply, ACloseAfter);
 }
 
-void TSimConnection::Send(const TSimReply& AReply, bool ACloseAfter) {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(AReply.Status) + ' ' +
-                      ReasonPhrase(AReply.Status) + "\r\n";
-    head += "Content-Type: " + AReply.ContentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(AReply.Body.size()) + "\r\n";
-    for (const auto& header : AReply.Headers) {
-        head += header.first + ": " + header.second + "\r\n";
+void TSimConnection::SendSlowly(QByteArray ABytes, int AEveryMs) {
+    if (ABytes.isEmpty() || FSocket->state() != QAbstractSocket::ConnectedState) {
+        FClosing = true;
+        RequestDone();
+        FSocket->disconnectFromHost();
+        return;
     }
-    head += ACloseAfter ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
-    FSocket->write(head + AReply.Body);
+    FSocket->write(ABytes.left(1));
+    QTimer::singleShot(AEveryMs, this,
+                       [this, rest = ABytes.mid(1), AEveryMs] { SendSlowly(rest, AEveryMs); });
+}
+
+void TSimConnection::Send(const TSimReply& AReply, bool ACloseAfter) {
+    FSocket->write(Compose(AReply, ACloseAfter));
     if (ACloseAfter) {
         FClosing = true;
         RequestDone();

@@ -19,6 +19,7 @@ private:
     void ReadRequests();
     void Answer(const TSimCore::TPlan& APlan, bool ACloseAfter);
     void Send(const TSimReply& AReply, bool ACloseAfter);
+    void SendSlowly(QByteArray ABytes, int AEveryMs);
     void Reset();
     void RequestDone();
 

@@ -48,6 +48,7 @@ struct TSimFault {
         OversizedChunked,  // the same in chunked transfer coding, with no length up front
         Truncated,         // Content-Length larger than the body sent, then the connection closes
         NonUtf8,           // an XML answer that declares UTF-8 but holds invalid bytes
+        Trickle,           // the normal answer, one byte every DelayMs (1000 when 0)
     };
     TKind Kind = None;
     int DelayMs = 0;

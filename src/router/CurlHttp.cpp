@@ -26,6 +26,8 @@ struct THttpClient::THandles {
     qint64 MaxAnswerBytes = DefaultMaxAnswerBytes;
     bool TooLarge = false;
     bool FreshConnect = false;
+    long ConnectTimeoutMs = 0;
+    long ReadTimeoutSec = 0;
     std::atomic<bool> Aborted{false};
     // Guards Multi against Abort() from another thread while DropConnection() replaces it.
     std::mutex MultiLock;
@@ -160,16 +162,30 @@ void THttpClient::ApplyHeaders() {
     FHandles->HeaderList = list;
 }
 
+namespace {
+
+// An answer that trickles in never stalls, so the low-speed check alone would wait for it for
+// ever: the whole request gets the connect and the read time-out together.
+void ApplyDeadline(THttpClient::THandles& h) {
+    curl_easy_setopt(h.Easy, CURLOPT_TIMEOUT_MS, h.ConnectTimeoutMs + h.ReadTimeoutSec * 1000L);
+}
+
+}  // namespace
+
 void THttpClient::SetConnectTimeoutMs(long ms) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
+        FHandles->ConnectTimeoutMs = ms;
         curl_easy_setopt(FHandles->Easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+        ApplyDeadline(*FHandles);
     }
 }
 
 void THttpClient::SetReadTimeoutSec(long sec) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
+        FHandles->ReadTimeoutSec = sec;
         curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_TIME, sec);
+        ApplyDeadline(*FHandles);
     }
 }
 
@@ -267,9 +283,13 @@ THttpResult THttpClient::Perform() {
             case CURLE_COULDNT_RESOLVE_PROXY:
                 result.Error = THttpError::Connect;
                 break;
-            case CURLE_OPERATION_TIMEDOUT:
-                result.Error = THttpError::Timeout;
+            case CURLE_OPERATION_TIMEDOUT: {
+                // curl says the same for a connect that never completed; that is no router.
+                curl_off_t connectUs = 0;
+                curl_easy_getinfo(h.Easy, CURLINFO_CONNECT_TIME_T, &connectUs);
+                result.Error = connectUs > 0 ? THttpError::Timeout : THttpError::Connect;
                 break;
+            }
             case CURLE_FILESIZE_EXCEEDED:
                 result.Error = THttpError::TooLarge;
                 break;

@@ -59,7 +59,8 @@ public:
     QByteArray Header(const QByteArray& name) const;
 
     void SetConnectTimeoutMs(long ms);
-    // A transfer slower than 1 byte/s for this many seconds fails.
+    // A transfer slower than 1 byte/s for this many seconds fails, and so does a whole request
+    // that takes longer than the connect and the read time-out together.
     void SetReadTimeoutSec(long sec);
     void SetMaxAnswerBytes(qint64 bytes);
 

@@ -84,6 +84,8 @@ public:
                         bool AUpdateSession);
     // ValueList: "name=value" lines, names compared without regard to case.
     bool ApiGetValues(const QString& AApiPath, QStringList& ValueList, bool AUseCache);
+    // The leaf elements of an answer as ApiGetValues lists them; false when there are none.
+    static bool ReadXmlValues(const QString& AXml, QStringList& ValueList);
 
     // --- Login ---
     // The login request's "Password" value; an empty ASessionToken means the session's token.
@@ -101,6 +103,10 @@ public:
     void SetHostName(const QString& AValue) { FHostName = AValue; }
     QString Protcol() const { return FProtcol; }
     void SetProtcol(const QString& AValue) { FProtcol = AValue; }
+    // 5 s to connect and 20 s for a stalled answer unless set (tests shorten them); the read
+    // time-out counts whole seconds, at least one.
+    void SetConnectTimeoutMs(long AMs) { FIdHttp.SetConnectTimeoutMs(AMs); }
+    void SetReadTimeoutSec(long ASec) { FIdHttp.SetReadTimeoutSec(qMax(ASec, 1L)); }
 
     // --- Status and mode ---
     // Network codes: -2 no status (no answer), -1 not connected, 0 WiMAX 2+, 1 LTE, 2 WiMAX.

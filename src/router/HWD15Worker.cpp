@@ -217,7 +217,9 @@ void THWD15Worker::Deliver(JobId AId) {
         }
     }
     for (std::size_t i = 0; i < posts.size(); ++i) {
-        auto& [context, ticket] = posts[i];
+        // Named copies, not a structured binding: clang 14 cannot capture one.
+        QObject* const context = posts[i].first;
+        const std::shared_ptr<TCore::TTicket> ticket = posts[i].second;
         if (context == nullptr) {
             continue;
         }

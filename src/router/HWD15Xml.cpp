@@ -87,10 +87,14 @@ bool THWD15::ApiGetValues(const QString& AApiPath, QStringList& ValueList, bool 
     if (answer.isEmpty()) {
         return false;
     }
+    return ReadXmlValues(answer, ValueList);
+}
+
+bool THWD15::ReadXmlValues(const QString& AXml, QStringList& ValueList) {
     ValueList.clear();
     static const QRegularExpression leaf(
         QStringLiteral(R"((<[a-zA-Z0-9]+>)([^<]+)(<\/[a-zA-Z0-9]+>))"));
-    QRegularExpressionMatchIterator it = leaf.globalMatch(answer);
+    QRegularExpressionMatchIterator it = leaf.globalMatch(AXml);
     while (it.hasNext()) {
         const QRegularExpressionMatch match = it.next();
         const QString tag = match.captured(1);

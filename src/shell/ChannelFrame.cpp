@@ -27,7 +27,9 @@ std::optional<QStringList> DecodeMacroText(const QByteArray& Payload) {
     if (Payload.contains('\0')) {
         return std::nullopt;
     }
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A leading U+FEFF is part of the first line, not a byte-order mark to drop.
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
     const QString Text = Decoder.decode(Payload);
     if (Decoder.hasError()) {
         return std::nullopt;

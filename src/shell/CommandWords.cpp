@@ -73,13 +73,18 @@ TCommandPlan PlanCommandWords(const QStringList& Lines) {
 QStringList AbsolutiseTrafficPaths(const QStringList& Params, const QString& Cwd) {
     QStringList Out;
     Out.reserve(Params.size());
-    const QDir Base(Cwd);
+    QString Base = QDir(Cwd).absolutePath();
+    if (!Base.endsWith(u'/')) {
+        Base += u'/';
+    }
     for (const QString& Param : Params) {
         const auto Name = LineName(Param);
         if (Name && AsciiSameText(*Name, u"/T")) {
             const QString Value = Param.mid(Name->size() + 1);
-            if (!Value.isEmpty() && QDir::isRelativePath(Value)) {
-                Out.append(Name->toString() + u'=' + Base.absoluteFilePath(Value));
+            // Not QDir::isRelativePath: to Qt ":/x" is an absolute resource path, but the file
+            // is opened by its plain name, relative to the receiver's folder.
+            if (!Value.isEmpty() && !Value.startsWith(u'/')) {
+                Out.append(Name->toString() + u'=' + Base + Value);
                 continue;
             }
         }

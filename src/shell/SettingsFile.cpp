@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QUtf8StringView>
 #include <cstring>
 #include <optional>
@@ -135,7 +136,10 @@ std::optional<QString> lookUp(const QString& fileName, const QString& section, c
     if (!loc.KeyFound) {
         return std::nullopt;
     }
-    return QString::fromUtf8(text.constData() + loc.Value.Begin, loc.Value.End - loc.Value.Begin);
+    // fromUtf8 would drop a leading U+FEFF as if it were the file's byte-order mark.
+    QStringDecoder value(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return value.decode(
+        QByteArrayView(text.constData() + loc.Value.Begin, loc.Value.End - loc.Value.Begin));
 }
 
 // The mode bits alone: Qt's WriteUser comes from access(), which always says yes to a superuser.
@@ -156,6 +160,10 @@ bool hasLineBreakOrNul(const QString& s) {
 bool representable(const QString& section, const QString& key, const QString& value) {
     if (section.isEmpty() || key.isEmpty() || hasLineBreakOrNul(section) ||
         hasLineBreakOrNul(key) || hasLineBreakOrNul(value)) {
+        return false;
+    }
+    // A lone surrogate has no UTF-8 form: it would be written as something else.
+    if (!section.isValidUtf16() || !key.isValidUtf16() || !value.isValidUtf16()) {
         return false;
     }
     const QChar k = key.front();

@@ -33,6 +33,19 @@ TEST(AnswerText, DecodesByTheDocumentOrTheMediaType) {
         {"UTF-16LE mark", QByteArray("\xFF\xFE<\0a\0>\0", 8), "text/html", u"<a>"_qs},
         {"invalid UTF-8 in XML", "<?xml version=\"1.0\"?><a>\xFF</a><b>ok</b>", "text/html",
          u"<?xml version=\"1.0\"?><a>\uFFFD</a><b>ok</b>"_qs},
+        {"UTF-16LE lone surrogate",
+         QByteArray("\xFF\xFE"
+                    "a\0"
+                    "\x00\xD8"
+                    "b\0",
+                    8),
+         "text/html", u"a\uFFFDb"_qs},
+        {"UTF-16BE swapped pair", QByteArray("\xFE\xFF\xDC\x00\xD8\x00", 6), "text/html",
+         u"\uFFFD\uFFFD"_qs},
+        {"UTF-32LE surrogate code point", QByteArray("\xFF\xFE\0\0\x00\xD8\0\0", 8), "text/html",
+         u"\uFFFD"_qs},
+        {"charset UTF-16 on a lone surrogate", QByteArray("\x00\xDC", 2),
+         "text/plain; charset=UTF-16LE", u"\uFFFD"_qs},
         {"empty", "", "text/html", QString()},
     };
     for (const auto& c : cases) {

@@ -7,9 +7,14 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -102,23 +107,92 @@ TEST(TrafficLog, FailuresReportFalseAndCreateNothing) {
         (QStringList{QStringLiteral("fifo"), QStringLiteral("plain"), QStringLiteral("sub")}));
 }
 
-TEST(TrafficLog, ReadOnlyFileAndFolderAreLeftAlone) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    }
+TEST(TrafficLog, NamesOfWhatIsNoRegularFileAreRefusedEvenWhenWritable) {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("ro.csv"));
-    WriteFile(file, "kept\r\n");
-    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0444), 0);
-    EXPECT_FALSE(AppendTrafficRow(file, {}, Noon));
-    EXPECT_EQ(ReadAll(file), QByteArray("kept\r\n"));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::vector<std::pair<const char*, QString>> cases = {
+        {"/dev/null", QStringLiteral("/dev/null")},
+        {"FIFO with a reader", fifo},
+    };
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    int slave = -1;
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0) {
+        const QString name = QString::fromLocal8Bit(::ptsname(master));
+        // Held open so that the master reads what reaches the terminal, if anything does.
+        slave = ::open(QFile::encodeName(name).constData(), O_RDWR | O_NOCTTY);
+        cases.emplace_back("terminal", name);
+    } else {
+        std::cout << "[  SKIP   ] no pseudo-terminal: the terminal case is left out" << std::endl;
+    }
+    for (const auto& [what, name] : cases) {
+        EXPECT_FALSE(AppendTrafficRow(name, {1, 2, 3, 4, 5, 6}, Noon)) << what;
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "nothing reached the FIFO's reader";
+    ::close(reader);
+    if (slave >= 0) {
+        EXPECT_LT(::read(master, &byte, 1), 0) << "nothing reached the terminal";
+        ::close(slave);
+    }
+    if (master >= 0) {
+        ::close(master);
+    }
+}
 
-    const QString roDir = dir.filePath(QStringLiteral("ro"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ro")));
-    ASSERT_EQ(chmod(QFile::encodeName(roDir).constData(), 0555), 0);
-    EXPECT_FALSE(AppendTrafficRow(roDir + QStringLiteral("/t.csv"), {}, Noon));
-    EXPECT_TRUE(QDir(roDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+namespace {
+
+// The read-only cases, as a bit per failed check: they may run in a child of another user.
+int ReadOnlyCases(const QString& folder) {
+    int failed = 0;
+    const QString file = folder + QStringLiteral("/ro.csv");
+    WriteFile(file, "kept\r\n");
+    failed |= chmod(QFile::encodeName(file).constData(), 0444) != 0 ? 1 : 0;
+    failed |= AppendTrafficRow(file, {}, Noon) ? 2 : 0;
+    failed |= ReadAll(file) != "kept\r\n" ? 4 : 0;
+
+    const QString roDir = folder + QStringLiteral("/ro");
+    failed |= QDir(folder).mkdir(QStringLiteral("ro")) ? 0 : 8;
+    failed |= chmod(QFile::encodeName(roDir).constData(), 0555) != 0 ? 8 : 0;
+    failed |= AppendTrafficRow(roDir + QStringLiteral("/t.csv"), {}, Noon) ? 16 : 0;
+    failed |= QDir(roDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ? 0 : 32;
     chmod(QFile::encodeName(roDir).constData(), 0755);
+    return failed;
+}
+
+}  // namespace
+
+// Permissions do not bind the superuser, as CI runs: then the cases run in a child that has
+// become "nobody".
+TEST(TrafficLog, ReadOnlyFileAndFolderAreLeftAlone) {
+    QTemporaryDir dir;
+    int failed = 0;
+    if (geteuid() != 0) {
+        failed = ReadOnlyCases(dir.path());
+    } else {
+        constexpr uid_t Nobody = 65534;
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), Nobody, Nobody), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            const bool dropped = ::setgroups(0, nullptr) == 0 &&
+                                 ::setresgid(Nobody, Nobody, Nobody) == 0 &&
+                                 ::setresuid(Nobody, Nobody, Nobody) == 0 && geteuid() == Nobody;
+            _exit(dropped ? ReadOnlyCases(dir.path()) : 64);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        failed = WEXITSTATUS(status);
+        ASSERT_NE(failed, 64) << "could not become nobody";
+    }
+    EXPECT_EQ(failed & 3, 0) << "a read-only file was written to";
+    EXPECT_EQ(failed & 4, 0) << "a read-only file changed";
+    EXPECT_EQ(failed & 8, 0) << "set-up failed";
+    EXPECT_EQ(failed & 16, 0) << "a write into a read-only folder succeeded";
+    EXPECT_EQ(failed & 32, 0) << "something was left in a read-only folder";
 }
 
 // Several processes save to the same new file at once: one header, first, and whole rows.

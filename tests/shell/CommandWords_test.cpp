@@ -68,17 +68,16 @@ TEST(AbsolutiseTrafficPathsTest, RewritesRelativeTrafficFilesOnly) {
                             "/X",
                             "/TX=a.csv",
                             "data.csv",
-                            QString::fromUtf8("/T=データ.csv")};
-    const QStringList Want = {"/T=/home/u/traffic.csv",
-                              "/t=/home/u/sub/t=1.csv",
-                              "/T=/abs/t.csv",
-                              "/T=",
-                              "/M=NL",
-                              "/X",
-                              "/TX=a.csv",
-                              "data.csv",
-                              QString::fromUtf8("/T=/home/u/データ.csv")};
+                            QString::fromUtf8("/T=データ.csv"),
+                            "/T=:/t.csv",
+                            "/T=:t.csv"};
+    const QStringList Want = {"/T=/home/u/traffic.csv", "/t=/home/u/sub/t=1.csv", "/T=/abs/t.csv",
+                              "/T=", "/M=NL", "/X", "/TX=a.csv", "data.csv",
+                              QString::fromUtf8("/T=/home/u/データ.csv"),
+                              // Names Qt reads as resources are plain relative names here.
+                              "/T=/home/u/:/t.csv", "/T=/home/u/:t.csv"};
     EXPECT_EQ(AbsolutiseTrafficPaths(In, "/home/u"), Want);
+    EXPECT_EQ(AbsolutiseTrafficPaths({"/T=t.csv"}, "/"), QStringList{"/T=/t.csv"});
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "support/AppEnvironment.h"
-#include "support/WaitUntil.h"
 #include "shell/RoamletChannel.h"
 #include "shell/ChannelClient.h"
 #include "shell/ChannelFrame.h"
 #include "shell/MutexCheck.h"
+#include "support/AppEnvironment.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -69,6 +69,9 @@ TEST(MacroFrameTest, RoundTripKeepsEveryCharacter) {
     EXPECT_EQ(MacroFrameLength(Frame.constData()), quint32(Frame.size() - 4));
     EXPECT_TRUE(Frame.endsWith("/X\r\n"));
     EXPECT_EQ(DecodeMacroText(Frame.mid(4)), Lines);
+    // U+FEFF at the very start looks like a byte-order mark but is the first line's own.
+    const QStringList MarkFirst = {QString(QChar(0xFEFF)) + "/X", QString(QChar(0xFEFF))};
+    EXPECT_EQ(DecodeMacroText(EncodeMacroFrame(MarkFirst).mid(4)), MarkFirst);
 }
 
 TEST(MacroFrameTest, SizeCap) {

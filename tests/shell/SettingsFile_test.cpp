@@ -177,6 +177,17 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
     }
 }
 
+TEST_F(SettingsFileTest, AValueOrNameStartingWithU_FEFFIsReadBackWhole) {
+    // Only the file's first bytes can be a byte-order mark; anywhere else U+FEFF is text.
+    const QString mark(QChar(0xFEFF));
+    TSettingsFile ini(Path);
+    ini.WriteString("S", "K", mark + "1");
+    ini.WriteString("S", mark + "N", mark);
+    EXPECT_EQ(ini.ReadString("S", "K", "<def>"), mark + "1");
+    EXPECT_EQ(ini.ReadString("S", mark + "N", "<def>"), mark);
+    EXPECT_EQ(ini.ReadString("S", "N", "<def>"), "<def>");
+}
+
 TEST_F(SettingsFileTest, TypedWritesUseTheirTextForms) {
     TSettingsFile ini(Path);
     ini.WriteBool("S", "On", true);
@@ -284,6 +295,9 @@ TEST_F(SettingsFileTest, RefusedWriteThrowsAndLeavesFileAlone) {
         {"key like a comment", "S", ";K", "v"},
         {"empty key", "S", " ", "v"},
         {"empty section", "", "K", "v"},
+        {"lone surrogate in key", "S", QString(QChar(0xDB0D)), "v"},
+        {"lone surrogate in section", QString(QChar(0xDC00)) + "S", "K", "v"},
+        {"lone surrogate in value", "S", "K", "a" + QString(QChar(0xD800))},
     };
     for (const Case& c : cases) {
         expectRefused(ini, c.section, c.key, c.value, c.name);

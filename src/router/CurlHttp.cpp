@@ -284,10 +284,11 @@ THttpResult THttpClient::Perform() {
                 result.Error = THttpError::Connect;
                 break;
             case CURLE_OPERATION_TIMEDOUT: {
-                // curl says the same for a connect that never completed; that is no router.
-                curl_off_t connectUs = 0;
-                curl_easy_getinfo(h.Easy, CURLINFO_CONNECT_TIME_T, &connectUs);
-                result.Error = connectUs > 0 ? THttpError::Timeout : THttpError::Connect;
+                // curl says the same for a connect that never completed; that is no router. A
+                // request that went out (on a new or a reused connection) met a router.
+                long sentBytes = 0;
+                curl_easy_getinfo(h.Easy, CURLINFO_REQUEST_SIZE, &sentBytes);
+                result.Error = sentBytes > 0 ? THttpError::Timeout : THttpError::Connect;
                 break;
             }
             case CURLE_FILESIZE_EXCEEDED:

@@ -1,27 +1,13 @@
 #include "router/AnswerText.h"
 
+#include "common/WellFormedText.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <optional>
 
 namespace {
-
-// Qt's UTF-16 and UTF-32 decoders pass surrogate code units through unpaired; the rest of the
-// program may then meet text that has no UTF-8 form.
-QString WellFormed(QString text) {
-    if (text.isValidUtf16()) {
-        return text;
-    }
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (text[i].isSurrogate()) {
-            text[i] = QChar::ReplacementCharacter;
-        }
-    }
-    return text;
-}
 
 std::optional<QString> DecodeAs(const QByteArray& body, const QByteArray& name) {
     if (name.isEmpty()) {
@@ -31,7 +17,7 @@ std::optional<QString> DecodeAs(const QByteArray& body, const QByteArray& name) 
     if (!decoder.isValid()) {
         return std::nullopt;
     }
-    return WellFormed(decoder.decode(body));
+    return WellFormedText(decoder.decode(body));
 }
 
 QString DecodeUtf8(const QByteArray& body) {

@@ -1,5 +1,7 @@
 #include "tools/ApiList.h"
 
+#include "common/WellFormedText.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -68,12 +70,16 @@ QStringList SplitApiPath(const QString& ALine) {
 }
 
 QStringList ApiListLines(const QByteArray& ABytes) {
+    // Only the marks of UTF-8 and UTF-16 count: "FF FE 00 00" is UTF-16 with a NUL, not UTF-32.
     QStringConverter::Encoding encoding = QStringConverter::Utf8;
-    if (const auto bom = QStringConverter::encodingForData(ABytes)) {
-        encoding = *bom;
+    if (ABytes.startsWith("\xFF\xFE")) {
+        encoding = QStringConverter::Utf16LE;
+    } else if (ABytes.startsWith("\xFE\xFF")) {
+        encoding = QStringConverter::Utf16BE;
     }
-    // The decoder drops the byte-order mark; bytes that do not decode become U+FFFD.
-    QString text = QStringDecoder(encoding)(ABytes);
+    // The decoder drops the byte-order mark; bytes that do not decode become U+FFFD, and so does
+    // a lone surrogate of UTF-16.
+    const QString text = WellFormedText(QStringDecoder(encoding)(ABytes));
     QStringList lines;
     qsizetype start = 0;
     const qsizetype n = text.size();

@@ -127,6 +127,12 @@ TEST(ApiList, BytesDecodeByTheirByteOrderMarkAndSplitAtEveryLineEnd) {
         {"bytes that do not decode", "a\x80z", {u"a\uFFFDz"_qs}},
         {"a NUL byte stays", QByteArray("a\0z", 3), {QStringView(u"a\0z", 3).toString()}},
         {"nothing", QByteArray(), {}},
+        // Found by fuzzing: a UTF-32 mark decoded as UTF-32 gave lone surrogates.
+        {"a UTF-32 LE mark is UTF-16 LE with a NUL", QByteArray("\xFF\xFE\0\0a\0", 6),
+         {QStringView(u"\0a", 2).toString()}},
+        {"a UTF-32 BE mark is no mark", QByteArray("\0\0\xFE\xFF" "aa\0/", 8),
+         {QStringView(u"\0\0\uFFFD\uFFFD" u"aa\0/", 8).toString()}},
+        {"a lone surrogate of UTF-16", QByteArray("\xFF\xFE\x00\xD8" "a\0", 6), {u"\uFFFDa"_qs}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ApiListLines(c.Bytes), c.Lines) << c.Name;

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <span>
 
+#include "common/NetworkColors.h"
+
 namespace {
 
 constexpr QColor UnlitBarColor{128, 128, 128};
@@ -181,11 +183,11 @@ void PaintTray(QPainter& APainter, int ASignal, int ABarCount, int ABattLevel, i
 QColor TrayModeColor(int ACurrentNet) {
     switch (ACurrentNet) {
         case 0:
-            return {0, 0, 128};
+            return Wimax2Color;
         case 1:
-            return {128, 0, 0};
+            return LteColor;
         case 2:
-            return {0, 128, 0};
+            return WimaxColor;
         case -1:
             return {255, 0, 0};
         case -2:

@@ -6,10 +6,12 @@ set(CPACK_PACKAGE_VENDOR "Roamlet")
 set(CPACK_PACKAGE_CONTACT "Roamlet developers <roamlet@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tray monitor and mode switch for an HWD15 mobile router")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Tray monitor and mode switch for an HWD15 mobile router\n Roamlet lives in the system tray and shows the network, signal and battery of an\n HWD15 mobile Wi-Fi router (WiMAX 2+, LTE, WiMAX), switches its communication mode,\n counts the day's data usage per network and offers an API console.")
+    "Tray monitor and mode switch for an HWD15 mobile router\n Roamlet lives in the system tray and shows the network, signal and battery of an\n HWD15 mobile Wi-Fi router (WiMAX 2+, LTE, WiMAX), switches its communication mode,\n counts the data usage per network, keeps its history, warns before a limit and\n offers an API console.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads the SQLite driver of the usage history as a plug-in, which the library scan cannot see.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -16,7 +16,7 @@ for file in usr/bin/roamlet usr/bin/roamlet-routersim usr/share/applications/roa
     fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libcurl4; do
+for lib in libqt6widgets6 libcurl4 libqt6sql6-sqlite; do
     if ! grep -q "$lib" <<<"$depends"; then
         echo "package-check: Depends lacks $lib: $depends" >&2
         fail=1

@@ -1,13 +1,14 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source under src/ includes a header of a floor above its own, or of a window
-# folder beside it: common, router, shell, windows (tray, usage, tools), app.
+# folder beside it: common, router, shell, history, windows (tray, usage, tools), app.
 set(allowed_common common)
 set(allowed_router common router)
 set(allowed_shell common router shell)
-set(allowed_tray common router shell tray)
-set(allowed_usage common router shell usage)
-set(allowed_tools common router shell tools)
-set(allowed_app common router shell tray usage tools app)
+set(allowed_history common router shell history)
+set(allowed_tray common router shell history tray)
+set(allowed_usage common router shell history usage)
+set(allowed_tools common router shell history tools)
+set(allowed_app common router shell history tray usage tools app)
 
 file(GLOB_RECURSE sources "${SRC}/*.h" "${SRC}/*.cpp")
 set(faults "")

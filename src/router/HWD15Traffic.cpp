@@ -15,6 +15,16 @@ const QString MonthStatisticsPath = QStringLiteral("api/monitoring/month_statist
 }  // namespace
 
 bool THWD15::GetTraffic(TTrafficCounters& varCounters, QDateTime& varResetDate) {
+    TTrafficRead read;
+    if (!ReadTraffic(read)) {
+        return false;
+    }
+    varCounters = read.Counters;
+    varResetDate = read.ResetDate;
+    return true;
+}
+
+bool THWD15::ReadTraffic(TTrafficRead& varRead) {
     return GuardedCall(false, [&] {
         const QString month = ApiGetEntry(MonthStatisticsPath, QString(), false, false);
         QString code;
@@ -37,8 +47,9 @@ bool THWD15::GetTraffic(TTrafficCounters& varCounters, QDateTime& varResetDate) 
         counters.WDown = ReadXmlEntryInt64(wimax, QStringLiteral("totaldlflx"), 0);
         counters.WUp = ReadXmlEntryInt64(wimax, QStringLiteral("totalulflx"), 0);
 
-        varCounters = counters;
-        varResetDate = resetDate;
+        varRead.Counters = counters;
+        varRead.ResetDate = resetDate;
+        varRead.WimaxAnswered = LastFailure().Kind == TRouterFailureKind::None;
         return true;
     });
 }

@@ -139,6 +139,8 @@ public:
     bool GetTraffic(qint64& W2Down, qint64& W2Up, qint64& LteDown, qint64& LteUp, qint64& WDown,
                     qint64& WUp, QDateTime& ResetDate);
     bool GetTraffic(TTrafficCounters& varCounters, QDateTime& varResetDate);
+    // The same read, saying also whether the WiMAX counters came from an answer.
+    bool ReadTraffic(TTrafficRead& varRead);
     // The sum of the six counters, or -1 when they cannot be read.
     qint64 GetTotalTraffic();
     qint64 TotalTraffic() { return GetTotalTraffic(); }

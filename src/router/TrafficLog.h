@@ -10,6 +10,14 @@ struct TTrafficCounters {
     qint64 W2Down = 0, W2Up = 0, LteDown = 0, LteUp = 0, WDown = 0, WUp = 0;
 };
 
+// One read of the router's counters.
+struct TTrafficRead {
+    TTrafficCounters Counters;
+    QDateTime ResetDate;
+    // False when the WiMAX answer failed and its two counters read as 0 only for that reason.
+    bool WimaxAnswered = true;
+};
+
 // Appends one row "yyyy/MM/dd HH:mm:ss,W2Down,W2Up,LteDown,LteUp,WDown,WUp" (local time of `now`,
 // CR LF, UTF-8 without BOM) to the traffic file. A file that does not exist yet is created with
 // the header line first; an existing file, even an empty one, is only ever appended to. Saves

@@ -194,11 +194,9 @@ void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> ATh
         this, AKind,
         [](THWD15& c) -> std::optional<TTrafficRead> {
             TTrafficRead read;
-            if (!c.GetTraffic(read.Counters, read.ResetDate)) {
+            if (!c.ReadTraffic(read)) {
                 return std::nullopt;
             }
-            // The WiMAX answer is the last request GetTraffic makes.
-            read.WimaxAnswered = c.LastFailure().Kind == TRouterFailureKind::None;
             return read;
         },
         [this, then = std::move(AThen)](std::optional<std::optional<TTrafficRead>> ARead) {

@@ -15,14 +15,6 @@
 
 class TSettingsFile;
 
-// One read of the router's counters.
-struct TTrafficRead {
-    TTrafficCounters Counters;
-    QDateTime ResetDate;
-    // False when the WiMAX answer failed and its two counters read as 0 only for that reason.
-    bool WimaxAnswered = true;
-};
-
 // One section of the settings file ("TrafficStart" or "Traffic").
 struct TTrafficRecord {
     QDateTime Time;  // invalid when missing or unreadable

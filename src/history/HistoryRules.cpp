@@ -1,0 +1,176 @@
+#include "history/HistoryRules.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <QtNumeric>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+qint64 Grown(qint64 APrevious, qint64 ACurrent) {
+    APrevious = std::max<qint64>(APrevious, 0);
+    ACurrent = std::max<qint64>(ACurrent, 0);
+    return ACurrent >= APrevious ? ACurrent - APrevious : ACurrent;
+}
+
+qint64 Sum(std::initializer_list<qint64> AValues) {
+    qint64 total = 0;
+    for (const qint64 v : AValues) {
+        if (qAddOverflow(total, v, &total)) {
+            return v < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+        }
+    }
+    return total;
+}
+
+// One decimal, "." whatever the locale, as the warning texts are written.
+QString OneDecimal(double AValue) {
+    return QString::number(AValue, 'f', 1);
+}
+
+}  // namespace
+
+TTrafficCounters ReadingDelta(const THistoryReading& APrevious, const TTrafficRead& ARead) {
+    const TTrafficCounters& p = APrevious.Counters;
+    const TTrafficCounters& c = ARead.Counters;
+    // Cleared since the last read: the month counters count from zero.
+    const bool cleared = APrevious.ResetDate.isValid() && ARead.ResetDate.isValid() &&
+                         APrevious.ResetDate != ARead.ResetDate;
+    const TTrafficCounters none;
+    const TTrafficCounters& base = cleared ? none : p;
+    TTrafficCounters d;
+    d.W2Down = Grown(base.W2Down, c.W2Down);
+    d.W2Up = Grown(base.W2Up, c.W2Up);
+    d.LteDown = Grown(base.LteDown, c.LteDown);
+    d.LteUp = Grown(base.LteUp, c.LteUp);
+    if (ARead.WimaxAnswered) {
+        d.WDown = Grown(p.WDown, c.WDown);
+        d.WUp = Grown(p.WUp, c.WUp);
+    }
+    return d;
+}
+
+THistoryReading NextReading(const THistoryReading& APrevious, const TTrafficRead& ARead) {
+    THistoryReading next{ARead.Counters, ARead.ResetDate};
+    if (!ARead.WimaxAnswered) {
+        next.Counters.WDown = APrevious.Counters.WDown;
+        next.Counters.WUp = APrevious.Counters.WUp;
+    }
+    return next;
+}
+
+qint64 DayTotal(const TTrafficCounters& ABytes) {
+    return Sum({ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp, ABytes.WDown,
+                ABytes.WUp});
+}
+
+qint64 LteTotal(const TTrafficCounters& ABytes) {
+    return Sum({ABytes.LteDown, ABytes.LteUp});
+}
+
+QDate RecentWindowStart(const QDate& AToday, int ADays) {
+    return AToday.addDays(1 - std::max(ADays, 1));
+}
+
+QDate MonthStart(const QDate& AToday) {
+    return QDate(AToday.year(), AToday.month(), 1);
+}
+
+QString GBText(qint64 ABytes) {
+    return OneDecimal(static_cast<double>(ABytes) / (1024.0 * BytesPerMB)) +
+           QStringLiteral(" GB");
+}
+
+QString LimitGBText(qint64 AMB) {
+    QString text = OneDecimal(static_cast<double>(AMB) / 1024.0);
+    if (text.endsWith(QLatin1String(".0"))) {
+        text.chop(2);
+    }
+    return text + QStringLiteral(" GB");
+}
+
+namespace {
+
+// The levels one total has reached, lowest first.
+QList<int> LevelsReached(qint64 ABytes, qint64 ALimitMB, int AAlertPercent) {
+    QList<int> levels;
+    if (ALimitMB <= 0) {
+        return levels;
+    }
+    // Compared in bytes x 100 as long double: a limit of 10,000,000 MB is 10^13 bytes.
+    const long double used = static_cast<long double>(ABytes) * 100.0L;
+    const long double limit = static_cast<long double>(ALimitMB) * BytesPerMB;
+    for (const int level : {AAlertPercent, 100}) {
+        if (used >= limit * level && !levels.contains(level)) {
+            levels << level;
+        }
+    }
+    return levels;
+}
+
+}  // namespace
+
+QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
+                                  const QDate& AToday) {
+    QList<TQuotaAlert> alerts;
+    const QString recentKey = QStringLiteral("recent:%1+%2")
+                                  .arg(RecentWindowStart(AToday, AQuota.RecentDays)
+                                           .toString(QStringLiteral("yyyy-MM-dd")))
+                                  .arg(AQuota.RecentDays);
+    for (const int level : LevelsReached(ATotals.RecentBytes, AQuota.RecentMB, AQuota.AlertPercent)) {
+        alerts << TQuotaAlert{recentKey, level,
+                              QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)")
+                                  .arg(AQuota.RecentDays)
+                                  .arg(GBText(ATotals.RecentBytes), LimitGBText(AQuota.RecentMB))
+                                  .arg(level)};
+    }
+    const QString monthKey =
+        QStringLiteral("month-lte:") + AToday.toString(QStringLiteral("yyyy-MM"));
+    for (const int level :
+         LevelsReached(ATotals.MonthLteBytes, AQuota.MonthLteMB, AQuota.AlertPercent)) {
+        alerts << TQuotaAlert{monthKey, level,
+                              QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
+                                  .arg(GBText(ATotals.MonthLteBytes), LimitGBText(AQuota.MonthLteMB))
+                                  .arg(level)};
+    }
+    return alerts;
+}
+
+QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota) {
+    QStringList parts;
+    if (AQuota.RecentMB > 0) {
+        parts << QStringLiteral("%1日間 %2/%3")
+                     .arg(AQuota.RecentDays)
+                     .arg(GBText(ATotals.RecentBytes).chopped(3), LimitGBText(AQuota.RecentMB));
+    }
+    if (AQuota.MonthLteMB > 0) {
+        parts << QStringLiteral("今月LTE %1/%2")
+                     .arg(GBText(ATotals.MonthLteBytes).chopped(3),
+                          LimitGBText(AQuota.MonthLteMB));
+    }
+    return parts.join(QStringLiteral(" "));
+}
+
+QString HistoryDayTable(const QList<THistoryDay>& ADays, QChar ASeparator) {
+    static const std::array<QString, 7> heading = {
+        QStringLiteral("Date"),    QStringLiteral("Wimax2+Down"), QStringLiteral("Wimax2+Up"),
+        QStringLiteral("LteDown"), QStringLiteral("LteUp"),       QStringLiteral("WimaxDown"),
+        QStringLiteral("WimaxUp")};
+    QString text;
+    for (size_t i = 0; i < heading.size(); ++i) {
+        text += (i ? QString(ASeparator) : QString()) + heading[i];
+    }
+    text += QStringLiteral("\r\n");
+    for (const THistoryDay& d : ADays) {
+        const TTrafficCounters& b = d.Bytes;
+        text += d.Day.toString(QStringLiteral("yyyy/MM/dd"));
+        for (const qint64 v : {b.W2Down, b.W2Up, b.LteDown, b.LteUp, b.WDown, b.WUp}) {
+            text += ASeparator + QString::number(v);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}

@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QStringList>
-#include <QtNumeric>
 
 #include <algorithm>
 #include <array>
@@ -16,22 +15,22 @@ qint64 Grown(qint64 APrevious, qint64 ACurrent) {
     return ACurrent >= APrevious ? ACurrent - APrevious : ACurrent;
 }
 
-qint64 Sum(std::initializer_list<qint64> AValues) {
-    qint64 total = 0;
-    for (const qint64 v : AValues) {
-        if (qAddOverflow(total, v, &total)) {
-            return v < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        }
-    }
-    return total;
-}
-
 // One decimal, "." whatever the locale, as the warning texts are written.
 QString OneDecimal(double AValue) {
     return QString::number(AValue, 'f', 1);
 }
 
 }  // namespace
+
+qint64 ClampedSum(std::initializer_list<qint64> AValues) {
+    // Summed wide, so that the order of the terms cannot push a total against a limit early.
+    __int128 sum = 0;
+    for (qint64 v : AValues) {
+        sum += v;
+    }
+    return static_cast<qint64>(std::clamp<__int128>(sum, std::numeric_limits<qint64>::min(),
+                                                   std::numeric_limits<qint64>::max()));
+}
 
 TTrafficCounters ReadingDelta(const THistoryReading& APrevious, const TTrafficRead& ARead) {
     const TTrafficCounters& p = APrevious.Counters;
@@ -63,12 +62,12 @@ THistoryReading NextReading(const THistoryReading& APrevious, const TTrafficRead
 }
 
 qint64 DayTotal(const TTrafficCounters& ABytes) {
-    return Sum({ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp, ABytes.WDown,
+    return ClampedSum({ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp, ABytes.WDown,
                 ABytes.WUp});
 }
 
 qint64 LteTotal(const TTrafficCounters& ABytes) {
-    return Sum({ABytes.LteDown, ABytes.LteUp});
+    return ClampedSum({ABytes.LteDown, ABytes.LteUp});
 }
 
 QDate RecentWindowStart(const QDate& AToday, int ADays) {

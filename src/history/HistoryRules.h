@@ -6,6 +6,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
 #include <optional>
 
 #include "router/TrafficLog.h"
@@ -35,7 +36,9 @@ struct THistoryDay {
     TTrafficCounters Bytes;
 };
 
-qint64 DayTotal(const TTrafficCounters& ABytes);  // all six, stopping at the 64-bit limit
+// Sums that stop at the 64-bit limits instead of wrapping round.
+qint64 ClampedSum(std::initializer_list<qint64> AValues);
+qint64 DayTotal(const TTrafficCounters& ABytes);  // all six
 qint64 LteTotal(const TTrafficCounters& ABytes);
 
 // The first day of the rolling window of ADays days that ends with AToday.

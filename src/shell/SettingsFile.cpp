@@ -1,5 +1,7 @@
 #include "shell/SettingsFile.h"
 
+#include "shell/WritableEntry.h"
+
 #include <QAnyStringView>
 #include <QByteArrayView>
 #include <QFile>
@@ -143,16 +145,6 @@ std::optional<QString> lookUp(const QString& fileName, const QString& section, c
 }
 
 // The mode bits alone: Qt's WriteUser comes from access(), which always says yes to a superuser.
-bool hasWriteBit(QFileDevice::Permissions p) {
-    return p & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther);
-}
-
-// Access rights as well as mode bits: a superuser may write anything, but a file or folder
-// marked read-only (no write bit at all) is still left alone.
-bool writableEntry(const QFileInfo& info) {
-    return info.isWritable() && hasWriteBit(info.permissions());
-}
-
 bool hasLineBreakOrNul(const QString& s) {
     return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
 }
@@ -240,8 +232,8 @@ void TSettingsFile::WriteString(const QString& section, const QString& key, cons
     const bool exists = info.exists();
     const QFileInfo folder(exists ? QFileInfo(info.canonicalFilePath()).absolutePath()
                                   : info.absolutePath());
-    if (!folder.isDir() || !writableEntry(folder) ||
-        (exists && (!info.isFile() || !writableEntry(info)))) {
+    if (!folder.isDir() || !WritableEntry(folder) ||
+        (exists && (!info.isFile() || !WritableEntry(info)))) {
         throw ESettingsWriteError(FFileName);
     }
 

@@ -7,6 +7,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "shell/WritableEntry.h"
+
 namespace {
 
 // One argument of an Exec line: quoted when it holds anything the line gives a meaning to, and
@@ -32,7 +34,7 @@ QString ExecArgument(const QString& APath) {
 // Mode bits, not access(): root passes access() for a folder that the user made read-only.
 bool FolderTakesWrites(const QString& AFolder) {
     const QFileInfo folder(AFolder);
-    return folder.isDir() && folder.permission(QFile::WriteOwner) && folder.isWritable();
+    return folder.isDir() && WritableEntry(folder);
 }
 
 bool HiddenByUser(const QString& AText) {

@@ -82,16 +82,6 @@ void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection,
     AFile.WriteString(ASection, QStringLiteral("Reset"), TrafficResetText(ARecord.Reset));
 }
 
-qint64 ClampedSum(std::initializer_list<qint64> AValues) {
-    // Summed wide, so that the order of the terms cannot push a total against a limit early.
-    __int128 sum = 0;
-    for (qint64 v : AValues) {
-        sum += v;
-    }
-    return static_cast<qint64>(std::clamp<__int128>(sum, std::numeric_limits<qint64>::min(),
-                                                   std::numeric_limits<qint64>::max()));
-}
-
 qint64 SaturatedSub(qint64 A, qint64 B) {
     qint64 r = 0;
     if (qSubOverflow(A, B, &r)) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "history/HistoryRules.h"
 #include "router/TrafficLog.h"
 
 class TSettingsFile;
@@ -37,8 +38,8 @@ TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASec
 // ESettingsWriteError on a refused write.
 void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection, const TTrafficRecord& ARecord);
 
-// Signed 64-bit arithmetic that stops at the limits instead of wrapping round.
-qint64 ClampedSum(std::initializer_list<qint64> AValues);
+// Signed 64-bit arithmetic that stops at the limits instead of wrapping round (ClampedSum
+// in the history rules).
 qint64 SaturatedSub(qint64 A, qint64 B);
 TTrafficCounters Difference(const TTrafficCounters& ACurrent, const TTrafficCounters& ABase);
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+#include "history/HistoryRules.h"
+
+// The usage history: an SQLite database of the bytes moved per hour, network and direction,
+// the last counters booked, and the warnings already given. Used from one thread only.
+//
+// A database that cannot be opened, read or written (damaged, locked, a read-only folder, a
+// newer schema) pauses the history: one line goes to standard error, the calls below answer
+// false or nothing, and each later call tries again. The file is never deleted or replaced.
+class TUsageHistory {
+public:
+    explicit TUsageHistory(const QString& AFileName);
+    ~TUsageHistory();
+    TUsageHistory(const TUsageHistory&) = delete;
+    TUsageHistory& operator=(const TUsageHistory&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+    bool Paused() const { return !FOpen; }
+
+    // Books the bytes moved since the last booked read to the date and hour of ANow, in one
+    // transaction. The first read ever books nothing: it is where counting starts. A read that
+    // cannot be booked is not lost: the next one that can covers it.
+    bool Record(const TTrafficRead& ARead, const QDateTime& ANow);
+
+    // Every day from AFrom to ATo, oldest first, days without traffic included.
+    std::optional<QList<THistoryDay>> Days(const QDate& AFrom, const QDate& ATo);
+    // Every day from the first booked one to the last; empty when nothing is booked.
+    std::optional<QList<THistoryDay>> AllDays();
+
+    std::optional<THistoryTotals> Totals(const TQuotaSettings& AQuota, const QDate& AToday);
+
+    // Remembers that the warning AKey was given at ALevel; true only the first time.
+    bool TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow);
+
+private:
+    bool Open();
+    void Pause(const QString& AReason);
+
+    const QString FFileName;
+    const QString FConnection;
+    bool FOpen = false;
+    bool FReported = false;
+};
+
+// $XDG_DATA_HOME/Roamlet/usage.sqlite (~/.local/share/Roamlet/usage.sqlite by default).
+QString UserUsageHistoryFileName();

@@ -1,0 +1,127 @@
+#include "history/UsageRecorder.h"
+
+#include <QSaveFile>
+#include <QTimer>
+
+namespace {
+
+constexpr int ReadIntervalMs = 5 * 60 * 1000;
+// A read booked this recently leaves nothing worth an end's wait.
+constexpr qint64 EndReadAfterSecs = 60;
+
+}  // namespace
+
+TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
+                               const QString& AIniFileName, TClock AClock, QObject* parent)
+    : QObject(parent),
+      FHWD15(&AHWD15),
+      FHistory(&AHistory),
+      FIniFileName(AIniFileName),
+      FClock(AClock ? std::move(AClock) : TClock([] { return QDateTime::currentDateTime(); })),
+      FQuota(ReadQuotaSettings(AIniFileName)) {
+    FReadTimer = new QTimer(this);
+    FReadTimer->setSingleShot(true);
+    FReadTimer->setInterval(ReadIntervalMs);
+    connect(FReadTimer, &QTimer::timeout, this, &TUsageRecorder::ReadNow);
+    FReadTimer->start();
+    Evaluate();
+}
+
+void TUsageRecorder::Book(const TTrafficRead& ARead) {
+    FLastReadFailed = false;
+    Booked(ARead);
+}
+
+void TUsageRecorder::ReadNow() {
+    Read(TRouterJobKind::Background);
+}
+
+void TUsageRecorder::ReadBeforeEnd() {
+    if (FLastReadFailed ||
+        (FLastBooked.isValid() && FLastBooked.secsTo(FClock()) < EndReadAfterSecs)) {
+        return;
+    }
+    Read(TRouterJobKind::Command);
+}
+
+void TUsageRecorder::Read(TRouterJobKind AKind) {
+    FReadTimer->stop();
+    auto done = [this](std::optional<std::optional<TTrafficRead>> ARead) {
+        const bool answered = ARead && *ARead;
+        FLastReadFailed = !answered;
+        if (answered) {
+            Booked(**ARead);
+        } else {
+            FReadTimer->start();
+        }
+        Q_EMIT ReadFinished(answered);
+    };
+    auto job = [](THWD15& c) -> std::optional<TTrafficRead> {
+        TTrafficRead read;
+        if (!c.ReadTraffic(read)) {
+            return std::nullopt;
+        }
+        return read;
+    };
+    if (AKind == TRouterJobKind::Background) {
+        FHWD15->RunShared(this, "history-read", job, done);
+    } else {
+        FHWD15->Run(this, AKind, job, done);
+    }
+}
+
+void TUsageRecorder::Booked(const TTrafficRead& ARead) {
+    const QDateTime now = FClock();
+    FHistory->Record(ARead, now);
+    FLastBooked = now;
+    FReadTimer->start();  // five minutes after the last read, whoever made it
+    Evaluate();
+    Q_EMIT HistoryChanged();
+}
+
+void TUsageRecorder::QuotaChanged() {
+    FQuota = ReadQuotaSettings(FIniFileName);
+    Evaluate();
+    Q_EMIT HistoryChanged();
+}
+
+void TUsageRecorder::Evaluate() {
+    const QDateTime now = FClock();
+    FTotals = FHistory->Totals(FQuota, now.date());
+    const QString line = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();
+    if (line != FHintLine) {
+        FHintLine = line;
+        Q_EMIT HintLineChanged(line);
+    }
+    if (!FTotals) {
+        return;
+    }
+    // Of the levels newly reached in one window only the highest is shown; the lower ones are
+    // taken with it, so that they never come after it.
+    std::optional<TQuotaAlert> shown;
+    for (const TQuotaAlert& alert : DueQuotaAlerts(*FTotals, FQuota, now.date())) {
+        if (!FHistory->TakeAlert(alert.Key, alert.Level, now)) {
+            continue;
+        }
+        if (shown && shown->Key != alert.Key) {
+            Q_EMIT AlertRaised(shown->Text);
+        }
+        shown = alert;
+    }
+    if (shown) {
+        Q_EMIT AlertRaised(shown->Text);
+    }
+}
+
+bool TUsageRecorder::WriteCsv(const QString& AFileName) {
+    const auto days = FHistory->AllDays();
+    if (!days) {
+        return false;
+    }
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.write(HistoryDayTable(*days, u',').toUtf8());
+    return file.commit();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "history/UsageHistory.h"
+#include "router/HWD15Worker.h"
+
+class QTimer;
+
+// Keeps the usage history up to date while the program runs: books every read of the counters
+// (its own, every five minutes without another, and those the data usage window makes), and
+// raises the quota warnings and the tray hint's totals line from what is booked.
+class TUsageRecorder : public QObject {
+    Q_OBJECT
+public:
+    using TClock = std::function<QDateTime()>;
+
+    // AHistory and AHWD15 outlive the recorder. AClock gives local now (the wall clock when
+    // empty). The first own read comes five minutes after the last booked one.
+    TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory, const QString& AIniFileName,
+                   TClock AClock = {}, QObject* parent = nullptr);
+
+    TUsageHistory& History() const { return *FHistory; }
+    const TQuotaSettings& Quota() const { return FQuota; }
+    // The totals at the last booking or settings change; none while the history is paused.
+    const std::optional<THistoryTotals>& Totals() const { return FTotals; }
+    QDateTime Now() const { return FClock(); }
+
+    // Books a read of the counters made elsewhere.
+    void Book(const TTrafficRead& ARead);
+    // Reads and books the counters now, as background work.
+    void ReadNow();
+    // A last read before the program ends, as a command the end waits for; skipped when a read
+    // was booked in the last minute or the last read found no router.
+    void ReadBeforeEnd();
+    // Re-reads the limits after the settings changed.
+    void QuotaChanged();
+    // The whole history per day as CSV (UTF-8, CR LF, a heading line), replacing AFileName.
+    bool WriteCsv(const QString& AFileName);
+
+    QTimer* ReadTimer() const { return FReadTimer; }
+
+Q_SIGNALS:
+    // Something was booked (or the limits changed): views show it anew.
+    void HistoryChanged();
+    // A total passed a warning level for the first time in its window.
+    void AlertRaised(const QString& AText);
+    // The tray hint's second line; empty when no limit is set or the history is paused.
+    void HintLineChanged(const QString& ALine);
+    // One of the recorder's own reads is done, booked or not (tests wait for it).
+    void ReadFinished(bool ABooked);
+
+private:
+    void Read(TRouterJobKind AKind);
+    void Booked(const TTrafficRead& ARead);
+    void Evaluate();
+
+    THWD15Worker* const FHWD15;
+    TUsageHistory* const FHistory;
+    const QString FIniFileName;
+    TClock FClock;
+    TQuotaSettings FQuota;
+    std::optional<THistoryTotals> FTotals;
+    QString FHintLine;
+    QDateTime FLastBooked;
+    bool FLastReadFailed = false;
+    QTimer* FReadTimer = nullptr;
+};

@@ -26,7 +26,7 @@ trap cleanup EXIT
 
 mkdir -m 700 "$work/runtime" "$work/config"
 unset DISPLAY WAYLAND_DISPLAY
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 export QT_QPA_PLATFORM=offscreen ROAMLET_ROUTER=127.0.0.1:1
 
 "$roamlet" &

@@ -3,6 +3,8 @@
 #include <QApplication>
 
 #include "common/CommonLib.h"
+#include "history/UsageHistory.h"
+#include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"
 #include "shell/SettingsFile.h"
 #include "tools/ApiForm.h"
@@ -17,6 +19,7 @@ TProgramSetup UserProgramSetup() {
     setup.IniFileName =
         GetFolder_UserApp(QStringLiteral("Roamlet"), true) + QStringLiteral("/Roamlet.ini");
     setup.AutoStart = UserAutoStart();
+    setup.HistoryFileName = UserUsageHistoryFileName();
     setup.HostName = THWD15::ResolveHostName(
         TSettingsFile(setup.IniFileName)
             .ReadString(QStringLiteral("Router"), QStringLiteral("Host"), QString()));
@@ -43,19 +46,26 @@ void ShowOnRequest(THideForm* ATray, Signal ARequest, QWidget* AWindow) {
 }  // namespace
 
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
-    : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))) {
-    FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams);
+    : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
+      FHistory(std::make_unique<TUsageHistory>(ASetup.HistoryFileName)),
+      FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)) {
+    FHideForm =
+        std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
 
     FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName, ASetup.AutoStart);
     ShowOnRequest(FHideForm.get(), &THideForm::SetupFormRequested, FSetupForm.get());
     QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
                      &THideForm::UpdateSettings);
+    QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FRecorder.get(),
+                     &TUsageRecorder::QuotaChanged);
 
     // A start told to end at once still takes the day's traffic baseline before it ends.
     FTrafficForm = std::make_unique<TTrafficForm>(
         *FHWD15, ASetup.IniFileName,
-        FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background);
+        FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background,
+        TTrafficForm::TClock(),
+        FRecorder.get());
     ShowOnRequest(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get());
 
     FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());
@@ -67,6 +77,8 @@ TRoamletApp::~TRoamletApp() {
     FTrafficForm.reset();
     FSetupForm.reset();
     FHideForm.reset();
+    FRecorder.reset();
+    FHistory.reset();
     FHWD15.reset();
 }
 

@@ -13,26 +13,29 @@ class THideForm;
 class TApiForm;
 class TSetupForm;
 class TTrafficForm;
+class TUsageHistory;
+class TUsageRecorder;
 
 // What the running program is built from: the settings file and the router's host.
 struct TProgramSetup {
     QString IniFileName;
     QString HostName;  // "host" or "host:port"
     TAutoStart AutoStart;  // none unless given
+    QString HistoryFileName;  // the usage history's database
 };
 
-// The settings file in the user's application-data folder (created when missing), and the
-// router host that ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in
-// name gives.
+// The settings file in the user's application-data folder (created when missing), the usage
+// history in the user's data folder, and the router host that ROAMLET_ROUTER, else the
+// settings file's [Router] Host, else the built-in name gives.
 TProgramSetup UserProgramSetup();
 
 // The API list file: beside the executable, else in the installed data folder.
 QString ProgramApiListFileName();
 
-// The one place that builds the running program: the router client's owner and the windows in
-// their creation order, each handed what it uses, wired to each other through signals. The
-// windows go in the reverse order, the hidden main window last, and the router client after
-// them.
+// The one place that builds the running program: the router client's owner, the usage history
+// and the windows in their creation order, each handed what it uses, wired to each other through
+// signals. The windows go in the reverse order, the hidden main window last, then the history
+// and the router client.
 class TRoamletApp {
 public:
     TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams);
@@ -45,9 +48,12 @@ public:
     TSetupForm& SetupForm() const { return *FSetupForm; }
     TTrafficForm& TrafficForm() const { return *FTrafficForm; }
     TApiForm& ApiForm() const { return *FApiForm; }
+    TUsageRecorder& History() const { return *FRecorder; }
 
 private:
     std::unique_ptr<THWD15Worker> FHWD15;
+    std::unique_ptr<TUsageHistory> FHistory;
+    std::unique_ptr<TUsageRecorder> FRecorder;
     std::unique_ptr<THideForm> FHideForm;
     std::unique_ptr<TSetupForm> FSetupForm;
     std::unique_ptr<TTrafficForm> FTrafficForm;

@@ -84,6 +84,9 @@ QString GBText(qint64 ABytes) {
 }
 
 QString LimitGBText(qint64 AMB) {
+    if (AMB < 1024) {
+        return QString::number(AMB) + QStringLiteral(" MB");
+    }
     QString text = OneDecimal(static_cast<double>(AMB) / 1024.0);
     if (text.endsWith(QLatin1String(".0"))) {
         text.chop(2);

@@ -55,7 +55,7 @@ inline constexpr qint64 BytesPerMB = 1024 * 1024;
 
 // "8.0 GB": bytes in GB (1 GB = 1024 MB) with one decimal.
 QString GBText(qint64 ABytes);
-// A limit in MB as GB, without a trailing ".0": "10 GB", "7.5 GB".
+// A limit in MB as GB, without a trailing ".0": "10 GB", "7.5 GB"; under 1 GB in MB.
 QString LimitGBText(qint64 AMB);
 
 // A warning one total raises: its kind and window name it in the database, with its level.

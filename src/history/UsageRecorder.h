@@ -29,6 +29,7 @@ public:
     const TQuotaSettings& Quota() const { return FQuota; }
     // The totals at the last booking or settings change; none while the history is paused.
     const std::optional<THistoryTotals>& Totals() const { return FTotals; }
+    const QString& HintLine() const { return FHintLine; }
     QDateTime Now() const { return FClock(); }
 
     // Books a read of the counters made elsewhere.

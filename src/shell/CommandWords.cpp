@@ -66,6 +66,7 @@ TCommandPlan PlanCommandWords(const QStringList& Lines) {
         }
     }
     Plan.TrafficFile = CommandValue(Lines, u"/T").value_or(QString());
+    Plan.HistoryFile = CommandValue(Lines, u"/H").value_or(QString());
     Plan.End = CommandLineExists(Lines, u"/X");
     return Plan;
 }
@@ -79,7 +80,7 @@ QStringList AbsolutiseTrafficPaths(const QStringList& Params, const QString& Cwd
     }
     for (const QString& Param : Params) {
         const auto Name = LineName(Param);
-        if (Name && AsciiSameText(*Name, u"/T")) {
+        if (Name && (AsciiSameText(*Name, u"/T") || AsciiSameText(*Name, u"/H"))) {
             const QString Value = Param.mid(Name->size() + 1);
             // Not QDir::isRelativePath: to Qt ":/x" is an absolute resource path, but the file
             // is opened by its plain name, relative to the receiver's folder.

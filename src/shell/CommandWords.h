@@ -24,13 +24,15 @@ bool ParamKeyExistsIn(const QStringList& Params, QStringView Key);
 struct TCommandPlan {
     std::optional<int> Mode;  // WimaxMode code to switch to
     QString TrafficFile;      // file to append the traffic counters to; empty for none
+    QString HistoryFile;      // file to write the usage history to; empty for none
     bool End = false;         // end the program after the other words
 };
 
-// What a list of command lines asks for: mode ("/M"), then traffic ("/T"), then end ("/X").
+// What a list of command lines asks for: mode ("/M"), then traffic ("/T"), then the history
+// ("/H"), then end ("/X").
 // "/C" is not part of it: only a first start's own command line looks at it.
 TCommandPlan PlanCommandWords(const QStringList& Lines);
 
 // A later start sends its parameters to an instance that may run in another folder, so a
-// relative file name after "/T" is made absolute against the sender's working folder.
+// relative file name after "/T" or "/H" is made absolute against the sender's working folder.
 QStringList AbsolutiseTrafficPaths(const QStringList& Params, const QString& Cwd);

@@ -3,6 +3,7 @@
 #include <QSystemTrayIcon>
 
 #include "common/CommonLib.h"
+#include "history/UsageRecorder.h"
 #include "shell/CommandWords.h"
 #include "shell/RoamletChannel.h"
 #include "tray/StateCheckTimer.h"
@@ -22,8 +23,8 @@ constexpr int TrayHostStepMs = 500;
 }  // namespace
 
 THideForm::THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams,
-                     QWidget* parent)
-    : QWidget(parent), HWD15(&AHWD15), IniFileName(AIniFileName) {
+                     TUsageRecorder* AHistory, QWidget* parent)
+    : QWidget(parent), HWD15(&AHWD15), IniFileName(AIniFileName), History(AHistory) {
     setWindowTitle(QStringLiteral("Roamlet"));
     FormCreate(AParams);
 }
@@ -52,6 +53,12 @@ void THideForm::FormCreate(const QStringList& AParams) {
             }
             CreateTrayIcon();
         });
+    }
+
+    if (History != nullptr) {
+        connect(History, &TUsageRecorder::AlertRaised, this, &THideForm::ShowQuotaAlert);
+        connect(History, &TUsageRecorder::HintLineChanged, this, &THideForm::SetHintLine);
+        FHintLine = History->HintLine();
     }
 
     Roamlet = new TRoamletChannel(ChannelTopic, this);
@@ -94,6 +101,10 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
         const QString file = plan.TrafficFile;
         HWD15->Run(this, TRouterJobKind::Command, [file](THWD15& c) { c.SaveTraffic(file); });
     }
+    if (!plan.HistoryFile.isEmpty() && History != nullptr && !History->WriteCsv(plan.HistoryFile)) {
+        std::fprintf(stderr, "roamlet: cannot write the usage history to %s\n",
+                     qUtf8Printable(plan.HistoryFile));
+    }
     if (plan.End) {
         RequestEnd();
     }
@@ -106,6 +117,12 @@ void THideForm::RequestEnd() {
     FEnding = true;
     Timer_StateCheck->SetEnabled(false);
     QMetaObject::invokeMethod(
-        this, [this] { HWD15->EndAfterCommands(this, [this] { Q_EMIT EndReady(); }); },
+        this,
+        [this] {
+            if (History != nullptr) {
+                History->ReadBeforeEnd();
+            }
+            HWD15->EndAfterCommands(this, [this] { Q_EMIT EndReady(); });
+        },
         Qt::QueuedConnection);
 }

@@ -16,6 +16,7 @@ class QMenu;
 class QSystemTrayIcon;
 class TRoamletChannel;
 class TStateCheckTimer;
+class TUsageRecorder;
 
 // The hidden main window: the program's tray presence. It polls the router, draws the tray
 // icon, switches the router's mode from the tray menu and carries out command words, its own and
@@ -24,20 +25,28 @@ class THideForm : public QWidget {
     Q_OBJECT
 public:
     // AHWD15: the one router client, which outlives the window. AParams: the start's own command
-    // words (parameters 1..N).
+    // words (parameters 1..N). AHistory: the usage history's recorder, which outlives the window
+    // (none: no "/H", warnings or totals line).
     THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams = {},
-              QWidget* parent = nullptr);
+              TUsageRecorder* AHistory = nullptr, QWidget* parent = nullptr);
     ~THideForm() override;
 
     // Every router operation runs on the client's I/O thread.
     THWD15Worker* const HWD15;
     const QString IniFileName;
+    TUsageRecorder* const History;
 
     void RoamletExecuteMacro(const QStringList& Msg);
     void UpdateSettings();
     void GetTraffic();
     void UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                         int ANLBandWidth);
+    // A quota warning as a balloon (the desktop's notification where there is one).
+    void ShowQuotaAlert(const QString& AText);
+    // The hint's second line: the usage totals against their limits.
+    void SetHintLine(const QString& ALine);
+    // The hint as the tray shows it: the network, and the totals line when there is one.
+    QString TrayHint() const;
 
     // Test access to the parts a user sees.
     QSystemTrayIcon* TrayIcon() const { return TrayIcon1; }
@@ -87,7 +96,9 @@ private:
     int FModeSwitches = 0;
 
     QImage FLastTrayImage;
-    QString FTrayHint;
+    QString FTrayHint;  // the network line
+    QString FHintLine;  // the totals line
+    QString FPendingAlert;  // shown once the icon is made
     bool FTrayShown = false;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

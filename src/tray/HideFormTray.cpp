@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <utility>
+
 #include "router/HWD15Utils.h"
 #include "tray/HideForm.h"
 #include "tray/PollRules.h"
@@ -75,7 +77,7 @@ void THideForm::CreateTrayIcon() {
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setContextMenu(PopupMenu1);
-    TrayIcon1->setToolTip(FTrayHint);
+    TrayIcon1->setToolTip(TrayHint());
     if (!FLastTrayImage.isNull()) {
         QIcon icon;
         CopyIconFromTransBitmap(FLastTrayImage, TrayTransColor, icon);
@@ -90,6 +92,9 @@ void THideForm::CreateTrayIcon() {
                 }
             });
     TrayIcon1->setVisible(FTrayShown);
+    if (!FPendingAlert.isEmpty()) {
+        ShowQuotaAlert(std::exchange(FPendingAlert, QString()));
+    }
 }
 
 void THideForm::Timer_StateCheckTimer() {
@@ -217,7 +222,7 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
         FLastTrayImage = u.image;  // shown once the icon is made
         return;
     }
-    TrayIcon1->setToolTip(u.hint);
+    TrayIcon1->setToolTip(TrayHint());
     if (u.balloonText) {
         TrayIcon1->showMessage(TrayBalloonTitle, *u.balloonText, QSystemTrayIcon::NoIcon);
     }
@@ -230,4 +235,23 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
     QIcon icon;
     CopyIconFromTransBitmap(u.image, TrayTransColor, icon);
     TrayIcon1->setIcon(icon);
+}
+
+QString THideForm::TrayHint() const {
+    return JoinTrayHint(FTrayHint, FHintLine);
+}
+
+void THideForm::SetHintLine(const QString& ALine) {
+    FHintLine = ALine;
+    if (TrayIcon1 != nullptr) {
+        TrayIcon1->setToolTip(TrayHint());
+    }
+}
+
+void THideForm::ShowQuotaAlert(const QString& AText) {
+    if (TrayIcon1 == nullptr) {
+        FPendingAlert = AText;  // the latest is what matters once the tray is there
+        return;
+    }
+    TrayIcon1->showMessage(TrayBalloonTitle, AText, QSystemTrayIcon::Warning);
 }

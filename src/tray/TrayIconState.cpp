@@ -27,6 +27,13 @@ std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
     return hint.left(TrayHintMaxLength);
 }
 
+QString JoinTrayHint(const QString& AFirstLine, const QString& ASecondLine) {
+    if (ASecondLine.isEmpty()) {
+        return AFirstLine.left(TrayHintMaxLength);
+    }
+    return (AFirstLine + u'\n' + ASecondLine).left(TrayHintMaxLength);
+}
+
 std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet,
                                        const QString& AHint) {
     if (ALastCurrentMode < 0 || ACurrentNet < 0 || ACurrentNet == ALastCurrentMode) {

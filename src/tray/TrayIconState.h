@@ -17,6 +17,10 @@ inline constexpr int TrayNoModeYet = -3;
 // 1000), at most TrayHintMaxLength characters; nullopt for codes that keep the present hint.
 std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth);
 
+// The hint with a second line when ASecondLine is not empty, at most TrayHintMaxLength
+// characters in all (the second line is cut first).
+QString JoinTrayHint(const QString& AFirstLine, const QString& ASecondLine);
+
 // Balloon text announcing a change from ALastCurrentMode to ACurrentNet, whose hint is
 // AHint; nullopt unless both codes are connected networks (0 and up) and differ.
 std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet, const QString& AHint);

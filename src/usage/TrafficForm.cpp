@@ -14,6 +14,7 @@
 
 #include <optional>
 
+#include "history/UsageRecorder.h"
 #include "shell/SettingsFile.h"
 #include "usage/TrafficRules.h"
 
@@ -65,10 +66,12 @@ void ResetRows(QTableWidget* AList) {
 }  // namespace
 
 TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
-                           TRouterJobKind AFirstReadKind, TClock AClock, QWidget* parent)
+                           TRouterJobKind AFirstReadKind, TClock AClock,
+                           TUsageRecorder* AHistory, QWidget* parent)
     : QDialog(parent),
       HWD15(&AHWD15),
       IniFileName(AIniFileName),
+      History(AHistory),
       FClock(AClock ? std::move(AClock) : TClock([] { return QDateTime::currentDateTime(); })) {
     setObjectName(QStringLiteral("TrafficForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -208,6 +211,9 @@ void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> ATh
 }
 
 void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead) {
+    if (History != nullptr) {
+        History->Book(ARead);
+    }
     TSettingsFile file(IniFileName);
     // A refused write leaves the file as it was; the lists still show what the router said.
     const TTrafficUpdate update = UpdateTrafficFile(file, ARead, FClock());

@@ -14,6 +14,7 @@ class QTabWidget;
 class QTableWidget;
 class QTimer;
 struct TTrafficRead;
+class TUsageRecorder;
 
 // The data usage window: today's traffic per network since the program's first start of the
 // day, and the router's own counters, refreshed every five seconds while shown. Created hidden
@@ -26,14 +27,16 @@ public:
     // AHWD15: the one router client, which outlives the window. AFirstReadKind: the creation's
     // read of the counters is a command when the start is told to end at once, so that the end
     // waits for the day's baseline; otherwise an end must not wait for it. AClock gives local
-    // now (the wall clock when empty).
+    // now (the wall clock when empty). AHistory: the usage history's recorder, which outlives
+    // the window; it books every read and fills the history tab (none: no history).
     TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
                  TRouterJobKind AFirstReadKind = TRouterJobKind::Background, TClock AClock = {},
-                 QWidget* parent = nullptr);
+                 TUsageRecorder* AHistory = nullptr, QWidget* parent = nullptr);
     ~TTrafficForm() override;
 
     THWD15Worker* const HWD15;
     const QString IniFileName;
+    TUsageRecorder* const History;
     QString DefCaption;
 
     void Timer_CheckTrafficTimer();

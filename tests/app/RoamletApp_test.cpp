@@ -29,7 +29,7 @@ TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
         r.SignalIcon = 3;
         r.BatteryPercent = 50;
     });
-    TRoamletApp app({IniFile(), FSim.HostPort(), {}}, {});
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
     THideForm& tray = app.HideForm();
     TSetupForm& setup = app.SetupForm();
     EXPECT_TRUE(setup.isHidden());
@@ -61,7 +61,7 @@ TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
 }  // namespace
 
 TEST_F(RoamletAppTest, TheTrayOpensTheDataUsageWindowThatTheStartCreatedHidden) {
-    TRoamletApp app({IniFile(), FSim.HostPort(), {}}, {});
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
     TTrafficForm& traffic = app.TrafficForm();
     EXPECT_FALSE(traffic.isVisible());
     // The creation's read takes the day's baseline even while the window stays hidden.

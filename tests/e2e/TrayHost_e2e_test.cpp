@@ -36,6 +36,7 @@ protected:
         QProcessEnvironment env = FX.Environment();
         env.insert("DBUS_SESSION_BUS_ADDRESS", FAddress);
         env.insert("XDG_CONFIG_HOME", FConfig.path());
+        env.insert("XDG_DATA_HOME", FConfig.path() + "/data");
         env.insert("XDG_RUNTIME_DIR", FRuntime.path());
         env.insert("ROAMLET_ROUTER", FSim.HostPort());
         return env;

@@ -43,6 +43,7 @@ protected:
     QProcess* StartRoamlet() {
         QProcessEnvironment env = FX.Environment();
         env.insert("XDG_CONFIG_HOME", FConfig.path());
+        env.insert("XDG_DATA_HOME", FConfig.path() + "/data");
         env.insert("XDG_RUNTIME_DIR", FRuntime.path());
         env.insert("ROAMLET_ROUTER", FSim.HostPort());
         QProcess* p = FX.Start(TXvfbTray::BuildFile("roamlet"), {}, env);

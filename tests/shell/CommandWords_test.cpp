@@ -52,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         TPlanCase{"AllInAnyOrder", {"/X", "/T=t.csv", "/M=NL"}, 2, "t.csv", true}),
     [](const ::testing::TestParamInfo<TPlanCase>& I) { return std::string(I.param.Label); });
 
+TEST(PlanCommandWordsTest, TheHistoryFileIsAWordOfItsOwn) {
+    EXPECT_EQ(PlanCommandWords({"/T=t.csv", "/h=u.csv", "/H=v.csv"}).HistoryFile, "u.csv");
+    EXPECT_EQ(PlanCommandWords({"/T=t.csv", "/h=u.csv"}).TrafficFile, "t.csv");
+    EXPECT_EQ(PlanCommandWords({"/H="}).HistoryFile, "");
+    EXPECT_EQ(PlanCommandWords({"/HX=u.csv", "/H"}).HistoryFile, "");
+}
+
 TEST(ParamKeyExistsInTest, WholeParameterWithoutAsciiCase) {
     EXPECT_TRUE(ParamKeyExistsIn({"/M=HS", "/c"}, u"/C"));
     EXPECT_TRUE(ParamKeyExistsIn({"/C"}, u"/C"));
@@ -70,12 +77,15 @@ TEST(AbsolutiseTrafficPathsTest, RewritesRelativeTrafficFilesOnly) {
                             "data.csv",
                             QString::fromUtf8("/T=データ.csv"),
                             "/T=:/t.csv",
-                            "/T=:t.csv"};
+                            "/T=:t.csv",
+                            "/h=usage.csv",
+                            "/H=/abs/u.csv"};
     const QStringList Want = {"/T=/home/u/traffic.csv", "/t=/home/u/sub/t=1.csv", "/T=/abs/t.csv",
                               "/T=", "/M=NL", "/X", "/TX=a.csv", "data.csv",
                               QString::fromUtf8("/T=/home/u/データ.csv"),
                               // Names Qt reads as resources are plain relative names here.
-                              "/T=/home/u/:/t.csv", "/T=/home/u/:t.csv"};
+                              "/T=/home/u/:/t.csv", "/T=/home/u/:t.csv", "/h=/home/u/usage.csv",
+                              "/H=/abs/u.csv"};
     EXPECT_EQ(AbsolutiseTrafficPaths(In, "/home/u"), Want);
     EXPECT_EQ(AbsolutiseTrafficPaths({"/T=t.csv"}, "/"), QStringList{"/T=/t.csv"});
 }

@@ -59,6 +59,7 @@ protected:
             Env.remove(Name);
         }
         Env.insert("XDG_CONFIG_HOME", Config.path());
+        Env.insert("XDG_DATA_HOME", Config.path() + "/data");
         Env.insert("XDG_RUNTIME_DIR", Runtime.path());
         // Never a real router: the simulated one, or a closed port on loopback.
         Env.insert("ROAMLET_ROUTER", RouterHost);

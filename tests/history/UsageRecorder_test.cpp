@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "history/UsageRecorder.h"
+#include "support/WindowFixture.h"
+
+namespace {
+
+const QString MonthPath = QStringLiteral("api/monitoring/month_statistics");
+constexpr qint64 MiB = 1024 * 1024;
+
+class UsageRecorderTest : public TWindowFixture {
+protected:
+    void SetUp() override {
+        TWindowFixture::SetUp();
+        FHistory = std::make_unique<TUsageHistory>(FConfig.path() + "/usage.sqlite");
+    }
+    void TearDown() override {
+        FRecorder.reset();
+        FHistory.reset();
+        TWindowFixture::TearDown();
+    }
+
+    TUsageRecorder& Recorder() {
+        FRecorder = std::make_unique<TUsageRecorder>(*FWorker, *FHistory, IniFile(),
+                                                     [this] { return FNow; });
+        return *FRecorder;
+    }
+    // One of the recorder's own reads, after the router counted AW2 more bytes.
+    bool ReadAfter(qint64 AW2, qint64 ALte = 0) {
+        Router([&](TSimRouterState& s) {
+            s.W2Down += AW2;
+            s.LteDown += ALte;
+        });
+        QSignalSpy done(FRecorder.get(), &TUsageRecorder::ReadFinished);
+        FRecorder->ReadNow();
+        EXPECT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+        return !done.isEmpty() && done.first().first().toBool();
+    }
+    int MonthReads() const { return static_cast<int>(Paths().filter(MonthPath).size()); }
+
+    QDateTime FNow{QDate(2026, 12, 16), QTime(9, 0)};
+    std::unique_ptr<TUsageHistory> FHistory;
+    std::unique_ptr<TUsageRecorder> FRecorder;
+};
+
+}  // namespace
+
+TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaitsForTheLast) {
+    TUsageRecorder& r = Recorder();
+    EXPECT_TRUE(r.ReadTimer()->isActive());
+    EXPECT_EQ(r.ReadTimer()->interval(), 5 * 60 * 1000);
+    EXPECT_TRUE(ReadAfter(0));  // where counting starts
+    FNow = FNow.addSecs(3600);
+    EXPECT_TRUE(ReadAfter(1000, 20));
+    QSignalSpy changed(&r, &TUsageRecorder::HistoryChanged);
+    r.Book(TTrafficRead{FSim.RouterState().W2Down + 5, 0, FSim.RouterState().LteDown, 0,
+                        FSim.RouterState().WDown, 0, {}, true});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(r.ReadTimer()->isActive());
+
+    const auto days = FHistory->Days(FNow.date(), FNow.date());
+    ASSERT_TRUE(days);
+    EXPECT_EQ(days->first().Bytes.W2Down, 1005);
+    EXPECT_EQ(days->first().Bytes.LteDown, 20);
+}
+
+TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart) {
+    Ini("Quota", "RecentMB", "1024");
+    Ini("Quota", "AlertPercent", "80");
+    {
+        TUsageRecorder& r = Recorder();
+        QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
+        QSignalSpy hints(&r, &TUsageRecorder::HintLineChanged);
+        ASSERT_TRUE(ReadAfter(0));
+        ASSERT_TRUE(ReadAfter(900 * MiB));
+        ASSERT_TRUE(ReadAfter(50 * MiB));
+        ASSERT_EQ(alerts.count(), 1);
+        EXPECT_EQ(alerts[0][0].toString(),
+                  "直近3日間の通信量が 0.9 GB になりました (上限 1 GB の 80%)");
+        ASSERT_TRUE(ReadAfter(200 * MiB));
+        ASSERT_EQ(alerts.count(), 2);
+        EXPECT_EQ(alerts[1][0].toString(),
+                  "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)");
+        ASSERT_FALSE(hints.isEmpty());
+        EXPECT_EQ(hints.last()[0].toString(), "3日間 1.1/1 GB");
+    }
+    // A restart the same day: nothing is said twice.
+    FHistory = std::make_unique<TUsageHistory>(FConfig.path() + "/usage.sqlite");
+    TUsageRecorder& r = Recorder();
+    QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
+    EXPECT_EQ(r.HintLine(), "3日間 1.1/1 GB");
+    ASSERT_TRUE(ReadAfter(10 * MiB));
+    EXPECT_EQ(alerts.count(), 0);
+
+    // Three days on the window holds other days: the old traffic has left it.
+    FNow = FNow.addDays(3);
+    ASSERT_TRUE(ReadAfter(850 * MiB));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts[0][0].toString(),
+              "直近3日間の通信量が 0.8 GB になりました (上限 1 GB の 80%)");
+}
+
+TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
+    TUsageRecorder& r = Recorder();
+    ASSERT_TRUE(ReadAfter(0));
+    ASSERT_TRUE(ReadAfter(0, 600 * MiB));
+    EXPECT_EQ(r.HintLine(), "");
+    QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
+    QSignalSpy hints(&r, &TUsageRecorder::HintLineChanged);
+    Ini("Quota", "MonthLteMB", "500");
+    r.QuotaChanged();
+    ASSERT_EQ(alerts.count(), 1);  // past 80 % and 100 % at once: the higher one
+    EXPECT_EQ(alerts[0][0].toString(),
+              "今月の LTE 通信量が 0.6 GB になりました (上限 500 MB の 100%)");
+    ASSERT_EQ(hints.count(), 1);
+    EXPECT_EQ(hints[0][0].toString(), "今月LTE 0.6/500 MB");
+}
+
+TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnswered) {
+    TUsageRecorder& r = Recorder();
+    ASSERT_TRUE(ReadAfter(0));
+    const int before = MonthReads();
+    FNow = FNow.addSecs(30);
+    r.ReadBeforeEnd();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FWorker->IsBusy());
+    EXPECT_EQ(MonthReads(), before);
+
+    FNow = FNow.addSecs(120);
+    QSignalSpy done(&r, &TUsageRecorder::ReadFinished);
+    Router([](TSimRouterState& s) { s.W2Down += 77; });
+    r.ReadBeforeEnd();
+    ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+    EXPECT_EQ(FHistory->Days(FNow.date(), FNow.date())->first().Bytes.W2Down, 77);
+
+    // A router that did not answer the last read is not waited for at the end.
+    FSim.SetAnswer(MonthPath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002"
+                              "</code><message></message></error>");
+    ASSERT_FALSE(ReadAfter(0));
+    FNow = FNow.addSecs(600);
+    const int failed = MonthReads();
+    r.ReadBeforeEnd();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MonthReads(), failed);
+}
+
+TEST_F(UsageRecorderTest, TheHistoryFileHoldsEveryDayAndAFileThatCannotBeWrittenSaysSo) {
+    TUsageRecorder& r = Recorder();
+    ASSERT_TRUE(ReadAfter(0));
+    FNow = FNow.addDays(2);
+    ASSERT_TRUE(ReadAfter(123, 4));
+    const QString file = FConfig.path() + "/history.csv";
+    ASSERT_TRUE(r.WriteCsv(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "Date,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n"
+                           "2026/12/18,123,0,4,0,0,0\r\n");
+    EXPECT_FALSE(r.WriteCsv(FConfig.path() + "/no/such/folder/h.csv"));
+}

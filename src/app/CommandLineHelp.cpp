@@ -4,8 +4,8 @@
 
 namespace {
 
-const char16_t* const Help = uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/X] [/C]
-Usage:  roamlet [/M=HS | /M=HSP | /M=NL] [/T=FILE] [/X] [/C]
+const char16_t* const Help = uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/H=ファイル] [/X] [/C]
+Usage:  roamlet [/M=HS | /M=HSP | /M=NL] [/T=FILE] [/H=FILE] [/X] [/C]
 
 HWD15 モバイルルータをタスクトレイから見守り、通信モードを切り替えます。
 Watches an HWD15 mobile router from the system tray and switches its mode.
@@ -20,6 +20,8 @@ When Roamlet already runs, the words are handed to the running instance.
               switch to no limit
   /T=ファイル  通信量カウンタをファイルに追記する (CSV)
               append the traffic counters to FILE (CSV)
+  /H=ファイル  通信量の履歴を日ごとにファイルに書き出す (CSV)
+              write the usage history per day to FILE (CSV)
   /X          動いている Roamlet を終了する
               end the running instance
   /C          コマンドを実行したら終了する (最初の起動のみ)
@@ -32,6 +34,7 @@ When Roamlet already runs, the words are handed to the running instance.
 ルータ: 環境変数 ROAMLET_ROUTER (host[:port])、設定ファイルの [Router] Host、既定の hwd15.home の順
 Router: ROAMLET_ROUTER (host[:port]), else [Router] Host of the settings file, else hwd15.home
 設定ファイル / Settings file: ~/.config/Roamlet/Roamlet.ini
+履歴 / Usage history: ~/.local/share/Roamlet/usage.sqlite
 )";
 
 }  // namespace

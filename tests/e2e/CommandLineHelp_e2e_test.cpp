@@ -29,7 +29,7 @@ TEST_F(CommandLineHelpTest, HelpAndVersionAnswerWithoutTouchingTheRunningInstanc
                      [&](const QStringList& lines) { received.append(lines); });
 
     const QString help = Answer({"/M=NL", "--help"});
-    for (const char* word : {"/M=HS", "/M=HSP", "/M=NL", "/T=", "/X", "/C", "--version"}) {
+    for (const char* word : {"/M=HS", "/M=HSP", "/M=NL", "/T=", "/H=", "/X", "/C", "--version"}) {
         EXPECT_TRUE(help.contains(QLatin1String(word))) << word;
     }
     EXPECT_TRUE(help.contains(u"ノーリミットに切り替える"));

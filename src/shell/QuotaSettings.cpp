@@ -18,14 +18,16 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
     const TSettingsFile ini(AIniFileName);
     const TQuotaSettings defaults;
     TQuotaSettings s;
-    s.RecentDays = std::clamp(ini.ReadInteger(Section, RecentDaysKey, defaults.RecentDays),
-                              RecentDaysMin, RecentDaysMax);
+    // Read wide, so a number beyond 32 bits still comes out as the nearest end, not the default.
+    s.RecentDays = qint32(std::clamp(ini.ReadInt64(Section, RecentDaysKey, defaults.RecentDays),
+                                     qint64{RecentDaysMin}, qint64{RecentDaysMax}));
     s.RecentMB = std::clamp(ini.ReadInt64(Section, RecentMBKey, defaults.RecentMB), qint64{0},
                             QuotaMBMax);
     s.MonthLteMB = std::clamp(ini.ReadInt64(Section, MonthLteMBKey, defaults.MonthLteMB),
                               qint64{0}, QuotaMBMax);
-    s.AlertPercent = std::clamp(ini.ReadInteger(Section, AlertPercentKey, defaults.AlertPercent),
-                                AlertPercentMin, AlertPercentMax);
+    s.AlertPercent =
+        qint32(std::clamp(ini.ReadInt64(Section, AlertPercentKey, defaults.AlertPercent),
+                          qint64{AlertPercentMin}, qint64{AlertPercentMax}));
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/SetupForm.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 #include "common/CommonLib.h"
 #include "common/CommonLibGui.h"
+#include "shell/QuotaSettings.h"
 #include "shell/SettingsFile.h"
 #include "shell/TaskTraySettings.h"
 #include "tools/SetupRules.h"
@@ -29,6 +31,20 @@ QPushButton* NewButton(const QString& ACaption, const char* AName, QWidget* pare
     b->setAutoDefault(false);
     b->setDefault(false);
     return b;
+}
+
+// Every number field of the dialog takes typing, grouping and focus alike.
+QSpinBox* NewNumberField(const char* AName, int AMin, int AMax, QWidget* parent) {
+    auto* upDown = new QSpinBox(parent);
+    upDown->setObjectName(QLatin1String(AName));
+    upDown->setRange(AMin, AMax);
+    upDown->setSingleStep(1);
+    upDown->setLocale(QLocale::system());
+    upDown->setGroupSeparatorShown(true);
+    upDown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Tab passes the field by; a click or the label's mnemonic still reaches it.
+    upDown->setFocusPolicy(Qt::ClickFocus);
+    return upDown;
 }
 
 }  // namespace
@@ -50,6 +66,7 @@ void TSetupForm::CreateControls() {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(CreateTrayPage(), QStringLiteral("タスクトレイ"));
     PageControl1->addTab(CreateOtherPage(), QStringLiteral("その他"));
+    PageControl1->addTab(CreateQuotaPage(), QStringLiteral("通信量"));
 
     Button1 = NewButton(QStringLiteral("OK"), "Button1", this);
     Button2 = NewButton(QStringLiteral("キャンセル"), "Button2", this);
@@ -86,17 +103,9 @@ QWidget* TSetupForm::CreateTrayPage() {
     auto* label = new QLabel(QStringLiteral("更新間隔(&S):"), TabSheet3);
     label->setObjectName(QStringLiteral("Label1"));
     // The up-down control holds the position; its own field is the number field.
-    UpDown_UpdateSec = new QSpinBox(TabSheet3);
-    UpDown_UpdateSec->setObjectName(QStringLiteral("UpDown_UpdateSec"));
+    UpDown_UpdateSec = NewNumberField("UpDown_UpdateSec", UpdateSecMin, UpdateSecMax, TabSheet3);
     Edit2 = UpDown_UpdateSec->findChild<QLineEdit*>();
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    UpDown_UpdateSec->setRange(UpdateSecMin, UpdateSecMax);
-    UpDown_UpdateSec->setSingleStep(1);
-    UpDown_UpdateSec->setLocale(QLocale::system());
-    UpDown_UpdateSec->setGroupSeparatorShown(true);
-    UpDown_UpdateSec->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Tab passes the field by; a click or the label's mnemonic still reaches it.
-    UpDown_UpdateSec->setFocusPolicy(Qt::ClickFocus);
     UpDown_UpdateSec->setFixedWidth(72);
     label->setBuddy(UpDown_UpdateSec);
     auto* unit = new QLabel(QStringLiteral("秒"), TabSheet3);
@@ -140,6 +149,54 @@ QWidget* TSetupForm::CreateOtherPage() {
     return TabSheet1;
 }
 
+QWidget* TSetupForm::CreateQuotaPage() {
+    TabSheet_Quota = new QWidget;
+    TabSheet_Quota->setObjectName(QStringLiteral("TabSheet_Quota"));
+    auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(4);
+    const auto addRow = [&](const QString& ACaption, QSpinBox* AField, const QString& AUnit) {
+        const int row = grid->rowCount();
+        auto* label = new QLabel(ACaption, TabSheet_Quota);
+        label->setBuddy(AField);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(AField, row, 1);
+        grid->addWidget(new QLabel(AUnit, TabSheet_Quota), row, 2);
+        return AField;
+    };
+    // A limit of 0 means none, which a bare "0" would not say.
+    const auto limitField = [&](const char* AName) {
+        QSpinBox* f = NewNumberField(AName, 0, int(QuotaMBMax), TabSheet_Quota);
+        f->setSpecialValueText(QStringLiteral("なし"));
+        return f;
+    };
+    UpDown_RecentDays =
+        addRow(QStringLiteral("直近の日数(&D):"),
+               NewNumberField("UpDown_RecentDays", RecentDaysMin, RecentDaysMax, TabSheet_Quota),
+               QStringLiteral("日"));
+    UpDown_RecentMB = addRow(QStringLiteral("直近の上限(&R):"), limitField("UpDown_RecentMB"),
+                             QStringLiteral("MB"));
+    // "&L" is the login box's on the other tab.
+    UpDown_MonthLteMB = addRow(QStringLiteral("今月の LTE 上限(&M):"),
+                               limitField("UpDown_MonthLteMB"), QStringLiteral("MB"));
+    UpDown_AlertPercent = addRow(
+        QStringLiteral("警告する割合(&A):"),
+        NewNumberField("UpDown_AlertPercent", AlertPercentMin, AlertPercentMax, TabSheet_Quota),
+        QStringLiteral("%"));
+    grid->setColumnStretch(3, 1);
+
+    auto* note = new QLabel(QStringLiteral("直近の上限は今日を含む日数分の合計で、\n"
+                                           "全ネットワーク分です (1 GB = 1024 MB)。"),
+                            TabSheet_Quota);
+    note->setObjectName(QStringLiteral("Label_QuotaNote"));
+
+    auto* layout = new QVBoxLayout(TabSheet_Quota);
+    layout->setSpacing(6);
+    layout->addLayout(grid);
+    layout->addWidget(note);
+    layout->addStretch();
+    return TabSheet_Quota;
+}
+
 void TSetupForm::FormCreate() {
     PageControl1->setCurrentIndex(0);
     Memo1->setPlainText(AboutText(GetApplicationVersion()));
@@ -158,12 +215,19 @@ void TSetupForm::FormShow() {
     CheckBox_ShowBattLevel->setChecked(s.BattLevelVisible);
     UpDown_UpdateSec->setValue(s.UpdateSec);
     CheckBox_AutoStart->setChecked(AutoStart.Enabled());
+    const TQuotaSettings q = ReadQuotaSettings(IniFileName);
+    UpDown_RecentDays->setValue(q.RecentDays);
+    UpDown_RecentMB->setValue(int(q.RecentMB));
+    UpDown_MonthLteMB->setValue(int(q.MonthLteMB));
+    UpDown_AlertPercent->setValue(q.AlertPercent);
 }
 
 void TSetupForm::Button1Click() {
     // The up-down control holds the last value in range; whatever else is typed is not taken.
     const TTaskTraySettings s{CheckBox_ShowSignal->isChecked(), CheckBox_ShowBattLevel->isChecked(),
                               UpDown_UpdateSec->value()};
+    const TQuotaSettings q{UpDown_RecentDays->value(), UpDown_RecentMB->value(),
+                           UpDown_MonthLteMB->value(), UpDown_AlertPercent->value()};
     // The login entry first: when it is refused, nothing at all is written.
     if (!AutoStart.Set(CheckBox_AutoStart->isChecked())) {
         MsgDlg(QStringLiteral("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,
@@ -172,6 +236,7 @@ void TSetupForm::Button1Click() {
     }
     try {
         WriteTaskTraySettings(IniFileName, s);
+        WriteQuotaSettings(IniFileName, q);
     } catch (const ESettingsWriteError& e) {
         MsgDlg(e.Message(), QMessageBox::Critical, QMessageBox::Ok, this);
         return;

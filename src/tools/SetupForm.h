@@ -15,9 +15,10 @@ class QSpinBox;
 class QTabWidget;
 class QWidget;
 
-// The settings dialog: the tray's three settings, the program's version, and the folder that
-// holds the settings file. Not modal; closing it only hides it. It reads and writes the settings
-// file itself and asks for the settings to be applied through UpdateSettingsRequested.
+// The settings dialog: the tray's three settings, the program's version, the folder that holds
+// the settings file, and the traffic limits the usage history watches. Not modal; closing it only
+// hides it. It reads and writes the settings file itself and asks for the settings to be applied
+// through UpdateSettingsRequested.
 class TSetupForm : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
     void CreateControls();
     QWidget* CreateTrayPage();
     QWidget* CreateOtherPage();
+    QWidget* CreateQuotaPage();
     void FormCreate();
     void FormShow();
 
@@ -65,6 +67,11 @@ private:
     QPushButton* Button4 = nullptr;
     QCheckBox* CheckBox_AutoStart = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    QWidget* TabSheet_Quota = nullptr;
+    QSpinBox* UpDown_RecentDays = nullptr;
+    QSpinBox* UpDown_RecentMB = nullptr;
+    QSpinBox* UpDown_MonthLteMB = nullptr;
+    QSpinBox* UpDown_AlertPercent = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 };

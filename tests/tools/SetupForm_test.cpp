@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QKeySequence>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "common/CommonLib.h"
@@ -44,13 +47,17 @@ protected:
     QSpinBox* UpDown() const { return Child<QSpinBox>("UpDown_UpdateSec"); }
     QLineEdit* Edit2() const { return Child<QLineEdit>("Edit2"); }
     QPushButton* Button(const char* AName) const { return Child<QPushButton>(AName); }
+    QSpinBox* Field(const char* AName) const { return Child<QSpinBox>(AName); }
+    static QLineEdit* EditOf(QSpinBox* AField) { return AField->findChild<QLineEdit*>(); }
 
-    // Types into the interval field as a user would, over what it shows.
-    void Type(const QString& AText) {
-        Edit2()->selectAll();
-        QTest::keyClick(Edit2(), Qt::Key_Backspace);
-        QTest::keyClicks(Edit2(), AText);
+    // Types into a number field as a user would, over what it shows.
+    static void Type(QSpinBox* AField, const QString& AText) {
+        QLineEdit* edit = EditOf(AField);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, AText);
     }
+    void Type(const QString& AText) { Type(UpDown(), AText); }
 
     TAutoStart FAutoStart{Dir.filePath("autostart/roamlet.desktop"), "/usr/bin/roamlet"};
     std::unique_ptr<TSetupForm> FForm;
@@ -90,12 +97,14 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     auto* pages = Child<QTabWidget>("PageControl1");
-    ASSERT_EQ(pages->count(), 2);
+    ASSERT_EQ(pages->count(), 3);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->widget(0)->objectName(), "TabSheet3");
     EXPECT_EQ(pages->tabText(0), QStringLiteral("タスクトレイ"));
     EXPECT_EQ(pages->widget(1)->objectName(), "TabSheet1");
     EXPECT_EQ(pages->tabText(1), QStringLiteral("その他"));
+    EXPECT_EQ(pages->widget(2)->objectName(), "TabSheet_Quota");
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("通信量"));
 
     QSpinBox* upDown = UpDown();
     EXPECT_EQ(upDown->minimum(), 5);
@@ -104,6 +113,31 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_TRUE(upDown->alignment() & Qt::AlignRight);
     EXPECT_FALSE(upDown->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(Edit2()->parent(), upDown);
+    const struct {
+        const char* name;
+        int min, max;
+        const char* caption;
+    } quota[] = {
+        {"UpDown_RecentDays", 1, 31, "直近の日数(&D):"},
+        {"UpDown_RecentMB", 0, 10'000'000, "直近の上限(&R):"},
+        {"UpDown_MonthLteMB", 0, 10'000'000, "今月の LTE 上限(&M):"},
+        {"UpDown_AlertPercent", 1, 100, "警告する割合(&A):"},
+    };
+    const auto labels = pages->widget(2)->findChildren<QLabel*>();
+    for (const auto& q : quota) {
+        QSpinBox* field = Field(q.name);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->minimum(), q.min) << q.name;
+        EXPECT_EQ(field->maximum(), q.max) << q.name;
+        EXPECT_TRUE(pages->widget(2)->isAncestorOf(field)) << q.name;
+        // The same typing and focus as the interval field.
+        EXPECT_TRUE(field->isGroupSeparatorShown()) << q.name;
+        EXPECT_TRUE(field->alignment() & Qt::AlignRight) << q.name;
+        EXPECT_FALSE(field->focusPolicy() & Qt::TabFocus) << q.name;
+        EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
+            return l->buddy() == field && l->text() == QString::fromUtf8(q.caption);
+        })) << q.name;
+    }
 
     auto* memo = Child<QPlainTextEdit>("Memo1");
     EXPECT_TRUE(memo->isReadOnly());
@@ -133,33 +167,56 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     EXPECT_TRUE(Batt()->isChecked());
     EXPECT_EQ(UpDown()->value(), 10);
     EXPECT_EQ(Edit2()->text(), "10");
+    const struct {
+        const char* name;
+        const char* shown;
+    } quota[] = {{"UpDown_RecentDays", "3"},
+                 {"UpDown_RecentMB", "なし"},
+                 {"UpDown_MonthLteMB", "なし"},
+                 {"UpDown_AlertPercent", "80"}};
+    for (const auto& q : quota) {
+        EXPECT_EQ(EditOf(Field(q.name))->text(), QString::fromUtf8(q.shown)) << q.name;
+    }
 
     Button("Button1")->click();
-    EXPECT_EQ(get(), "[TaskTray]\r\nSignalVisible=1\r\nBattLevelVisible=1\r\nUpdateSec=10\r\n");
+    EXPECT_EQ(get(),
+              "[TaskTray]\r\nSignalVisible=1\r\nBattLevelVisible=1\r\nUpdateSec=10\r\n\r\n"
+              "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nAlertPercent=80\r\n");
     EXPECT_EQ(applied.count(), 1);
     EXPECT_TRUE(FForm->isHidden());
 }
 
 TEST_F(SetupFormTest, OkWritesEveryKeyEvenWhenUnchanged) {
-    put("[TaskTray]\nUpdateSec=0x1E\nOther=x\n");
+    put("[TaskTray]\nUpdateSec=0x1E\nOther=x\n[Quota]\nAlertPercent=90\nRecentMB=$800\n");
     FForm->show();
     EXPECT_EQ(UpDown()->value(), 30);
+    EXPECT_EQ(Field("UpDown_RecentMB")->value(), 2048);
     Signal()->setChecked(false);
+    Field("UpDown_MonthLteMB")->setValue(10'000'000);
     Button("Button1")->click();
-    EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=30\nOther=x\nSignalVisible=0\nBattLevelVisible=1\n");
+    EXPECT_EQ(get(),
+              "[TaskTray]\nUpdateSec=30\nOther=x\nSignalVisible=0\nBattLevelVisible=1\n"
+              "[Quota]\nAlertPercent=90\nRecentMB=2048\nRecentDays=3\nMonthLteMB=10000000\n");
 }
 
 TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
-    put("[TaskTray]\nSignalVisible=0\nBattLevelVisible=1\nUpdateSec=30\n");
+    const QByteArray file =
+        "[TaskTray]\nSignalVisible=0\nBattLevelVisible=1\nUpdateSec=30\n"
+        "[Quota]\nRecentDays=7\nRecentMB=5120\nMonthLteMB=0\nAlertPercent=90\n";
+    put(file);
     QSignalSpy applied(FForm.get(), &TSetupForm::UpdateSettingsRequested);
     FForm->show();
     EXPECT_FALSE(Signal()->isChecked());
     EXPECT_TRUE(Batt()->isChecked());
     EXPECT_EQ(UpDown()->value(), 30);
+    EXPECT_EQ(Field("UpDown_RecentDays")->value(), 7);
+    EXPECT_EQ(Field("UpDown_RecentMB")->value(), 5120);
 
     Signal()->setChecked(true);
     Batt()->setChecked(false);
     UpDown()->stepBy(5);
+    Field("UpDown_RecentDays")->stepBy(1);
+    Field("UpDown_MonthLteMB")->setValue(4096);
     Button("Button2")->click();
     EXPECT_TRUE(FForm->isHidden());
 
@@ -167,17 +224,22 @@ TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
     EXPECT_FALSE(Signal()->isChecked());
     EXPECT_TRUE(Batt()->isChecked());
     EXPECT_EQ(UpDown()->value(), 30);
+    EXPECT_EQ(Field("UpDown_RecentDays")->value(), 7);
+    EXPECT_EQ(Field("UpDown_MonthLteMB")->value(), 0);
 
     UpDown()->stepBy(1);
+    Field("UpDown_AlertPercent")->stepBy(1);
     EXPECT_TRUE(FForm->close());
     EXPECT_TRUE(FForm->isHidden());
-    EXPECT_EQ(get(), "[TaskTray]\nSignalVisible=0\nBattLevelVisible=1\nUpdateSec=30\n");
+    EXPECT_EQ(get(), file);
     EXPECT_EQ(applied.count(), 0);
 
     // A value written meanwhile, here by hand, shows at the next showing.
-    put("[TaskTray]\nUpdateSec=45\n");
+    put("[TaskTray]\nUpdateSec=45\n[Quota]\nAlertPercent=50\n");
     FForm->show();
     EXPECT_EQ(UpDown()->value(), 45);
+    EXPECT_EQ(Field("UpDown_AlertPercent")->value(), 50);
+    EXPECT_EQ(Field("UpDown_RecentDays")->value(), 3);
 }
 
 TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
@@ -202,9 +264,46 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
         EXPECT_EQ(Edit2()->text(), c.shown) << c.typed;
         Button("Button1")->click();
         EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.written) +
-                             "\nSignalVisible=1\nBattLevelVisible=1\n")
+                             "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
+                             "RecentMB=0\nMonthLteMB=0\nAlertPercent=80\n")
             << c.typed;
         EXPECT_TRUE(FForm->isHidden());
+    }
+}
+
+TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* shown;  // what the field holds after typing
+        qint64 written;
+    };
+    const Case cases[] = {
+        {"UpDown_RecentDays", "31", "31", 31},
+        {"UpDown_RecentDays", "32", "3", 3},  // the last digit is refused
+        {"UpDown_RecentDays", "0", "0", 5},   // below the range: not taken
+        {"UpDown_RecentMB", "10000000", "10000000", 10'000'000},
+        {"UpDown_RecentMB", "10000001", "1000000", 1'000'000},
+        {"UpDown_RecentMB", "0", "0", 0},  // "なし" need not be typed
+        {"UpDown_RecentMB", "", "", 5},
+        {"UpDown_MonthLteMB", "-7", "7", 7},
+        {"UpDown_AlertPercent", "101", "10", 10},
+    };
+    const char* const keys[] = {"RecentDays", "RecentMB", "MonthLteMB", "AlertPercent"};
+    for (const Case& c : cases) {
+        put("[Quota]\nRecentDays=4\nRecentMB=4\nMonthLteMB=4\nAlertPercent=4\n");
+        FForm->show();
+        QSpinBox* field = Field(c.field);
+        field->stepBy(1);  // the arrows make it 5
+        Type(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(EditOf(field)->text(), c.shown) << c.field << " " << c.typed;
+        Button("Button1")->click();
+        EXPECT_TRUE(FForm->isHidden());
+        for (const char* key : keys) {
+            const bool typedHere = QByteArray(c.field) == QByteArray("UpDown_") + key;
+            EXPECT_EQ(TSettingsFile(Path).ReadInt64("Quota", key, -1), typedHere ? c.written : 4)
+                << c.field << " " << c.typed << " " << key;
+        }
     }
 }
 
@@ -217,18 +316,36 @@ TEST_F(SetupFormTest, ArrowsStayWithinTheRange) {
     EXPECT_EQ(UpDown()->value(), 3600);
 }
 
-TEST_F(SetupFormTest, AHandEditedIntervalOutsideTheRangeShowsAndIsWrittenAsItsNearestEnd) {
+TEST_F(SetupFormTest, AHandEditedNumberOutsideTheRangeShowsAndIsWrittenAsItsNearestEnd) {
     const struct {
+        const char* section;
+        const char* key;
         const char* inFile;
         int shown;
-    } cases[] = {{"0", 5}, {"-3", 5}, {"4", 5}, {"3601", 3600}, {"0x7fffffff", 3600}};
+        QString text;  // as the field shows it
+    } cases[] = {
+        {"TaskTray", "UpdateSec", "0", 5, "5"},
+        {"TaskTray", "UpdateSec", "-3", 5, "5"},
+        {"TaskTray", "UpdateSec", "4", 5, "5"},
+        {"TaskTray", "UpdateSec", "3601", 3600, IntToCommaStr(3600)},
+        {"TaskTray", "UpdateSec", "0x7fffffff", 3600, IntToCommaStr(3600)},
+        {"Quota", "RecentDays", "0", 1, "1"},
+        {"Quota", "RecentDays", "32", 31, "31"},
+        {"Quota", "RecentMB", "-5", 0, QStringLiteral("なし")},
+        {"Quota", "RecentMB", "10000001", 10'000'000, IntToCommaStr(10'000'000)},
+        {"Quota", "MonthLteMB", "99999999999", 10'000'000, IntToCommaStr(10'000'000)},
+        {"Quota", "AlertPercent", "0", 1, "1"},
+        {"Quota", "AlertPercent", "101", 100, "100"},
+    };
     for (const auto& c : cases) {
-        put("[TaskTray]\nUpdateSec=" + QByteArray(c.inFile) + "\n");
+        put("[" + QByteArray(c.section) + "]\n" + c.key + "=" + c.inFile + "\n");
         FForm->show();
-        EXPECT_EQ(UpDown()->value(), c.shown) << c.inFile;
+        const QByteArray field = QByteArray("UpDown_") + c.key;
+        EXPECT_EQ(Field(field.constData())->value(), c.shown) << c.key << "=" << c.inFile;
+        EXPECT_EQ(EditOf(Field(field.constData()))->text(), c.text) << c.key << "=" << c.inFile;
         Button("Button1")->click();
-        EXPECT_EQ(TSettingsFile(Path).ReadInteger("TaskTray", "UpdateSec", -1), c.shown)
-            << c.inFile;
+        EXPECT_EQ(TSettingsFile(Path).ReadInt64(c.section, c.key, -1), c.shown)
+            << c.key << "=" << c.inFile;
     }
 }
 
@@ -258,6 +375,7 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
     FForm->show();
     Signal()->setChecked(false);
     UpDown()->setValue(30);
+    Field("UpDown_RecentMB")->setValue(3072);
 
     const TShownBox box = CloseBoxOf([&] { Button("Button1")->click(); });
     EXPECT_EQ(box.Text, Path + QStringLiteral(" に書き込めません"));
@@ -269,6 +387,36 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
     // What the user set is still there to try again.
     EXPECT_FALSE(Signal()->isChecked());
     EXPECT_EQ(UpDown()->value(), 30);
+    EXPECT_EQ(Field("UpDown_RecentMB")->value(), 3072);
+}
+
+// The fixed size leaves the limits' tab little room: a longer caption or a wider number would be
+// cut, and a letter taken twice would reach only one of its controls.
+TEST_F(SetupFormTest, TheQuotaTabShowsEveryCaptionWholeWithAltLettersOfItsOwn) {
+    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\n");
+    auto* pages = Child<QTabWidget>("PageControl1");
+    QWidget* page = Child<QWidget>("TabSheet_Quota");
+    pages->setCurrentWidget(page);
+    FForm->show();
+    QApplication::processEvents();
+    const auto everyWidget = FForm->findChildren<QWidget*>();
+    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QString name = w->objectName() + " " + w->property("text").toString();
+        EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
+        EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
+        EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
+        auto* label = qobject_cast<QLabel*>(w);
+        const QKeySequence letter = QKeySequence::mnemonic(label ? label->text() : QString());
+        if (letter.isEmpty()) {
+            continue;
+        }
+        for (QWidget* other : everyWidget) {
+            if (other != w && other->property("text").canConvert<QString>()) {
+                EXPECT_NE(QKeySequence::mnemonic(other->property("text").toString()), letter)
+                    << name.toStdString() << " / " << other->objectName().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(SetupFormTest, OpensTheSettingsFolderWithoutTheFile) {

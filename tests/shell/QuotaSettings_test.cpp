@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "shell/QuotaSettings.h"
+#include "support/IniFileFixture.h"
+
+namespace {
+
+using QuotaSettingsTest = IniFileFixture;
+
+struct TExpected {
+    qint32 RecentDays;
+    qint64 RecentMB;
+    qint64 MonthLteMB;
+    qint32 AlertPercent;
+};
+
+void ExpectSettings(const TQuotaSettings& AActual, const TExpected& AExpected,
+                    const QByteArray& AContent) {
+    EXPECT_EQ(AActual.RecentDays, AExpected.RecentDays) << AContent.constData();
+    EXPECT_EQ(AActual.RecentMB, AExpected.RecentMB) << AContent.constData();
+    EXPECT_EQ(AActual.MonthLteMB, AExpected.MonthLteMB) << AContent.constData();
+    EXPECT_EQ(AActual.AlertPercent, AExpected.AlertPercent) << AContent.constData();
+}
+
+TEST_F(QuotaSettingsTest, NoFileOrSectionGivesDefaultsAndCreatesNothing) {
+    ExpectSettings(ReadQuotaSettings(Path), {3, 0, 0, 80}, "<no file>");
+    EXPECT_FALSE(QFileInfo::exists(Path));
+    for (const QByteArray content : {"", "[Quota]\n", "[TaskTray]\nRecentDays=9\nRecentMB=5\n"}) {
+        put(content);
+        ExpectSettings(ReadQuotaSettings(Path), {3, 0, 0, 80}, content);
+    }
+}
+
+TEST_F(QuotaSettingsTest, HandEditedValuesOutOfRangeGiveTheNearestEndAndGarbageTheDefault) {
+    const struct {
+        QByteArray content;
+        TExpected expected;
+    } cases[] = {
+        {"[Quota]\nRecentDays=7\nRecentMB=5120\nMonthLteMB=7168\nAlertPercent=90\n",
+         {7, 5120, 7168, 90}},
+        {"[Quota]\nRecentDays=1\nRecentMB=10000000\nMonthLteMB=10000000\nAlertPercent=1\n",
+         {1, 10'000'000, 10'000'000, 1}},
+        {"[Quota]\nRecentDays=0\nRecentMB=-1\nMonthLteMB=10000001\nAlertPercent=101\n",
+         {1, 0, 10'000'000, 100}},
+        {"[Quota]\nRecentDays=32\nAlertPercent=0\n", {31, 0, 0, 1}},
+        // Past 32 bits, and at the very ends of 64.
+        {"[Quota]\nRecentDays=4294967296\nAlertPercent=-4294967296\n", {31, 0, 0, 1}},
+        {"[Quota]\nRecentMB=9223372036854775807\nMonthLteMB=-9223372036854775808\n",
+         {3, 10'000'000, 0, 80}},
+        {"[Quota]\nRecentDays=abc\nRecentMB=1.5\nMonthLteMB=\nAlertPercent=80%\n", {3, 0, 0, 80}},
+        {"[Quota]\nRecentMB=1,024\nMonthLteMB=1e3\n", {3, 0, 0, 80}},
+        {"[quota]\r\nrecentdays=0x1F\r\nRECENTMB=$400\r\n", {31, 1024, 0, 80}},
+    };
+    for (const auto& c : cases) {
+        put(c.content);
+        ExpectSettings(ReadQuotaSettings(Path), c.expected, c.content);
+    }
+}
+
+TEST_F(QuotaSettingsTest, WritesTheFourKeysInOrderAfterTheOtherSections) {
+    put("[TaskTray]\r\nUpdateSec=10\r\n");
+    WriteQuotaSettings(Path, {7, 10'000'000, 0, 100});
+    EXPECT_EQ(
+        get(),
+        "[TaskTray]\r\nUpdateSec=10\r\n\r\n"
+        "[Quota]\r\nRecentDays=7\r\nRecentMB=10000000\r\nMonthLteMB=0\r\nAlertPercent=100\r\n");
+    ExpectSettings(ReadQuotaSettings(Path), {7, 10'000'000, 0, 100}, get());
+}
+
+}  // namespace

@@ -37,8 +37,9 @@ void TUsageRecorder::ReadNow() {
 }
 
 void TUsageRecorder::ReadBeforeEnd() {
-    if (FLastReadFailed ||
-        (FLastBooked.isValid() && FLastBooked.secsTo(FClock()) < EndReadAfterSecs)) {
+    // Only a router that answered in this run is waited for: one that never did may hang.
+    if (FLastReadFailed || !FLastBooked.isValid() ||
+        FLastBooked.secsTo(FClock()) < EndReadAfterSecs) {
         return;
     }
     Read(TRouterJobKind::Command);

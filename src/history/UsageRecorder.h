@@ -36,8 +36,8 @@ public:
     void Book(const TTrafficRead& ARead);
     // Reads and books the counters now, as background work.
     void ReadNow();
-    // A last read before the program ends, as a command the end waits for; skipped when a read
-    // was booked in the last minute or the last read found no router.
+    // A last read before the program ends, as a command the end waits for; skipped unless a
+    // read was booked in this run, more than a minute ago, and the last read found the router.
     void ReadBeforeEnd();
     // Re-reads the limits after the settings changed.
     void QuotaChanged();

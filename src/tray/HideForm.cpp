@@ -119,7 +119,7 @@ void THideForm::RequestEnd() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (History != nullptr) {
+            if (History != nullptr && FLastPollAnswered) {
                 History->ReadBeforeEnd();
             }
             HWD15->EndAfterCommands(this, [this] { Q_EMIT EndReady(); });

@@ -94,6 +94,8 @@ private:
     // Mode switches whose follow-up poll is still to be scheduled: a poll that ends meanwhile
     // must not redraw over the waiting picture or restart the timer.
     int FModeSwitches = 0;
+    // The end's last read of the counters is not waited for when the last poll got no answer.
+    bool FLastPollAnswered = true;
 
     QImage FLastTrayImage;
     QString FTrayHint;  // the network line

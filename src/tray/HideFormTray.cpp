@@ -112,6 +112,7 @@ void THideForm::Timer_StateCheckTimer() {
             return s;
         },
         [this, settings](std::optional<TStdStatus> status) {
+            FLastPollAnswered = status && status->Answered;
             if (FModeSwitches > 0 || FEnding) {
                 return;
             }

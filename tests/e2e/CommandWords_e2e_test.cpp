@@ -94,6 +94,33 @@ TEST_F(CommandWordsTest, TrafficWordWritesTheNamedFile) {
     EXPECT_EQ(lines[0], "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r");
 }
 
+TEST_F(CommandWordsTest, HistoryWordWritesTheHistoryFromAFirstStartAndAHandedOverOne) {
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QByteArray heading = "Date,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n";
+    auto contents = [&](const QString& AName) {
+        QFile f(work.path() + "/" + AName);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    EXPECT_EQ(RunToEnd({"/H=first.csv", "/C"}, work.path()), 0);
+    EXPECT_EQ(contents("first.csv"), heading);
+    EXPECT_TRUE(QFile::exists(Config.path() + "/data/Roamlet/usage.sqlite"));
+
+    // The counters moved between two starts: the second books them to today.
+    Sim.WithState([](TSimState& s) { s.Router.W2Down += 1000; });
+    QProcess& first = Start({});
+    ASSERT_TRUE(WaitListening(first));
+    EXPECT_EQ(RunToEnd({"/H=later.csv", "/X"}, work.path()), 0);
+    EXPECT_EQ(ExitOf(first), 0);
+    const QByteArray later = contents("later.csv");
+    EXPECT_TRUE(later.startsWith(heading + QDate::currentDate().toString("yyyy/MM/dd").toUtf8() +
+                                 ",1000,0,0,0,0,0\r\n") ||
+                later.startsWith(heading + QDate::currentDate().addDays(-1)
+                                               .toString("yyyy/MM/dd").toUtf8() +
+                                 ",1000,0,0,0,0,0\r\n"))
+        << later.toStdString();
+}
+
 TEST_F(CommandWordsTest, LaterStartSwitchesAndEndsTheRunningInstance) {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());

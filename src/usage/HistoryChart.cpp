@@ -1,0 +1,450 @@
+#include "usage/HistoryChart.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QStringList>
+#include <QToolTip>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "common/NetworkColors.h"
+#include "usage/TrafficRules.h"
+
+namespace {
+
+constexpr qint64 BytesPerGB = 1024 * BytesPerMB;
+constexpr qint64 MaxBytes = std::numeric_limits<qint64>::max();
+
+constexpr QColor BackgroundColor{255, 255, 255};
+constexpr QColor TextColor{0, 0, 0};
+constexpr QColor AxisColor{128, 128, 128};
+constexpr QColor GridColor{228, 228, 228};
+// Apart from the three networks' colours, and light enough to show on their bars.
+constexpr QColor RecentLimitColor{224, 96, 0};
+
+// A short history keeps a month's bar width, growing leftwards from today.
+constexpr int MonthSlots = 31;
+constexpr int Pad = 4;  // between a label and what it names
+constexpr int MaxSteps = 8;
+constexpr double MinPointSize = 6.0;
+
+// The widget's font, smaller where the rectangle would not keep a few labelled steps: half a
+// line above the plot, a line and a bit below it, three in it.
+QFont LabelFont(const QFont& AFont, int AHeight) {
+    QFont font = AFont;
+    while (QFontMetrics(font).height() * 9 > AHeight * 2) {
+        if (font.pointSizeF() > 0) {
+            if (font.pointSizeF() - 0.5 < MinPointSize) {
+                break;
+            }
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+        } else {
+            if (font.pixelSize() <= 8) {
+                break;
+            }
+            font.setPixelSize(font.pixelSize() - 1);
+        }
+    }
+    return font;
+}
+
+// AMB megabytes over ADays days, in bytes, never past the 64-bit limit.
+qint64 DailyShare(qint64 AMB, int ADays) {
+    const long double bytes =
+        static_cast<long double>(std::max<qint64>(AMB, 0)) * BytesPerMB / std::max(ADays, 1);
+    return bytes >= static_cast<long double>(MaxBytes) ? MaxBytes : std::llround(bytes);
+}
+
+// The bytes of the three networks, received and sent together, in stacking order.
+std::array<qint64, 3> NetworkBytes(const TTrafficCounters& ABytes) {
+    const TTrafficTable table = TrafficTable(ABytes);
+    return {std::max<qint64>(table[0][2], 0), std::max<qint64>(table[1][2], 0),
+            std::max<qint64>(table[2][2], 0)};
+}
+
+qint64 BarBytes(const THistoryDay& ADay) {
+    const std::array<qint64, 3> b = NetworkBytes(ADay.Bytes);
+    return ClampedSum({b[0], b[1], b[2]});
+}
+
+// The readable steps: 1, 2 and 5 MB times a power of ten up to 500 MB, then the same in GB.
+QList<qint64> ScaleSteps() {
+    QList<qint64> steps;
+    for (const qint64 unit : {BytesPerMB, BytesPerGB}) {
+        for (qint64 decade = 1; decade <= (unit == BytesPerMB ? 100 : 1'000'000'000);
+             decade *= 10) {
+            for (const int m : {1, 2, 5}) {
+                steps << m * decade * unit;
+            }
+        }
+    }
+    return steps;
+}
+
+struct TScale {
+    qint64 Step = 0;
+    int Steps = 1;
+};
+
+// The smallest readable step that reaches AMax in at most AMaxSteps steps; past 1000 MB the
+// steps are whole GB, as "3500 MB" reads worse than "4 GB".
+TScale FitScale(qint64 AMax, int AMaxSteps) {
+    static const QList<qint64> steps = ScaleSteps();
+    for (const qint64 step : steps) {
+        const qint64 count = AMax / step + (AMax % step != 0 ? 1 : 0);
+        qint64 top = 0;
+        if (count <= AMaxSteps && !qMulOverflow(count, step, &top) &&
+            (step >= BytesPerGB || top <= 1000 * BytesPerMB)) {
+            return {step, static_cast<int>(std::max<qint64>(count, 1))};
+        }
+    }
+    return {AMax, 1};  // beyond any step: the largest value as the only one
+}
+
+QString ScaleText(qint64 AValue, qint64 AStep) {
+    if (AValue == 0) {
+        return QStringLiteral("0");
+    }
+    if (AStep >= BytesPerGB) {
+        return QStringLiteral("%1 GB").arg(std::llround(static_cast<double>(AValue) / BytesPerGB));
+    }
+    return QStringLiteral("%1 MB").arg(AValue / BytesPerMB);
+}
+
+QRect TextBox(const QFontMetrics& AMetrics, const QString& AText) {
+    return QRect(0, 0, AMetrics.horizontalAdvance(AText), AMetrics.height());
+}
+
+// The row of the top of a bar of AValue bytes; the zero line is the row below the plot.
+int ValueRow(const THistoryChartLayout& ALayout, qint64 AValue) {
+    const long double part = static_cast<long double>(AValue) / ALayout.ScaleTop;
+    return ALayout.Plot.bottom() + 1 - static_cast<int>(std::lround(part * ALayout.Plot.height()));
+}
+
+// The bar inside its column, keeping a gap to the next.
+QRect BarRect(const QRect& AColumn) {
+    const int gap = std::max(1, static_cast<int>(std::lround(AColumn.width() * 0.3)));
+    if (AColumn.width() - gap < 1) {
+        return AColumn;
+    }
+    return AColumn.adjusted(gap / 2, 0, -(gap - gap / 2), 0);
+}
+
+void AddDayLabels(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays) {
+    const QFontMetrics metrics(ALayout.Font);
+    // Month starts carry the month, so they go first; then today and every 7th day before it.
+    QList<int> order;
+    for (int i = 0; i < ADays.size(); ++i) {
+        if (ADays[i].Day.day() == 1) {
+            order << i;
+        }
+    }
+    for (int i = static_cast<int>(ADays.size()) - 1; i >= 0; i -= 7) {
+        if (!order.contains(i)) {
+            order << i;
+        }
+    }
+    QList<QRect> taken;
+    for (const int i : order) {
+        const QDate day = ADays[i].Day;
+        if (!day.isValid()) {
+            continue;
+        }
+        const QString text =
+            day.day() == 1 ? QStringLiteral("%1/1").arg(day.month()) : QString::number(day.day());
+        QRect box = TextBox(metrics, text);
+        if (box.width() > ALayout.Plot.width()) {
+            continue;
+        }
+        box.moveCenter(QPoint(ALayout.Columns[i].center().x(), 0));
+        box.moveTop(ALayout.Plot.bottom() + 3);
+        if (box.left() < ALayout.Plot.left()) {
+            box.moveLeft(ALayout.Plot.left());
+        }
+        if (box.right() > ALayout.Plot.right()) {
+            box.moveRight(ALayout.Plot.right());
+        }
+        // A line's height apart, so that "30 12/1" does not read as one label.
+        const QRect spaced = box.adjusted(-metrics.height(), 0, metrics.height(), 0);
+        if (std::any_of(taken.cbegin(), taken.cend(),
+                        [&](const QRect& r) { return r.intersects(spaced); })) {
+            continue;
+        }
+        taken << box;
+        ALayout.Labels << THistoryChartLabel{box, text, TextColor};
+    }
+}
+
+// Each limit's label right of the plot, level with its line where the others leave room.
+void AddLimitLabels(THistoryChartLayout& ALayout, const QRect& ARect,
+                    const QList<QString>& ATexts) {
+    const QFontMetrics metrics(ALayout.Font);
+    QList<THistoryChartLabel> labels;
+    for (int i = 0; i < ATexts.size(); ++i) {
+        QRect box = TextBox(metrics, ATexts[i]);
+        box.moveCenter(QPoint(0, ALayout.Limits[i].Row));
+        box.moveLeft(ALayout.Plot.right() + 1 + Pad);
+        labels << THistoryChartLabel{box, ATexts[i], ALayout.Limits[i].Color};
+    }
+    std::sort(labels.begin(), labels.end(),
+              [](const auto& a, const auto& b) { return a.Box.center().y() < b.Box.center().y(); });
+    // Lines too close for their labels: each moves half the overlap away from the other.
+    for (int i = 1; i < labels.size(); ++i) {
+        QRect& above = labels[i - 1].Box;
+        QRect& below = labels[i].Box;
+        const int overlap = above.bottom() + 1 - below.top();
+        if (overlap > 0) {
+            above.translate(0, -(overlap / 2));
+            below.translate(0, overlap - overlap / 2);
+        }
+    }
+    // Then all inside the rectangle, and none on another after that.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < labels.size(); ++i) {
+            QRect& box = labels[i].Box;
+            if (box.top() < ARect.top()) {
+                box.moveTop(ARect.top());
+            }
+            if (i > 0 && box.top() <= labels[i - 1].Box.bottom()) {
+                box.moveTop(labels[i - 1].Box.bottom() + 1);
+            }
+        }
+        for (int i = static_cast<int>(labels.size()) - 1; i >= 0; --i) {
+            QRect& box = labels[i].Box;
+            if (box.bottom() > ARect.bottom()) {
+                box.moveBottom(ARect.bottom());
+            }
+            if (i + 1 < labels.size() && box.bottom() >= labels[i + 1].Box.top()) {
+                box.moveBottom(labels[i + 1].Box.top() - 1);
+            }
+        }
+    }
+    QList<QRect> taken;
+    for (const THistoryChartLabel& label : labels) {
+        const bool fits = ARect.contains(label.Box) &&
+                          std::none_of(taken.cbegin(), taken.cend(),
+                                       [&](const QRect& r) { return r.intersects(label.Box); });
+        if (fits) {  // a rectangle too low for all of them drops the last
+            taken << label.Box;
+            ALayout.Labels << label;
+        }
+    }
+}
+
+}  // namespace
+
+THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
+                                       const QList<THistoryDay>& ADays,
+                                       const TQuotaSettings& AQuota) {
+    THistoryChartLayout layout;
+    layout.Font = LabelFont(AFont, ARect.height());
+    const QFontMetrics metrics(layout.Font);
+    const int textHeight = metrics.height();
+
+    QRect plot = ARect;
+    plot.setTop(ARect.top() + (textHeight + 1) / 2);
+    plot.setBottom(ARect.bottom() - textHeight - 2);  // zero line, a gap, the day labels
+
+    qint64 tallest = 0;
+    for (const THistoryDay& day : ADays) {
+        tallest = std::max(tallest, BarBytes(day));
+    }
+    if (tallest == 0 || plot.height() < 1) {
+        plot.setLeft(ARect.left() + Pad);
+        plot.setRight(ARect.right() - Pad);
+        layout.Plot = plot;
+        const QString text = metrics.elidedText(QStringLiteral("履歴はまだありません"),
+                                                Qt::ElideRight, std::max(plot.width(), 0));
+        QRect box = TextBox(metrics, text);
+        box.moveCenter(plot.center());
+        layout.Labels << THistoryChartLabel{box, text, TextColor};
+        return layout;
+    }
+
+    struct TLimit {
+        qint64 Bytes;
+        QColor Color;
+        QString Text;
+    };
+    QList<TLimit> limits;
+    if (AQuota.RecentMB > 0) {
+        limits << TLimit{DailyShare(AQuota.RecentMB, AQuota.RecentDays), RecentLimitColor,
+                         QStringLiteral("直近上限/日")};
+    }
+    if (AQuota.MonthLteMB > 0) {
+        const QDate last = ADays.last().Day;
+        limits << TLimit{DailyShare(AQuota.MonthLteMB, last.isValid() ? last.daysInMonth() : 31),
+                         LteColor, QStringLiteral("LTE上限/日")};
+    }
+    qint64 highest = tallest;
+    for (const TLimit& limit : limits) {
+        highest = std::max(highest, limit.Bytes);
+    }
+
+    // Labelled rows at least a line and a quarter apart.
+    const int maxSteps = std::clamp(plot.height() * 4 / (textHeight * 5), 1, MaxSteps);
+    const TScale scale = FitScale(highest, maxSteps);
+    layout.ScaleTop = scale.Step * scale.Steps;
+
+    QList<QString> scaleTexts;
+    int scaleWidth = 0;
+    for (int k = 0; k <= scale.Steps; ++k) {
+        scaleTexts << ScaleText(scale.Step * k, scale.Step);
+        scaleWidth = std::max(scaleWidth, metrics.horizontalAdvance(scaleTexts.last()));
+    }
+    int limitWidth = 0;
+    for (const TLimit& limit : limits) {
+        limitWidth = std::max(limitWidth, metrics.horizontalAdvance(limit.Text));
+    }
+    // The y axis takes the column left of the plot.
+    plot.setLeft(ARect.left() + scaleWidth + Pad + 1);
+    plot.setRight(limits.isEmpty() ? ARect.right() - 1 : ARect.right() - limitWidth - Pad - 1);
+    layout.Plot = plot;
+
+    for (int k = 0; k <= scale.Steps; ++k) {
+        const int row = ValueRow(layout, scale.Step * k);
+        layout.GridRows << row;
+        QRect box = TextBox(metrics, scaleTexts[k]);
+        box.moveCenter(QPoint(0, row));
+        box.moveRight(plot.left() - 1 - Pad);
+        layout.Labels << THistoryChartLabel{box, scaleTexts[k], TextColor};
+    }
+
+    const int slots = std::max(static_cast<int>(ADays.size()), MonthSlots);
+    const double slotWidth = static_cast<double>(plot.width()) / slots;
+    for (int i = 0; i < ADays.size(); ++i) {
+        const int slot = slots - static_cast<int>(ADays.size()) + i;
+        const int left = plot.left() + static_cast<int>(std::lround(slot * slotWidth));
+        const int right = plot.left() + static_cast<int>(std::lround((slot + 1) * slotWidth)) - 1;
+        layout.Columns << QRect(QPoint(left, plot.top()),
+                                QPoint(std::max(left, right), plot.bottom()));
+    }
+    AddDayLabels(layout, ADays);
+
+    QList<QString> limitTexts;
+    for (const TLimit& limit : limits) {
+        layout.Limits << THistoryLimitLine{ValueRow(layout, limit.Bytes), limit.Color};
+        limitTexts << limit.Text;
+    }
+    AddLimitLabels(layout, ARect, limitTexts);
+    return layout;
+}
+
+void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THistoryDay>& ADays,
+                      const TQuotaSettings& AQuota) {
+    const THistoryChartLayout layout = HistoryChartLayout(ARect, APainter.font(), ADays, AQuota);
+    const QRect& plot = layout.Plot;
+    APainter.save();
+    APainter.setRenderHint(QPainter::Antialiasing, false);
+    APainter.fillRect(ARect, BackgroundColor);
+
+    APainter.setPen(GridColor);
+    for (const int row : layout.GridRows) {
+        if (row <= plot.bottom()) {
+            APainter.drawLine(plot.left(), row, plot.right(), row);
+        }
+    }
+
+    if (layout.ScaleTop > 0) {
+        static const std::array<QColor, 3> colors = {Wimax2Color, LteColor, WimaxColor};
+        for (int i = 0; i < layout.Columns.size(); ++i) {
+            const std::array<qint64, 3> bytes = NetworkBytes(ADays[i].Bytes);
+            const QRect bar = BarRect(layout.Columns[i]);
+            // Tops of the stack so far, so that rounding leaves no seam between the parts.
+            std::array<int, 3> tops{};
+            qint64 sum = 0;
+            int lastPart = -1;
+            for (int k = 0; k < 3; ++k) {
+                sum = ClampedSum({sum, bytes[k]});
+                tops[k] = ValueRow(layout, sum);
+                if (bytes[k] > 0) {
+                    lastPart = k;
+                }
+            }
+            // Any traffic at all shows, if only as a pixel.
+            if (lastPart >= 0 && tops[2] > plot.bottom()) {
+                for (int k = lastPart; k < 3; ++k) {
+                    tops[k] = plot.bottom();
+                }
+            }
+            int bottom = plot.bottom();
+            for (int k = 0; k < 3; ++k) {
+                if (tops[k] <= bottom) {
+                    APainter.fillRect(
+                        QRect(QPoint(bar.left(), tops[k]), QPoint(bar.right(), bottom)), colors[k]);
+                    bottom = tops[k] - 1;
+                }
+            }
+        }
+    }
+
+    APainter.setPen(AxisColor);
+    APainter.drawLine(plot.left() - 1, plot.top(), plot.left() - 1, plot.bottom() + 1);
+    APainter.drawLine(plot.left() - 1, plot.bottom() + 1, plot.right(), plot.bottom() + 1);
+
+    for (const THistoryLimitLine& line : layout.Limits) {
+        APainter.setPen(QPen(line.Color, 1, Qt::DashLine));
+        APainter.drawLine(plot.left(), line.Row, plot.right(), line.Row);
+    }
+
+    APainter.setFont(layout.Font);
+    for (const THistoryChartLabel& label : layout.Labels) {
+        APainter.setPen(label.Color);
+        APainter.drawText(label.Box, Qt::AlignCenter, label.Text);
+    }
+    APainter.restore();
+}
+
+QString HistoryDayToolTip(const THistoryDay& ADay) {
+    const TTrafficTable table = TrafficTable(ADay.Bytes);
+    QStringList lines{ADay.Day.toString(QStringLiteral("yyyy/MM/dd"))};
+    for (size_t r = 0; r < table.size(); ++r) {
+        const qint64 bytes = table[r][2];
+        lines << TrafficRowNames[r] + QStringLiteral(" ") +
+                     (bytes >= BytesPerGB ? GBText(bytes) : TrafficCellText(bytes, true));
+    }
+    return lines.join(u'\n');
+}
+
+THistoryChart::THistoryChart(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("HistoryChart"));
+    setAttribute(Qt::WA_OpaquePaintEvent);  // the chart fills its whole rectangle
+}
+
+void THistoryChart::SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota) {
+    FDays = ADays;
+    FQuota = AQuota;
+    update();
+}
+
+QSize THistoryChart::sizeHint() const {
+    return QSize(461, 95);
+}
+
+bool THistoryChart::event(QEvent* AEvent) {
+    if (AEvent->type() != QEvent::ToolTip) {
+        return QWidget::event(AEvent);
+    }
+    const auto* help = static_cast<QHelpEvent*>(AEvent);
+    const THistoryChartLayout layout = HistoryChartLayout(rect(), font(), FDays, FQuota);
+    for (int i = 0; i < layout.Columns.size(); ++i) {
+        const QRect& column = layout.Columns[i];
+        if (help->pos().x() >= column.left() && help->pos().x() <= column.right()) {
+            QToolTip::showText(help->globalPos(), HistoryDayToolTip(FDays[i]), this, column);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    AEvent->ignore();
+    return true;
+}
+
+void THistoryChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DrawHistoryChart(painter, rect(), FDays, FQuota);
+}

@@ -1,0 +1,367 @@
+#include <gtest/gtest.h>
+
+#include <QHelpEvent>
+#include <QImage>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "common/NetworkColors.h"
+#include "support/AppEnvironment.h"
+#include "support/DrawnText.h"
+#include "support/WaitUntil.h"
+#include "usage/HistoryChart.h"
+
+void PrintTo(const QColor& AColor, std::ostream* AOut) {
+    *AOut << AColor.name().toStdString();
+}
+
+namespace {
+
+constexpr qint64 MB = BytesPerMB;
+constexpr qint64 GB = 1024 * MB;
+constexpr QColor White{255, 255, 255};
+const QSize WindowSize(461, 95);  // what the data usage window gives the chart
+const QList<QColor> BarColours = {Wimax2Color, LteColor, WimaxColor};
+
+// Indexes into the month below.
+constexpr int Today = 30;
+constexpr int HalfDay = 20;  // half of today's bytes
+constexpr int ZeroDay = 10;
+constexpr int TinyDay = 5;
+
+// 31 days to ALast: today 2 GB (1 GB WiMAX 2+, 512 MB LTE, 512 MB WiMAX, each part partly
+// sent), the half day 1 GB, one day without traffic, one of 1 KB, the others 256 MB.
+QList<THistoryDay> Month(const QDate& ALast = QDate(2026, 12, 14)) {
+    QList<THistoryDay> days;
+    for (int i = 0; i < 31; ++i) {
+        THistoryDay day{ALast.addDays(i - 30), {}};
+        day.Bytes.W2Down = 256 * MB;
+        if (i == Today) {
+            day.Bytes = {768 * MB, 256 * MB, 500 * MB, 12 * MB, 256 * MB, 256 * MB};
+        } else if (i == HalfDay) {
+            day.Bytes.W2Down = GB;
+        } else if (i == ZeroDay) {
+            day.Bytes = {};
+        } else if (i == TinyDay) {
+            day.Bytes = {0, 0, 0, 1024, 0, 0};
+        }
+        days << day;
+    }
+    return days;
+}
+
+TQuotaSettings Quota(qint64 ARecentMB, int ARecentDays, qint64 AMonthLteMB) {
+    TQuotaSettings quota;
+    quota.RecentMB = ARecentMB;
+    quota.RecentDays = ARecentDays;
+    quota.MonthLteMB = AMonthLteMB;
+    return quota;
+}
+
+QImage Render(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota,
+              QSize ASize = WindowSize) {
+    QImage image(ASize, QImage::Format_RGB32);
+    image.fill(Qt::magenta);  // shows what the chart leaves unpainted
+    QPainter painter(&image);
+    DrawHistoryChart(painter, image.rect(), ADays, AQuota);
+    return image;
+}
+
+// The text items drawn, in order; a label mixing scripts may come as one item per font.
+QStringList Texts(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota,
+                  QSize ASize = WindowSize) {
+    TDrawnTextDevice device(ASize);
+    QPainter painter(&device);
+    DrawHistoryChart(painter, QRect(QPoint(0, 0), ASize), ADays, AQuota);
+    painter.end();
+    return device.Texts();
+}
+
+QColor At(const QImage& AImage, int x, int y) {
+    return QColor(AImage.pixel(x, y));
+}
+
+// The row a bar of AFraction of the scale reaches up to.
+int RowOf(const QRect& APlot, double AFraction) {
+    return APlot.bottom() + 1 - qRound(AFraction * APlot.height());
+}
+
+// The highest row in AX's column painted in one of the networks' colours.
+std::optional<int> BarTop(const QImage& AImage, const QRect& APlot, int AX) {
+    for (int y = APlot.top() - 1; y <= APlot.bottom(); ++y) {
+        if (BarColours.contains(At(AImage, AX, y))) {
+            return y;
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(HistoryChart, BarsStackByNetworkOnAScaleThatFitsTheTallest) {
+    const QList<THistoryDay> days = Month();
+    const QImage image = Render(days, {});
+    const THistoryChartLayout layout = HistoryChartLayout(image.rect(), QFont(), days, {});
+    const QRect plot = layout.Plot;
+    ASSERT_EQ(layout.Columns.size(), days.size());
+    ASSERT_TRUE(image.rect().contains(plot));
+    EXPECT_GT(plot.height(), WindowSize.height() / 2) << "labels leave the bars too little room";
+    EXPECT_EQ(layout.ScaleTop, 2 * GB);
+
+    // Received and sent add up: the WiMAX 2+ part ends at half, LTE at three quarters.
+    const int x = layout.Columns[Today].center().x();
+    const std::pair<double, QColor> stack[] = {{0.02, Wimax2Color}, {0.48, Wimax2Color},
+                                               {0.53, LteColor},    {0.72, LteColor},
+                                               {0.78, WimaxColor},  {0.99, WimaxColor}};
+    for (const auto& [fraction, colour] : stack) {
+        EXPECT_EQ(At(image, x, RowOf(plot, fraction)), colour) << fraction;
+    }
+    EXPECT_EQ(BarTop(image, plot, x), plot.top());
+    const std::optional<int> halfTop = BarTop(image, plot, layout.Columns[HalfDay].center().x());
+    ASSERT_TRUE(halfTop);
+    EXPECT_NEAR(*halfTop, RowOf(plot, 0.5), 1);
+    // Any traffic shows, if only as one row.
+    EXPECT_EQ(BarTop(image, plot, layout.Columns[TinyDay].center().x()), plot.bottom());
+    EXPECT_EQ(At(image, layout.Columns[TinyDay].center().x(), plot.bottom()), LteColor);
+
+    const QRect zero = layout.Columns[ZeroDay];
+    for (int cx = zero.left(); cx <= zero.right(); ++cx) {
+        EXPECT_FALSE(BarTop(image, plot, cx)) << "a day without traffic has a bar at " << cx;
+    }
+    // Neighbouring bars keep a gap.
+    EXPECT_EQ(At(image, layout.Columns[Today - 1].right(), plot.bottom()), White);
+
+    for (int y = 0; y < image.height(); ++y) {
+        for (int cx = 0; cx < image.width(); ++cx) {
+            ASSERT_NE(At(image, cx, y), QColor(Qt::magenta))
+                << "left unpainted: " << cx << "," << y;
+        }
+    }
+}
+
+// The rows in the day without traffic that hold something darker than background and grid,
+// with the colour found there.
+std::vector<std::pair<int, QColor>> LineRows(const QImage& AImage,
+                                             const THistoryChartLayout& ALayout) {
+    std::vector<std::pair<int, QColor>> rows;
+    const QRect column = ALayout.Columns[ZeroDay];
+    for (int y = ALayout.Plot.top(); y <= ALayout.Plot.bottom(); ++y) {
+        for (int x = column.left(); x <= column.right(); ++x) {
+            const QColor c = At(AImage, x, y);
+            if (qGray(c.rgb()) < 200) {
+                rows.emplace_back(y, c);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
+    struct Case {
+        const char* Name;
+        TQuotaSettings Quota;
+        QDate Last;
+        qint64 ScaleTop;
+        std::vector<std::pair<double, QColor>> Lines;  // fraction of the scale; colour if fixed
+        QStringList Labels;
+    };
+    const QColor any;  // the recent line's colour is only not background
+    const Case cases[] = {
+        {"recent 3 GB over 3 days",
+         Quota(3072, 3, 0),
+         {2026, 12, 14},
+         2 * GB,
+         {{0.5, any}},
+         {QStringLiteral("直近上限/日")}},
+        {"LTE over December's 31 days",
+         Quota(0, 3, 31 * 512),
+         {2026, 12, 14},
+         2 * GB,
+         {{0.25, LteColor}},
+         {QStringLiteral("LTE上限/日")}},
+        {"LTE over February's 28 days",
+         Quota(0, 3, 28 * 1536),
+         {2027, 2, 28},
+         2 * GB,
+         {{0.75, LteColor}},
+         {QStringLiteral("LTE上限/日")}},
+        {"a limit above the bars raises the scale",
+         Quota(6144, 2, 0),
+         {2026, 12, 14},
+         3 * GB,
+         {{1.0, any}},
+         {QStringLiteral("直近上限/日")}},
+        {"both",
+         Quota(3072, 3, 31 * 512),
+         {2026, 12, 14},
+         2 * GB,
+         {{0.25, LteColor}, {0.5, any}},
+         {QStringLiteral("直近上限/日"), QStringLiteral("LTE上限/日")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QList<THistoryDay> days = Month(c.Last);
+        const QImage image = Render(days, c.Quota);
+        const THistoryChartLayout layout = HistoryChartLayout(image.rect(), QFont(), days, c.Quota);
+        EXPECT_EQ(layout.ScaleTop, c.ScaleTop);
+        const auto rows = LineRows(image, layout);
+        ASSERT_EQ(rows.size(), c.Lines.size());
+        // Bottom up, as the lines are listed.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const auto& [row, colour] = rows[rows.size() - 1 - i];
+            EXPECT_NEAR(row, RowOf(layout.Plot, c.Lines[i].first), 1);
+            if (c.Lines[i].second.isValid()) {
+                EXPECT_EQ(colour, c.Lines[i].second);
+            } else {
+                EXPECT_FALSE(BarColours.contains(colour));
+            }
+        }
+        const QString texts = Texts(days, c.Quota).join(QString());
+        for (const QString& label : {QStringLiteral("直近上限/日"), QStringLiteral("LTE上限/日")}) {
+            EXPECT_EQ(texts.contains(label), c.Labels.contains(label)) << label.toStdString();
+        }
+    }
+}
+
+TEST(HistoryChart, ScaleRoundsUpToAReadableStep) {
+    struct Case {
+        qint64 Tallest;
+        qint64 Top;
+        QString TopText;
+    };
+    const Case cases[] = {
+        {2 * GB, 2 * GB, QStringLiteral("2 GB")},
+        {2 * GB + 1, 3 * GB, QStringLiteral("3 GB")},
+        {3400 * MB, 4 * GB, QStringLiteral("4 GB")},
+        {380 * MB, 400 * MB, QStringLiteral("400 MB")},
+        {900 * MB, 1000 * MB, QStringLiteral("1000 MB")},
+        {1010 * MB, GB, QStringLiteral("1 GB")},
+        {1100 * MB, 2 * GB, QStringLiteral("2 GB")},
+        {3 * MB, 3 * MB, QStringLiteral("3 MB")},
+        {1, MB, QStringLiteral("1 MB")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.TopText.toStdString());
+        QList<THistoryDay> days = Month();
+        days[Today].Bytes = {c.Tallest, 0, 0, 0, 0, 0};
+        days[HalfDay].Bytes = {};
+        for (THistoryDay& d : days) {
+            d.Bytes.W2Down = std::min(d.Bytes.W2Down, c.Tallest);
+        }
+        const THistoryChartLayout layout =
+            HistoryChartLayout(QRect(QPoint(0, 0), WindowSize), QFont(), days, {});
+        EXPECT_EQ(layout.ScaleTop, c.Top);
+        const QStringList texts = Texts(days, {});
+        EXPECT_TRUE(texts.contains(c.TopText)) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("0")));
+    }
+}
+
+// Every label whole inside the chart and clear of every other, whatever the size and limits,
+// and the bars keep at least half the height.
+TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
+    const QList<THistoryDay> month = Month();
+    const QList<THistoryDay> shortHistory = month.mid(27);
+    const TQuotaSettings quotas[] = {
+        {}, Quota(10240, 3, 7168), Quota(7168, 31, 7168), Quota(QuotaMBMax, 1, 1)};
+    const QSize sizes[] = {WindowSize, {922, 190}, {300, 60}, {461, 40}};
+    for (const QList<THistoryDay>& days : {month, shortHistory, QList<THistoryDay>()}) {
+        for (const TQuotaSettings& quota : quotas) {
+            for (const QSize size : sizes) {
+                SCOPED_TRACE(QStringLiteral("%1 days, %2x%3, limits %4/%5")
+                                 .arg(days.size())
+                                 .arg(size.width())
+                                 .arg(size.height())
+                                 .arg(quota.RecentMB)
+                                 .arg(quota.MonthLteMB)
+                                 .toStdString());
+                const QRect rect(QPoint(0, 0), size);
+                const THistoryChartLayout layout = HistoryChartLayout(rect, QFont(), days, quota);
+                EXPECT_GE(layout.Plot.height() * 2, size.height());
+                const auto& labels = layout.Labels;
+                ASSERT_FALSE(labels.isEmpty());
+                for (int i = 0; i < labels.size(); ++i) {
+                    EXPECT_TRUE(rect.contains(labels[i].Box)) << labels[i].Text.toStdString();
+                    for (int j = i + 1; j < labels.size(); ++j) {
+                        EXPECT_FALSE(labels[i].Box.intersects(labels[j].Box))
+                            << labels[i].Text.toStdString() << " / "
+                            << labels[j].Text.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(HistoryChart, DayLabels) {
+    // Every 7th day back from today, and the month's start with its month.
+    const QStringList texts = Texts(Month(), {});
+    for (const char* day : {"14", "7", "12/1", "23", "16"}) {
+        EXPECT_TRUE(texts.contains(QLatin1String(day)))
+            << day << " in " << texts.join(u'|').toStdString();
+    }
+    EXPECT_FALSE(texts.contains(QStringLiteral("30"))) << "too close to 12/1";
+    EXPECT_FALSE(texts.contains(QStringLiteral("1")));
+}
+
+TEST(HistoryChart, WithoutTrafficOnlyAxesAndAText) {
+    QList<THistoryDay> zeros = Month();
+    for (THistoryDay& d : zeros) {
+        d.Bytes = {};
+    }
+    for (const QList<THistoryDay>& days : {QList<THistoryDay>(), zeros}) {
+        for (const QSize size : {WindowSize, QSize(922, 190)}) {
+            SCOPED_TRACE(QStringLiteral("%1 days, %2 wide")
+                             .arg(days.size())
+                             .arg(size.width())
+                             .toStdString());
+            const TQuotaSettings quota = Quota(10240, 3, 7168);
+            EXPECT_EQ(Texts(days, quota, size).join(QString()),
+                      QStringLiteral("履歴はまだありません"));
+            const QImage image = Render(days, quota, size);
+            const THistoryChartLayout layout =
+                HistoryChartLayout(image.rect(), QFont(), days, quota);
+            const QRect plot = layout.Plot;
+            ASSERT_TRUE(image.rect().contains(plot));
+            ASSERT_EQ(layout.Labels.size(), 1);
+            EXPECT_NEAR(layout.Labels[0].Box.center().x(), image.width() / 2, 5);
+            EXPECT_NE(At(image, plot.left() - 1, plot.center().y()), White) << "y axis";
+            EXPECT_NE(At(image, plot.center().x(), plot.bottom() + 1), White) << "x axis";
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = At(image, x, y);
+                    ASSERT_FALSE(BarColours.contains(c) || c == QColor(Qt::magenta))
+                        << x << "," << y << " " << c.name().toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST(HistoryChart, WidgetPaintsTheDaysAndNamesABarsDay) {
+    THistoryChart chart;
+    EXPECT_EQ(chart.objectName(), QStringLiteral("HistoryChart"));
+    chart.resize(WindowSize);
+    const QList<THistoryDay> days = Month();
+    chart.SetDays(days, Quota(10240, 3, 7168));
+    chart.show();
+    const THistoryChartLayout layout =
+        HistoryChartLayout(chart.rect(), chart.font(), days, Quota(10240, 3, 7168));
+    const QImage image = chart.grab().toImage();
+    const QPoint bar(layout.Columns[Today].center().x(), layout.Plot.bottom());
+    EXPECT_EQ(At(image, bar.x(), bar.y()), Wimax2Color);
+
+    QHelpEvent overBar(QEvent::ToolTip, bar, chart.mapToGlobal(bar));
+    QApplication::sendEvent(&chart, &overBar);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("2026/12/14\nWiMAX2+ 1.0 GB\nLTE 512 MB\n"
+                                               "WiMAX 512 MB\n合計 2.0 GB"));
+    const QPoint scale(2, layout.Plot.center().y());
+    QHelpEvent overScale(QEvent::ToolTip, scale, chart.mapToGlobal(scale));
+    QApplication::sendEvent(&chart, &overScale);
+    EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }));
+}
+
+}  // namespace

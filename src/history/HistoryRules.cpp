@@ -156,6 +156,28 @@ QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuot
     return parts.join(QStringLiteral(" "));
 }
 
+namespace {
+
+QString TotalBesideLimit(qint64 ABytes, qint64 ALimitMB) {
+    if (ALimitMB <= 0) {
+        return GBText(ABytes) + QStringLiteral(" (上限なし)");
+    }
+    const qint64 percent = static_cast<qint64>(static_cast<long double>(ABytes) * 100.0L /
+                                               (static_cast<long double>(ALimitMB) * BytesPerMB));
+    return QStringLiteral("%1 / %2 (%3%)")
+        .arg(GBText(ABytes), LimitGBText(ALimitMB))
+        .arg(percent);
+}
+
+}  // namespace
+
+QString QuotaTotalsText(const THistoryTotals& ATotals, const TQuotaSettings& AQuota) {
+    return QStringLiteral("直近%1日間 %2　今月の LTE %3")
+        .arg(AQuota.RecentDays)
+        .arg(TotalBesideLimit(ATotals.RecentBytes, AQuota.RecentMB),
+             TotalBesideLimit(ATotals.MonthLteBytes, AQuota.MonthLteMB));
+}
+
 QString HistoryDayTable(const QList<THistoryDay>& ADays, QChar ASeparator) {
     static const std::array<QString, 7> heading = {
         QStringLiteral("Date"),    QStringLiteral("Wimax2+Down"), QStringLiteral("Wimax2+Up"),

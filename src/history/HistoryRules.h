@@ -74,6 +74,9 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
 // The tray hint's second line with the totals of the limits set; empty when none is set.
 QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota);
 
+// The totals beside their limits, one line: "直近3日間 8.0 GB / 10 GB (80%)  今月の LTE ...".
+QString QuotaTotalsText(const THistoryTotals& ATotals, const TQuotaSettings& AQuota);
+
 // The day table: a heading line, then one line per day (yyyy/MM/dd and the six byte counts),
 // cells joined by ASeparator, lines ended by CR LF.
 QString HistoryDayTable(const QList<THistoryDay>& ADays, QChar ASeparator);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -16,6 +17,7 @@
 
 #include "history/UsageRecorder.h"
 #include "shell/SettingsFile.h"
+#include "usage/HistoryChart.h"
 #include "usage/TrafficRules.h"
 
 namespace {
@@ -90,6 +92,25 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     ListView2 = CreateList(TabSheet2, "ListView2");
     PageControl1->addTab(TabSheet2, QStringLiteral("ルータのカウンタ"));
+    if (History != nullptr) {
+        TabSheet3 = new QWidget;
+        TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+        HistoryChart1 = new THistoryChart(TabSheet3);
+        Label_Totals = new QLabel(TabSheet3);
+        Label_Totals->setObjectName(QStringLiteral("Label_Totals"));
+        auto* layout = new QVBoxLayout(TabSheet3);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(2);
+        layout->addWidget(HistoryChart1, 1);
+        layout->addWidget(Label_Totals);
+        PageControl1->addTab(TabSheet3, QStringLiteral("履歴"));
+        connect(History, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
+        connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
+            // The chart has no units to choose.
+            CheckBox1->setEnabled(PageControl1->widget(AIndex) != TabSheet3);
+            FillHistory();
+        });
+    }
 
     Button1 = new QPushButton(QStringLiteral("コピー(&C)"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
@@ -146,7 +167,21 @@ void TTrafficForm::showEvent(QShowEvent* AEvent) {
 }
 
 void TTrafficForm::FormShow() {
+    FillHistory();
     Timer_CheckTrafficTimer();
+}
+
+void TTrafficForm::FillHistory() {
+    if (History == nullptr || !isVisible()) {
+        return;
+    }
+    const QDate today = History->Now().date();
+    const auto days = History->History().Days(today.addDays(-30), today);
+    HistoryChart1->SetDays(days.value_or(QList<THistoryDay>()), History->Quota());
+    const auto& totals = History->Totals();
+    Label_Totals->setText(days && totals ? QuotaTotalsText(*totals, History->Quota())
+                                         : QStringLiteral("履歴を利用できません: ") +
+                                               History->History().FileName());
 }
 
 void TTrafficForm::Timer_CheckTrafficTimer() {
@@ -242,6 +277,14 @@ void TTrafficForm::CheckBox1Click() {
 }
 
 void TTrafficForm::Button1Click() {
+    if (PageControl1->currentWidget() == TabSheet3 && TabSheet3 != nullptr) {
+        const QDate today = History->Now().date();
+        const auto days = History->History().Days(today.addDays(-30), today);
+        if (days) {
+            QGuiApplication::clipboard()->setText(HistoryDayTable(*days, u'\t'));
+        }
+        return;
+    }
     const QTableWidget* list = PageControl1->currentIndex() == 1 ? ListView2 : ListView1;
     QList<QStringList> rows;
     for (int r = 0; r < list->rowCount(); ++r) {

@@ -9,6 +9,8 @@
 #include "router/HWD15Worker.h"
 
 class QCheckBox;
+class QLabel;
+class THistoryChart;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -48,6 +50,8 @@ public:
     // Test access to the parts a user sees.
     QTabWidget* PageControl() const { return PageControl1; }
     QTableWidget* ListView(int AIndex) const { return AIndex == 1 ? ListView1 : ListView2; }
+    THistoryChart* HistoryChart() const { return HistoryChart1; }
+    QLabel* TotalsLabel() const { return Label_Totals; }
     QCheckBox* CheckBox() const { return CheckBox1; }
     QTimer* CheckTrafficTimer() const { return Timer_CheckTraffic; }
     QTimer* DayChangeTimer() const { return Timer_DayChange; }
@@ -71,6 +75,8 @@ private:
     void RefreshTraffic(TRouterJobKind AKind);
     void ReadBattery();
     void FillList(QTableWidget* AList, const TTrafficCounters& ACounters);
+    // The history tab: the last 31 days and the totals, while the window is shown.
+    void FillHistory();
 
     TClock FClock;
     bool FRefreshing = false;
@@ -81,6 +87,9 @@ private:
     QWidget* TabSheet2 = nullptr;
     QTableWidget* ListView1 = nullptr;
     QTableWidget* ListView2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    THistoryChart* HistoryChart1 = nullptr;
+    QLabel* Label_Totals = nullptr;
     QPushButton* Button1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -10,7 +10,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QLabel>
+
+#include "history/UsageRecorder.h"
 #include "support/WindowFixture.h"
+#include "usage/HistoryChart.h"
 #include "usage/TrafficForm.h"
 
 namespace {
@@ -313,4 +317,51 @@ TEST_F(TrafficFormTest, TheWindowIsAFixedToolWindowThatEnterAndEscHide) {
         QTest::keyClick(&form, key);
         EXPECT_FALSE(form.isVisible()) << key;
     }
+}
+
+// The window's reads feed the usage history, whose tab shows the last 31 days and the totals.
+TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMonth) {
+    TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    Ini("Quota", "RecentMB", "1");
+    TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
+    auto owned = std::make_unique<TTrafficForm>(*FWorker, IniFile(), TRouterJobKind::Background,
+                                                [this] { return FNow; }, &recorder);
+    TTrafficForm& form = *owned;
+    FForms.push_back(std::move(owned));
+    ASSERT_EQ(form.PageControl()->count(), 3);
+    EXPECT_EQ(form.PageControl()->tabText(2), QStringLiteral("履歴"));
+
+    Show(form);  // the creation's read and the showing's: where counting starts
+    Router([](TSimRouterState& s) {
+        s.W2Down += 700 * 1024;
+        s.LteUp += 300 * 1024;
+    });
+    Refresh(form);
+    form.PageControl()->setCurrentIndex(2);
+    EXPECT_FALSE(form.CheckBox()->isEnabled());
+    EXPECT_EQ(form.TotalsLabel()->text(),
+              QStringLiteral("直近3日間 0.0 GB / 1 MB (97%)　今月の LTE 0.0 GB (上限なし)"));
+
+    QApplication::clipboard()->clear();
+    form.Button1Click();
+    const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 1 + 31 + 1);
+    EXPECT_EQ(lines[0], "Date\tWimax2+Down\tWimax2+Up\tLteDown\tLteUp\tWimaxDown\tWimaxUp");
+    EXPECT_EQ(lines[1], "2015/05/13\t0\t0\t0\t0\t0\t0");
+    EXPECT_EQ(lines[31], QStringLiteral("2015/06/12\t%1\t0\t0\t%2\t0\t0")
+                             .arg(700 * 1024)
+                             .arg(300 * 1024));
+    EXPECT_EQ(lines[32], "");
+
+    // A day later the chart has moved on by one day.
+    FNow = FNow.addDays(1);
+    Refresh(form);
+    const QStringList moved = [&] {
+        QApplication::clipboard()->clear();
+        form.Button1Click();
+        return QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+    }();
+    ASSERT_EQ(moved.size(), 33);
+    EXPECT_EQ(moved[30], lines[31]);
+    EXPECT_TRUE(moved[31].startsWith("2015/06/13\t"));
 }

@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 
 #include "support/DrawnText.h"
+#include "history/UsageRecorder.h"
 #include "support/HideFormFixture.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
@@ -303,4 +304,19 @@ TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOu
     ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));
     EXPECT_EQ(FSim.Requests().constLast().Method, "POST");  // the switch went out first
     EXPECT_EQ(form.StateCheckTimer()->Interval(), 1000u);
+}
+
+TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
+    TWindowFixture::Ini("Quota", "RecentMB", "10240");
+    TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    TUsageRecorder recorder(*FWorker, history, IniFile());
+    FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
+    Poll();
+    ASSERT_NE(Form().TrayIcon(), nullptr);
+    EXPECT_EQ(Form().TrayIcon()->toolTip(), "WiMAX2+\n3日間 0.0/10 GB");
+
+    TWindowFixture::Ini("Quota", "RecentMB", "0");
+    recorder.QuotaChanged();
+    EXPECT_EQ(Form().TrayIcon()->toolTip(), "WiMAX2+");
+    FForm.reset();  // before the recorder it listens to
 }

@@ -46,6 +46,15 @@ TEST(TrayIconState, HintPerNetwork) {
     }
 }
 
+TEST(TrayIconState, TheTotalsLineFollowsTheNetworkWithinTheHintsLength) {
+    EXPECT_EQ(JoinTrayHint("LTE", ""), "LTE");
+    EXPECT_EQ(JoinTrayHint("LTE", "3日間 1.0/10 GB"), "LTE\n3日間 1.0/10 GB");
+    const QString joined = JoinTrayHint("WiMAX(10MHz)", QString(200, u'8'));
+    EXPECT_EQ(joined.size(), TrayHintMaxLength);
+    EXPECT_TRUE(joined.startsWith("WiMAX(10MHz)\n888"));
+    EXPECT_EQ(JoinTrayHint(QString(130, u'x'), "y"), QString(TrayHintMaxLength, u'x'));
+}
+
 TEST(TrayIconState, BalloonOnlyBetweenDifferentConnectedNetworks) {
     struct Case {
         int last, net;

@@ -299,23 +299,27 @@ void TApiForm::Button5Click() {
         Memo_GetResponse->clear();
         return;
     }
+    RunRequest([path](THWD15& c, QString& AText) { return c.ApiGet(path, AText, false); },
+               FGetSeq, seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
+}
+
+void TApiForm::RunRequest(TRawRequest ARequest, const quint64& ALatestSeq, quint64 ASeq,
+                          QPlainTextEdit* AMemo, const QString& AFailText) {
     Busy();
     HWD15->Run(
         this, TRouterJobKind::Command,
-        [path](THWD15& c) {
+        [request = std::move(ARequest)](THWD15& c) {
             TApiAnswer answer;
-            answer.Ok = c.ApiGet(path, answer.Text, false);
+            answer.Ok = request(c, answer.Text);
             if (!answer.Ok) {
                 answer.Reason = c.LastFailure().Text;
             }
             return answer;
         },
-        [this, seq](std::optional<TApiAnswer> r) {
+        [this, &ALatestSeq, ASeq, AMemo, AFailText](std::optional<TApiAnswer> r) {
             Done();
-            if (seq == FGetSeq) {
-                Memo_GetResponse->setPlainText(
-                    r && r->Ok ? r->Text
-                               : WithReason(QStringLiteral("(取得できませんでした)"), ReasonOf(r)));
+            if (ASeq == ALatestSeq) {
+                AMemo->setPlainText(r && r->Ok ? r->Text : WithReason(AFailText, ReasonOf(r)));
             }
             Q_EMIT RequestFinished();
         });
@@ -330,26 +334,9 @@ void TApiForm::Button4Click() {
     }
     xml.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const quint64 seq = ++FPostSeq;
-    Busy();
-    HWD15->Run(
-        this, TRouterJobKind::Command,
-        [path, xml](THWD15& c) {
-            TApiAnswer answer;
-            answer.Ok = c.ApiPost(path, xml, answer.Text, false);
-            if (!answer.Ok) {
-                answer.Reason = c.LastFailure().Text;
-            }
-            return answer;
-        },
-        [this, seq](std::optional<TApiAnswer> r) {
-            Done();
-            if (seq == FPostSeq) {
-                Memo_PostResponse->setPlainText(
-                    r && r->Ok ? r->Text
-                               : WithReason(QStringLiteral("取得に失敗しました"), ReasonOf(r)));
-            }
-            Q_EMIT RequestFinished();
-        });
+    RunRequest(
+        [path, xml](THWD15& c, QString& AText) { return c.ApiPost(path, xml, AText, false); },
+        FPostSeq, seq, Memo_PostResponse, QStringLiteral("取得に失敗しました"));
 }
 
 void TApiForm::Button3Click() {

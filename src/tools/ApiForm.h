@@ -15,6 +15,7 @@ class QSplitter;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class THWD15;
 class THWD15Worker;
 
 // The API console: a tree of API paths from the API list file, a GET of the selected path with
@@ -73,6 +74,12 @@ private:
     // The busy pointer for one request; Done() gives it back.
     void Busy();
     void Done();
+    // A raw GET or POST: true with the answer's text, or false.
+    using TRawRequest = std::function<bool(THWD15&, QString&)>;
+    // Runs ARequest as a command; its answer, or the failure text with its reason, goes to
+    // AMemo unless a later request (ALatestSeq moved past ASeq) was asked meanwhile.
+    void RunRequest(TRawRequest ARequest, const quint64& ALatestSeq, quint64 ASeq,
+                    QPlainTextEdit* AMemo, const QString& AFailText);
 
     THWD15Worker* const HWD15;
     const QString FApiListFileName;

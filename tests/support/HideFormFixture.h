@@ -22,6 +22,10 @@ protected:
     void Ini(const QString& AKey, const QString& AValue) {
         TWindowFixture::Ini(QStringLiteral("TaskTray"), AKey, AValue);
     }
+    // The next answer to APath comes AMs late.
+    void SlowAnswer(const QString& APath, int AMs) {
+        FSim.AddFault(APath, {TSimFault::Delay, AMs, 0});
+    }
     // Runs one poll now and waits for its drawing.
     void Poll() {
         QSignalSpy done(&Form(), &THideForm::PollFinished);

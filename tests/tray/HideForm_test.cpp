@@ -178,10 +178,7 @@ TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
 TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
     Router([](TSimRouterState& r) { r.WimaxMode = 0; });
     THideForm& form = Form();
-    TSimFault slow;
-    slow.Kind = TSimFault::Delay;
-    slow.DelayMs = 300;
-    FSim.AddFault("api/monitoring/status", slow);
+    SlowAnswer("api/monitoring/status", 300);
     QSignalSpy polled(&form, &THideForm::PollFinished);
     form.Timer_StateCheckTimer();
     Item(form, "pop_ModeNoLimit")->trigger();
@@ -209,10 +206,7 @@ TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) 
     ASSERT_TRUE(work.isValid());
     const QString file = work.filePath("t.csv");
     THideForm& form = Form();
-    TSimFault slow;
-    slow.Kind = TSimFault::Delay;
-    slow.DelayMs = 200;
-    FSim.AddFault("api/monitoring/month_statistics", slow);
+    SlowAnswer("api/monitoring/month_statistics", 200);
     TSimFault hang;
     hang.Kind = TSimFault::Hang;
     FSim.AddFault("api/monitoring/status", hang, -1);
@@ -251,10 +245,7 @@ TEST_F(HideFormTest, AnEndWaitsForAModeSwitchChosenFromTheMenu) {
         r.WimaxMode = 0;
         r.LimitEnable = "0";
     });
-    TSimFault slow;
-    slow.Kind = TSimFault::Delay;
-    slow.DelayMs = 300;
-    FSim.AddFault("api/net/net-mode-wimax", slow);
+    SlowAnswer("api/net/net-mode-wimax", 300);
     THideForm& form = Form();
     QSignalSpy ended(&form, &THideForm::EndReady);
     form.pop_ModeHighSpeedClick(Item(form, "pop_ModeNoLimit"));
@@ -268,10 +259,7 @@ TEST_F(HideFormTest, AnEndWaitsForAModeSwitchChosenFromTheMenu) {
 }
 
 TEST_F(HideFormTest, MenuOpeningsReuseTheReadsStillWaitingSoPollsAndCommandsAreNotHeldUp) {
-    TSimFault slow;
-    slow.Kind = TSimFault::Delay;
-    slow.DelayMs = 400;
-    FSim.AddFault("api/net/net-wimax-limit", slow);
+    SlowAnswer("api/net/net-wimax-limit", 400);
     THideForm& form = Form();
     QSignalSpy updated(&form, &THideForm::ModeItemsUpdated);
     for (int i = 0; i < 5; ++i) {
@@ -295,10 +283,7 @@ TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOu
         r.WimaxMode = 0;
         r.LimitEnable = "0";
     });
-    TSimFault slow;
-    slow.Kind = TSimFault::Delay;
-    slow.DelayMs = 300;
-    FSim.AddFault("api/net/net-mode-wimax", slow);
+    SlowAnswer("api/net/net-mode-wimax", 300);
     THideForm& form = Form({"/M=NL"});
     EXPECT_FALSE(form.StateCheckTimer()->Enabled());
     ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));

@@ -5,8 +5,8 @@
 
 #if defined(ROAMLET_HAVE_DBUS)
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #endif
 
 #if defined(ROAMLET_HAVE_XCB)
@@ -25,12 +25,29 @@ bool StatusNotifierHostPresent() {
     }
     const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcher)) {
+    if (!bus.isConnected()) {
+        return false;
+    }
+    // Asked on the GUI thread while the program waits for a panel: a bus that is slow to
+    // answer must not freeze it for D-Bus's default 25 seconds.
+    constexpr int AnswerMs = 250;
+    QDBusMessage owned = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    owned << watcher;
+    const QDBusMessage hasOwner = bus.call(owned, QDBus::Block, AnswerMs);
+    if (hasOwner.type() != QDBusMessage::ReplyMessage || hasOwner.arguments().isEmpty() ||
+        !hasOwner.arguments().constFirst().toBool()) {
         return false;
     }
     // The watcher alone shows nothing: a host (the panel) must have said it is there.
-    QDBusInterface probe(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
-    return probe.property("IsStatusNotifierHostRegistered").toBool();
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcher, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcher << QStringLiteral("IsStatusNotifierHostRegistered");
+    const QDBusMessage registered = bus.call(get, QDBus::Block, AnswerMs);
+    return registered.type() == QDBusMessage::ReplyMessage && !registered.arguments().isEmpty() &&
+           registered.arguments().constFirst().value<QDBusVariant>().variant().toBool();
 #else
     return false;
 #endif

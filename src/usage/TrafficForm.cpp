@@ -8,11 +8,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 #include "history/UsageRecorder.h"
@@ -65,6 +67,20 @@ void ResetRows(QTableWidget* AList) {
     }
 }
 
+// The tab widget's width that shows every tab whole with the longest captions it can get.
+int WidthForTabs(const QTabWidget* ATabs) {
+    const QDateTime longest(QDate(2000, 12, 31), QTime(23, 59));
+    QTabBar probe;
+    probe.setFont(ATabs->font());
+    probe.addTab(FirstTabCaption(longest));
+    probe.addTab(SecondTabCaption(longest));
+    for (int i = 2; i < ATabs->count(); ++i) {
+        probe.addTab(ATabs->tabText(i));
+    }
+    // The pane's frame beside the bar, and a little air.
+    return probe.sizeHint().width() + 8;
+}
+
 }  // namespace
 
 TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
@@ -79,11 +95,9 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("通信量"));
-    setFixedSize(483, 197);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setGeometry(8, 8, 469, 145);
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     ListView1 = CreateList(TabSheet1, "ListView1");
@@ -123,9 +137,15 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::clicked, this, &TTrafficForm::CheckBox1Click);
 
+    // The history's tab would not fit beside the two dated captions: the window grows by what
+    // it needs, so that no tab hides behind scroll arrows.
+    const int width = History != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
+    setFixedSize(width, 197);
+    PageControl1->setGeometry(8, 8, width - 14, 145);
+
     Button2 = new QPushButton(QStringLiteral("閉じる"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(398, 159, 75, 25);
+    Button2->setGeometry(width - 85, 159, 75, 25);
     Button2->setDefault(true);  // Enter; Esc closes through the dialog's reject()
     connect(Button2, &QPushButton::clicked, this, &TTrafficForm::Button2Click);
 

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -330,6 +331,12 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     FForms.push_back(std::move(owned));
     ASSERT_EQ(form.PageControl()->count(), 3);
     EXPECT_EQ(form.PageControl()->tabText(2), QStringLiteral("履歴"));
+    // Every tab whole beside the longest dated captions: none behind scroll arrows.
+    form.PageControl()->setTabText(0, QStringLiteral("今日のアプリ初回起動から (12/31 23:59 ～)"));
+    form.PageControl()->setTabText(1, QStringLiteral("ルータのカウンタ (12/31 ～)"));
+    const QTabBar* bar = form.PageControl()->tabBar();
+    EXPECT_GE(form.PageControl()->width(), bar->sizeHint().width());
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
 
     Show(form);  // the creation's read and the showing's: where counting starts
     Router([](TSimRouterState& s) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -83,6 +84,14 @@ QString GBText(qint64 ABytes) {
            QStringLiteral(" GB");
 }
 
+QString AmountText(qint64 ABytes) {
+    if (ABytes >= 1024 * BytesPerMB) {
+        return GBText(ABytes);
+    }
+    return QString::number(std::llround(static_cast<double>(ABytes) / BytesPerMB)) +
+           QStringLiteral(" MB");
+}
+
 QString LimitGBText(qint64 AMB) {
     if (AMB < 1024) {
         return QString::number(AMB) + QStringLiteral(" MB");
@@ -126,7 +135,7 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
         alerts << TQuotaAlert{recentKey, level,
                               QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)")
                                   .arg(AQuota.RecentDays)
-                                  .arg(GBText(ATotals.RecentBytes), LimitGBText(AQuota.RecentMB))
+                                  .arg(AmountText(ATotals.RecentBytes), LimitGBText(AQuota.RecentMB))
                                   .arg(level)};
     }
     const QString monthKey =
@@ -135,23 +144,36 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
          LevelsReached(ATotals.MonthLteBytes, AQuota.MonthLteMB, AQuota.AlertPercent)) {
         alerts << TQuotaAlert{monthKey, level,
                               QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
-                                  .arg(GBText(ATotals.MonthLteBytes), LimitGBText(AQuota.MonthLteMB))
+                                  .arg(AmountText(ATotals.MonthLteBytes), LimitGBText(AQuota.MonthLteMB))
                                   .arg(level)};
     }
     return alerts;
 }
 
+namespace {
+
+// "8.5/10 GB" when both are in GB, else each with its unit: "819 MB/1 GB".
+QString UsedOfLimit(qint64 ABytes, qint64 ALimitMB) {
+    const QString used = AmountText(ABytes);
+    const QString limit = LimitGBText(ALimitMB);
+    const QString gb = QStringLiteral(" GB");
+    if (used.endsWith(gb) && limit.endsWith(gb)) {
+        return used.chopped(gb.size()) + u'/' + limit;
+    }
+    return used + u'/' + limit;
+}
+
+}  // namespace
+
 QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota) {
     QStringList parts;
     if (AQuota.RecentMB > 0) {
-        parts << QStringLiteral("%1日間 %2/%3")
+        parts << QStringLiteral("%1日間 %2")
                      .arg(AQuota.RecentDays)
-                     .arg(GBText(ATotals.RecentBytes).chopped(3), LimitGBText(AQuota.RecentMB));
+                     .arg(UsedOfLimit(ATotals.RecentBytes, AQuota.RecentMB));
     }
     if (AQuota.MonthLteMB > 0) {
-        parts << QStringLiteral("今月LTE %1/%2")
-                     .arg(GBText(ATotals.MonthLteBytes).chopped(3),
-                          LimitGBText(AQuota.MonthLteMB));
+        parts << QStringLiteral("今月LTE ") + UsedOfLimit(ATotals.MonthLteBytes, AQuota.MonthLteMB);
     }
     return parts.join(QStringLiteral(" "));
 }
@@ -160,12 +182,12 @@ namespace {
 
 QString TotalBesideLimit(qint64 ABytes, qint64 ALimitMB) {
     if (ALimitMB <= 0) {
-        return GBText(ABytes) + QStringLiteral(" (上限なし)");
+        return AmountText(ABytes) + QStringLiteral(" (上限なし)");
     }
     const qint64 percent = static_cast<qint64>(static_cast<long double>(ABytes) * 100.0L /
                                                (static_cast<long double>(ALimitMB) * BytesPerMB));
     return QStringLiteral("%1 / %2 (%3%)")
-        .arg(GBText(ABytes), LimitGBText(ALimitMB))
+        .arg(AmountText(ABytes), LimitGBText(ALimitMB))
         .arg(percent);
 }
 

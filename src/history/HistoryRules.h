@@ -55,6 +55,8 @@ inline constexpr qint64 BytesPerMB = 1024 * 1024;
 
 // "8.0 GB": bytes in GB (1 GB = 1024 MB) with one decimal.
 QString GBText(qint64 ABytes);
+// An amount: in GB from 1 GB up ("8.0 GB"), else in whole MB ("819 MB").
+QString AmountText(qint64 ABytes);
 // A limit in MB as GB, without a trailing ".0": "10 GB", "7.5 GB"; under 1 GB in MB.
 QString LimitGBText(qint64 AMB);
 

@@ -93,6 +93,17 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     EXPECT_TRUE(DueQuotaAlerts({1000 * GiB, 1000 * GiB}, quota, today).isEmpty());
 }
 
+TEST(HistoryRules, AmountsAreInGBFromOneGBAndInMBBelow) {
+    EXPECT_EQ(AmountText(0), "0 MB");
+    EXPECT_EQ(AmountText(819 * BytesPerMB + BytesPerMB / 2), "820 MB");
+    EXPECT_EQ(AmountText(GiB - 1), "1024 MB");
+    EXPECT_EQ(AmountText(GiB), "1.0 GB");
+    EXPECT_EQ(AmountText(8 * GiB + GiB / 2), "8.5 GB");
+    EXPECT_EQ(LimitGBText(500), "500 MB");
+    EXPECT_EQ(LimitGBText(1024), "1 GB");
+    EXPECT_EQ(LimitGBText(7680), "7.5 GB");
+}
+
 TEST(HistoryRules, TheHintLineShowsOnlyTheLimitsThatAreSet) {
     TQuotaSettings quota;
     const THistoryTotals totals{8 * GiB + GiB / 2, GiB};
@@ -103,6 +114,8 @@ TEST(HistoryRules, TheHintLineShowsOnlyTheLimitsThatAreSet) {
     EXPECT_EQ(QuotaHintLine(totals, quota), "3日間 8.5/10 GB 今月LTE 1.0/7 GB");
     quota.RecentMB = 0;
     EXPECT_EQ(QuotaHintLine(totals, quota), "今月LTE 1.0/7 GB");
+    quota.MonthLteMB = 500;
+    EXPECT_EQ(QuotaHintLine({0, 300 * BytesPerMB}, quota), "今月LTE 300 MB/500 MB");
 }
 
 TEST(HistoryRules, TheDayTableHasAHeadingAndOneLinePerDay) {

@@ -80,7 +80,7 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
         ASSERT_TRUE(ReadAfter(50 * MiB));
         ASSERT_EQ(alerts.count(), 1);
         EXPECT_EQ(alerts[0][0].toString(),
-                  "直近3日間の通信量が 0.9 GB になりました (上限 1 GB の 80%)");
+                  "直近3日間の通信量が 900 MB になりました (上限 1 GB の 80%)");
         ASSERT_TRUE(ReadAfter(200 * MiB));
         ASSERT_EQ(alerts.count(), 2);
         EXPECT_EQ(alerts[1][0].toString(),
@@ -101,7 +101,7 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
     ASSERT_TRUE(ReadAfter(850 * MiB));
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 0.8 GB になりました (上限 1 GB の 80%)");
+              "直近3日間の通信量が 850 MB になりました (上限 1 GB の 80%)");
 }
 
 TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
@@ -115,9 +115,9 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     r.QuotaChanged();
     ASSERT_EQ(alerts.count(), 1);  // past 80 % and 100 % at once: the higher one
     EXPECT_EQ(alerts[0][0].toString(),
-              "今月の LTE 通信量が 0.6 GB になりました (上限 500 MB の 100%)");
+              "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
     ASSERT_EQ(hints.count(), 1);
-    EXPECT_EQ(hints[0][0].toString(), "今月LTE 0.6/500 MB");
+    EXPECT_EQ(hints[0][0].toString(), "今月LTE 600 MB/500 MB");
 }
 
 TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnswered) {

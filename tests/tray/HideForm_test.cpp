@@ -298,7 +298,7 @@ TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
     FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
     Poll();
     ASSERT_NE(Form().TrayIcon(), nullptr);
-    EXPECT_EQ(Form().TrayIcon()->toolTip(), "WiMAX2+\n3日間 0.0/10 GB");
+    EXPECT_EQ(Form().TrayIcon()->toolTip(), "WiMAX2+\n3日間 0 MB/10 GB");
 
     TWindowFixture::Ini("Quota", "RecentMB", "0");
     recorder.QuotaChanged();

@@ -347,7 +347,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     form.PageControl()->setCurrentIndex(2);
     EXPECT_FALSE(form.CheckBox()->isEnabled());
     EXPECT_EQ(form.TotalsLabel()->text(),
-              QStringLiteral("直近3日間 0.0 GB / 1 MB (97%)　今月の LTE 0.0 GB (上限なし)"));
+              QStringLiteral("直近3日間 1 MB / 1 MB (97%)　今月の LTE 0 MB (上限なし)"));
 
     QApplication::clipboard()->clear();
     form.Button1Click();

@@ -7,7 +7,6 @@
 #include <QtGlobal>
 
 #include <initializer_list>
-#include <optional>
 
 #include "router/TrafficLog.h"
 #include "shell/QuotaSettings.h"

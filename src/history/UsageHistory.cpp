@@ -42,12 +42,6 @@ struct ESqlFailure {
     QString Reason;
 };
 
-void Exec(QSqlQuery& AQuery) {
-    if (!AQuery.exec()) {
-        throw ESqlFailure{AQuery.lastError().text()};
-    }
-}
-
 QSqlQuery Run(const QSqlDatabase& ADb, const QString& ASql, const QVariantList& AValues = {}) {
     QSqlQuery q(ADb);
     if (!q.prepare(ASql)) {
@@ -56,7 +50,9 @@ QSqlQuery Run(const QSqlDatabase& ADb, const QString& ASql, const QVariantList& 
     for (const QVariant& v : AValues) {
         q.addBindValue(v);
     }
-    Exec(q);
+    if (!q.exec()) {
+        throw ESqlFailure{q.lastError().text()};
+    }
     return q;
 }
 
@@ -186,6 +182,12 @@ bool TUsageHistory::Record(const TTrafficRead& ARead, const QDateTime& ANow) {
                 previous = p;
             }
             last.finish();
+            if (!previous && !ARead.WimaxAnswered) {
+                // Counting starts from a whole read: a WiMAX pair missing now would be booked
+                // whole by the next read that has it.
+                db.rollback();
+                return true;
+            }
             const THistoryReading next = NextReading(previous.value_or(THistoryReading{}), ARead);
             if (previous) {
                 const TTrafficCounters d = ReadingDelta(*previous, ARead);

@@ -144,7 +144,6 @@ std::optional<QString> lookUp(const QString& fileName, const QString& section, c
         QByteArrayView(text.constData() + loc.Value.Begin, loc.Value.End - loc.Value.Begin));
 }
 
-// The mode bits alone: Qt's WriteUser comes from access(), which always says yes to a superuser.
 bool hasLineBreakOrNul(const QString& s) {
     return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
 }

@@ -191,12 +191,16 @@ void TTrafficForm::FormShow() {
     Timer_CheckTrafficTimer();
 }
 
+std::optional<QList<THistoryDay>> TTrafficForm::ShownDays() const {
+    const QDate today = History->Now().date();
+    return History->History().Days(today.addDays(-30), today);
+}
+
 void TTrafficForm::FillHistory() {
     if (History == nullptr || !isVisible()) {
         return;
     }
-    const QDate today = History->Now().date();
-    const auto days = History->History().Days(today.addDays(-30), today);
+    const auto days = ShownDays();
     HistoryChart1->SetDays(days.value_or(QList<THistoryDay>()), History->Quota());
     const auto& totals = History->Totals();
     Label_Totals->setText(days && totals ? QuotaTotalsText(*totals, History->Quota())
@@ -298,9 +302,7 @@ void TTrafficForm::CheckBox1Click() {
 
 void TTrafficForm::Button1Click() {
     if (PageControl1->currentWidget() == TabSheet3 && TabSheet3 != nullptr) {
-        const QDate today = History->Now().date();
-        const auto days = History->History().Days(today.addDays(-30), today);
-        if (days) {
+        if (const auto days = ShownDays()) {
             QGuiApplication::clipboard()->setText(HistoryDayTable(*days, u'\t'));
         }
         return;

@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
+#include "history/HistoryRules.h"
 #include "router/HWD15Worker.h"
 
 class QCheckBox;
@@ -77,6 +79,8 @@ private:
     void FillList(QTableWidget* AList, const TTrafficCounters& ACounters);
     // The history tab: the last 31 days and the totals, while the window is shown.
     void FillHistory();
+    // Today and the 30 days before it; none while the history is paused.
+    std::optional<QList<THistoryDay>> ShownDays() const;
 
     TClock FClock;
     bool FRefreshing = false;

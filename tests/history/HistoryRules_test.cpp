@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "history/HistoryRules.h"
+#include "router/ClearTime.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
         // last reading again; the WiMAX pair is a counter of its own.
         {"new clear date", Read({150, 250, 350, 450, 550, 660}, July1),
          {150, 250, 350, 450, 50, 60}},
+        // No clear date in an answer is no clearing.
+        {"no clear date", Read({110, 220, 330, 440, 550, 660}, ZeroDateTime()),
+         {10, 20, 30, 40, 50, 60}},
         // No WiMAX answer reads 0 there: not a clearing.
         {"no WiMAX answer", Read({110, 220, 330, 440, 0, 0}, June1, false),
          {10, 20, 30, 40, 0, 0}},

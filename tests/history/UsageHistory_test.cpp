@@ -63,6 +63,7 @@ TEST_F(UsageHistoryTest, ReadsAreBookedToTheirHourAndDayAndTheFirstReadBooksNoth
         rows << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
     }
     EXPECT_EQ(rows, (QStringList{"2026-12-14 23 100", "2026-12-15 0 200", "2026-12-15 9 400"}));
+    q.finish();
     ASSERT_TRUE(q.exec("PRAGMA journal_mode"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "wal");
@@ -70,6 +71,19 @@ TEST_F(UsageHistoryTest, ReadsAreBookedToTheirHourAndDayAndTheFirstReadBooksNoth
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("peek");
+}
+
+TEST_F(UsageHistoryTest, CountingStartsFromAReadWithEveryCounter) {
+    TUsageHistory h(File());
+    TTrafficRead noWimax = Counters(5000, 0, 0);
+    noWimax.WimaxAnswered = false;
+    EXPECT_TRUE(h.Record(noWimax, At(1, 10)));
+    EXPECT_TRUE(h.Record(Counters(5100, 0, 900000), At(1, 11)));  // where counting starts
+    EXPECT_TRUE(h.Record(Counters(5300, 0, 900050), At(1, 12)));
+    const auto days = h.Days(QDate(2026, 12, 1), QDate(2026, 12, 1));
+    ASSERT_TRUE(days);
+    EXPECT_EQ(days->first().Bytes.W2Down, 200);
+    EXPECT_EQ(days->first().Bytes.WDown, 50);
 }
 
 TEST_F(UsageHistoryTest, ClearingsAndDaysWithoutTheProgramLoseNothingAndCountNothingTwice) {

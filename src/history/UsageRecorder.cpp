@@ -24,7 +24,10 @@ TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
     FReadTimer->setInterval(ReadIntervalMs);
     connect(FReadTimer, &QTimer::timeout, this, &TUsageRecorder::ReadNow);
     FReadTimer->start();
-    Evaluate();
+    // Warnings wait for the first booking: nobody listens yet, and a warning taken now would
+    // never be seen.
+    FTotals = FHistory->Totals(FQuota, FClock().date());
+    FHintLine = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();
 }
 
 void TUsageRecorder::Book(const TTrafficRead& ARead) {

@@ -104,6 +104,20 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
               "直近3日間の通信量が 850 MB になりました (上限 1 GB の 80%)");
 }
 
+TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {
+    Recorder();
+    ASSERT_TRUE(ReadAfter(0));
+    ASSERT_TRUE(ReadAfter(900 * MiB));
+    Ini("Quota", "RecentMB", "1024");  // set while the program was not running
+    TUsageRecorder& r = Recorder();
+    EXPECT_EQ(r.HintLine(), "3日間 900 MB/1 GB");
+    QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
+    ASSERT_TRUE(ReadAfter(0));
+    ASSERT_EQ(alerts.count(), 1);
+    EXPECT_EQ(alerts[0][0].toString(),
+              "直近3日間の通信量が 900 MB になりました (上限 1 GB の 80%)");
+}
+
 TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     TUsageRecorder& r = Recorder();
     ASSERT_TRUE(ReadAfter(0));

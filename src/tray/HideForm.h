@@ -100,7 +100,7 @@ private:
     QImage FLastTrayImage;
     QString FTrayHint;  // the network line
     QString FHintLine;  // the totals line
-    QString FPendingAlert;  // shown once the icon is made
+    QStringList FPendingAlerts;  // shown once the icon is made
     bool FTrayShown = false;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

@@ -92,8 +92,8 @@ void THideForm::CreateTrayIcon() {
                 }
             });
     TrayIcon1->setVisible(FTrayShown);
-    if (!FPendingAlert.isEmpty()) {
-        ShowQuotaAlert(std::exchange(FPendingAlert, QString()));
+    for (const QString& alert : std::exchange(FPendingAlerts, QStringList())) {
+        ShowQuotaAlert(alert);
     }
 }
 
@@ -251,7 +251,7 @@ void THideForm::SetHintLine(const QString& ALine) {
 
 void THideForm::ShowQuotaAlert(const QString& AText) {
     if (TrayIcon1 == nullptr) {
-        FPendingAlert = AText;  // the latest is what matters once the tray is there
+        FPendingAlerts << AText;
         return;
     }
     TrayIcon1->showMessage(TrayBalloonTitle, AText, QSystemTrayIcon::Warning);

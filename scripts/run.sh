@@ -16,9 +16,13 @@ fi
 
 if [ -z "$configured" ]; then
     portfile=$(mktemp)
+    # The simulated router's counters start anew each run: its usage history is kept apart
+    # from a real router's, and only for this run.
+    demodata=$(mktemp -d)
+    export XDG_DATA_HOME="$demodata"
     build/roamlet-routersim --demo --port 0 --port-file "$portfile" &
     sim=$!
-    trap 'kill $sim 2>/dev/null || true; rm -f "$portfile"' EXIT
+    trap 'kill $sim 2>/dev/null || true; rm -rf "$portfile" "$demodata"' EXIT
     for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
     export ROAMLET_ROUTER="127.0.0.1:$(cat "$portfile")"
     echo "Simulated router on $ROAMLET_ROUTER"

@@ -100,6 +100,18 @@ bool StrIsNotNull(const QString& text, bool trimFirst) {
     return !StrIsNull(text, trimFirst);
 }
 
+QString TrimControl(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first].unicode() <= 32) {
+        ++first;
+    }
+    while (last > first && text[last - 1].unicode() <= 32) {
+        --last;
+    }
+    return text.mid(first, last - first);
+}
+
 QString StrReplace(const QString& text, const QString& oldPattern, const QString& newPattern,
                    bool caseSensitive, bool replaceAll) {
     if (oldPattern.isEmpty()) {

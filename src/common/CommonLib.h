@@ -23,6 +23,8 @@ QString GetFolder_UserApp(const QString& subFolder, bool create);
 // characters); other white space such as U+3000 stays.
 bool StrIsNull(const QString& text, bool trimFirst);
 bool StrIsNotNull(const QString& text, bool trimFirst);
+// The text trimmed that way.
+QString TrimControl(const QString& text);
 
 // Replaces oldPattern left to right; replaced text is not scanned again. An empty oldPattern
 // leaves the text as it is.

@@ -26,8 +26,7 @@ TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
     FReadTimer->start();
     // Warnings wait for the first booking: nobody listens yet, and a warning taken now would
     // never be seen.
-    FTotals = FHistory->Totals(FQuota, FClock().date());
-    FHintLine = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();
+    UpdateTotals();
 }
 
 void TUsageRecorder::Book(const TTrafficRead& ARead) {
@@ -89,17 +88,21 @@ void TUsageRecorder::QuotaChanged() {
     Q_EMIT HistoryChanged();
 }
 
-void TUsageRecorder::Evaluate() {
-    const QDateTime now = FClock();
-    FTotals = FHistory->Totals(FQuota, now.date());
+void TUsageRecorder::UpdateTotals() {
+    FTotals = FHistory->Totals(FQuota, FClock().date());
     const QString line = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();
     if (line != FHintLine) {
         FHintLine = line;
         Q_EMIT HintLineChanged(line);
     }
+}
+
+void TUsageRecorder::Evaluate() {
+    UpdateTotals();
     if (!FTotals) {
         return;
     }
+    const QDateTime now = FClock();
     // Of the levels newly reached in one window only the highest is shown; the lower ones are
     // taken with it, so that they never come after it.
     std::optional<TQuotaAlert> shown;

@@ -59,6 +59,9 @@ Q_SIGNALS:
 private:
     void Read(TRouterJobKind AKind);
     void Booked(const TTrafficRead& ARead);
+    // The totals and the hint line from what is booked.
+    void UpdateTotals();
+    // UpdateTotals, then the warnings newly due.
     void Evaluate();
 
     THWD15Worker* const FHWD15;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "common/CommonLib.h"
 #include "router/AnswerText.h"
 #include "router/RouterLog.h"
 
@@ -60,19 +61,13 @@ QString FailureText(TRouterFailureKind AKind, long AStatus) {
 }
 
 QByteArray WireBody(const QString& AText) {
-    qsizetype begin = 0;
-    qsizetype end = AText.size();
-    while (begin < end && AText[begin].unicode() <= 32) {
-        ++begin;
-    }
-    while (end > begin && AText[end - 1].unicode() <= 32) {
-        --end;
-    }
+    const QString text = TrimControl(AText);
+    const qsizetype end = text.size();
     QByteArray body;
-    body.reserve(end - begin);
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = AText[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < end && AText[i + 1].isLowSurrogate()) {
+    body.reserve(end);
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < end && text[i + 1].isLowSurrogate()) {
             ++i;  // one character, one "?"
         }
         body.append(c < 128 ? char(c) : '?');

@@ -1,5 +1,6 @@
 #include "tools/ApiList.h"
 
+#include "common/CommonLib.h"
 #include "common/WellFormedText.h"
 
 #include <QFile>
@@ -17,18 +18,6 @@ QString ApiListFileName(const QString& AExecutable, const QString& ADataFolder) 
     }
     const QString installed = ADataFolder + QLatin1Char('/') + name;
     return QFileInfo::exists(installed) ? installed : beside;
-}
-
-QString TrimControl(const QString& AText) {
-    qsizetype first = 0;
-    qsizetype last = AText.size();
-    while (first < last && AText[first].unicode() <= 32) {
-        ++first;
-    }
-    while (last > first && AText[last - 1].unicode() <= 32) {
-        --last;
-    }
-    return AText.mid(first, last - first);
 }
 
 QStringList SplitApiPath(const QString& ALine) {

@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include "router/TrafficReadJob.h"
+
 namespace {
 
 constexpr int ReadIntervalMs = 5 * 60 * 1000;
@@ -49,28 +51,20 @@ void TUsageRecorder::ReadBeforeEnd() {
 
 void TUsageRecorder::Read(TRouterJobKind AKind) {
     FReadTimer->stop();
-    auto done = [this](std::optional<std::optional<TTrafficRead>> ARead) {
-        const bool answered = ARead && *ARead;
-        FLastReadFailed = !answered;
-        if (answered) {
-            Booked(**ARead);
+    RunTrafficRead(*FHWD15, this, AKind, [this](std::optional<TTrafficRead> ARead) {
+        FLastReadFailed = !ARead;
+        if (ARead) {
+            Booked(*ARead);
         } else {
             FReadTimer->start();
         }
-        Q_EMIT ReadFinished(answered);
-    };
-    auto job = [](THWD15& c) -> std::optional<TTrafficRead> {
-        TTrafficRead read;
-        if (!c.ReadTraffic(read)) {
-            return std::nullopt;
-        }
-        return read;
-    };
-    if (AKind == TRouterJobKind::Background) {
-        FHWD15->RunShared(this, "history-read", job, done);
-    } else {
-        FHWD15->Run(this, AKind, job, done);
-    }
+        Q_EMIT ReadFinished(ARead.has_value());
+    });
+}
+
+void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<void(bool)> ADone) {
+    FHWD15->RunAfterShared(this, TrafficReadKey,
+                           [this, AFileName, done = std::move(ADone)] { done(WriteCsv(AFileName)); });
 }
 
 void TUsageRecorder::Booked(const TTrafficRead& ARead) {

@@ -43,6 +43,9 @@ public:
     void QuotaChanged();
     // The whole history per day as CSV (UTF-8, CR LF, a heading line), replacing AFileName.
     bool WriteCsv(const QString& AFileName);
+    // WriteCsv once every read of the counters asked before now is booked; the end of the
+    // program waits for it, and for those reads. ADone gets WriteCsv's result.
+    void WriteCsvAfterReads(const QString& AFileName, std::function<void(bool)> ADone);
 
     QTimer* ReadTimer() const { return FReadTimer; }
 

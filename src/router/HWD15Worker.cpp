@@ -31,8 +31,12 @@ struct THWD15Worker::TCore {
     std::deque<TJobPtr> Queue;
     TJobPtr Running;
     QHash<JobId, TJobPtr> Finished;  // waiting for their hand-back on the worker's thread
-    // Continuations handed to their contexts and not yet run, with their job's kind.
-    QHash<quint64, TRouterJobKind> Posted;
+    // Continuations handed to their contexts and not yet run, with their job's kind and key.
+    struct TPost {
+        TRouterJobKind Kind;
+        std::string ShareKey;
+    };
+    QHash<quint64, TPost> Posted;
     quint64 LastPosted = 0;
     JobId LastId = 0;
     bool Ending = false;
@@ -137,8 +141,8 @@ void THWD15Worker::EndAfterCommands(QObject* AContext, std::function<void()> ATh
                                                                  : std::next(it);
         }
         for (auto it = FCore->Posted.begin(); it != FCore->Posted.end();) {
-            it = it.value() == TRouterJobKind::Background ? FCore->Posted.erase(it)
-                                                          : std::next(it);
+            it = it.value().Kind == TRouterJobKind::Background ? FCore->Posted.erase(it)
+                                                               : std::next(it);
         }
     }
     // Jobs run in the order asked, so this one's continuation comes after every earlier command.
@@ -148,6 +152,30 @@ void THWD15Worker::EndAfterCommands(QObject* AContext, std::function<void()> ATh
                 then();
             }
         });
+}
+
+void THWD15Worker::Promote(const char* AShareKey) {
+    std::lock_guard lock(FCore->Mutex);
+    if (FCore->Ending) {
+        return;
+    }
+    auto promote = [AShareKey](TRouterJobKind& AKind, const std::string& AKey) {
+        if (AKey == AShareKey) {
+            AKind = TRouterJobKind::Command;
+        }
+    };
+    for (const auto& job : FCore->Queue) {
+        promote(job->Kind, job->ShareKey);
+    }
+    if (FCore->Running) {
+        promote(FCore->Running->Kind, FCore->Running->ShareKey);
+    }
+    for (const auto& job : std::as_const(FCore->Finished)) {
+        promote(job->Kind, job->ShareKey);
+    }
+    for (auto& post : FCore->Posted) {
+        promote(post.Kind, post.ShareKey);
+    }
 }
 
 bool THWD15Worker::IsBusy() const {
@@ -209,7 +237,7 @@ void THWD15Worker::Deliver(JobId AId) {
                 continue;
             }
             const quint64 id = ++FCore->LastPosted;
-            FCore->Posted.insert(id, job->Kind);
+            FCore->Posted.insert(id, {job->Kind, job->ShareKey});
             auto ticket = std::make_shared<TCore::TTicket>();
             ticket->Core = FCore;
             ticket->Id = id;

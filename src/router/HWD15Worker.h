@@ -58,6 +58,15 @@ public:
                            std::move(ADone));
     }
 
+    // A command that follows the background jobs of AShareKey queued, running or being handed
+    // back now: they become commands, so that the end cannot cut them off, and ADone runs
+    // after their continuations.
+    template <class D>
+    JobId RunAfterShared(QObject* AContext, const char* AShareKey, D ADone) {
+        Promote(AShareKey);
+        return Run(AContext, TRouterJobKind::Command, [](THWD15&) {}, std::move(ADone));
+    }
+
     // Ends the worker's work: background jobs, queued or running, are cut off at once and their
     // continuations dropped, and later ones are refused; the commands asked before now still
     // run, and AThen runs (bound to AContext) once they are all done.
@@ -116,6 +125,7 @@ private:
                   const std::type_info& AResultType, std::function<void(THWD15&)> AWork,
                   std::shared_ptr<void> AResult,
                   std::function<void(const std::shared_ptr<void>&)> AFinish);
+    void Promote(const char* AShareKey);
     void Loop();
     void Deliver(JobId AId);
 

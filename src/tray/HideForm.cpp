@@ -101,9 +101,14 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
         const QString file = plan.TrafficFile;
         HWD15->Run(this, TRouterJobKind::Command, [file](THWD15& c) { c.SaveTraffic(file); });
     }
-    if (!plan.HistoryFile.isEmpty() && History != nullptr && !History->WriteCsv(plan.HistoryFile)) {
-        std::fprintf(stderr, "roamlet: cannot write the usage history to %s\n",
-                     qUtf8Printable(plan.HistoryFile));
+    if (!plan.HistoryFile.isEmpty() && History != nullptr) {
+        // After the reads already asked for, so that the history holds what they book.
+        History->WriteCsvAfterReads(plan.HistoryFile, [file = plan.HistoryFile](bool AWritten) {
+            if (!AWritten) {
+                std::fprintf(stderr, "roamlet: cannot write the usage history to %s\n",
+                             qUtf8Printable(file));
+            }
+        });
     }
     if (plan.End) {
         RequestEnd();

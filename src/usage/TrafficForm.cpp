@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "history/UsageRecorder.h"
+#include "router/TrafficReadJob.h"
 #include "shell/SettingsFile.h"
 #include "usage/HistoryChart.h"
 #include "usage/TrafficRules.h"
@@ -252,21 +253,13 @@ void TTrafficForm::ReadBattery() {
 }
 
 void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> AThen) {
-    HWD15->Run(
-        this, AKind,
-        [](THWD15& c) -> std::optional<TTrafficRead> {
-            TTrafficRead read;
-            if (!c.ReadTraffic(read)) {
-                return std::nullopt;
-            }
-            return read;
-        },
-        [this, then = std::move(AThen)](std::optional<std::optional<TTrafficRead>> ARead) {
-            if (ARead && *ARead) {
-                ApplyTraffic(**ARead);
-            }
-            then();
-        });
+    RunTrafficRead(*HWD15, this, AKind,
+                   [this, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
+                       if (ARead) {
+                           ApplyTraffic(*ARead);
+                       }
+                       then();
+                   });
 }
 
 void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead) {

@@ -108,6 +108,8 @@ TEST_F(CommandWordsTest, HistoryWordWritesTheHistoryFromAFirstStartAndAHandedOve
 
     // The counters moved between two starts: the second books them to today.
     Sim.WithState([](TSimState& s) { s.Router.W2Down += 1000; });
+    // The instance's first read is still under way when the words come: they wait for it.
+    Sim.AddFault("api/monitoring/month_statistics", {TSimFault::Delay, 700, 0}, 1);
     QProcess& first = Start({});
     ASSERT_TRUE(WaitListening(first));
     EXPECT_EQ(RunToEnd({"/H=later.csv", "/X"}, work.path()), 0);
@@ -137,9 +139,12 @@ TEST_F(CommandWordsTest, EndCutsOffAHangingPollButNotItsOwnModeSwitch) {
     ASSERT_TRUE(WaitListening(first));
     TSimFault hang;
     hang.Kind = TSimFault::Hang;
-    Sim.AddFault("api/monitoring/status", hang, -1);
-    // The first poll comes a second after the start and then hangs.
-    ASSERT_TRUE(WaitUntil([&] { return Sim.InFlight() > 0; }));
+    const QString status = QStringLiteral("api/monitoring/status");
+    const qsizetype polls = Sim.RequestPaths().count(status);
+    Sim.AddFault(status, hang, -1);
+    // The next poll hangs; the start's own read may be in flight too, so wait for the poll.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return Sim.RequestPaths().count(status) > polls && Sim.InFlight() > 0; }));
     EXPECT_EQ(RunToEnd({"/M=NL", "/X"}), 0);
     EXPECT_EQ(ExitOf(first), 0);
     EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(2)});

@@ -133,6 +133,46 @@ TEST_F(Hwd15Worker, TheEndDropsAFinishedBackgroundJobsContinuation) {
     EXPECT_TRUE(Results.isEmpty());
 }
 
+TEST_F(Hwd15Worker, AJobThatFollowsSharedWorkKeepsItFromTheEnd) {
+    // The shared read is under way, or done with its continuation not yet run, when a job
+    // follows it and the end comes: the read's continuation still runs, before the follower's.
+    for (const bool handedBack : {false, true}) {
+        SCOPED_TRACE(handedBack ? "handed back" : "under way");
+        Results.clear();
+        if (!handedBack) {
+            Sim.AddFault(PathOf(0), {TSimFault::Delay, 300, 0}, 1);
+        }
+        QObject context;
+        std::atomic<bool> read = false;
+        Worker->RunShared(
+            &context, "p0",
+            [&](THWD15& client) {
+                const QString value = client.ApiGetEntry(PathOf(0), u"N"_qs, false, false);
+                read = true;
+                return value;
+            },
+            [&](std::optional<QString> v) { Results.append(u"p0="_qs + v.value_or(u"?"_qs)); });
+        if (handedBack) {
+            QElapsedTimer guard;
+            guard.start();
+            while (!read && guard.elapsed() < 5000) {
+                QThread::msleep(1);
+            }
+            ASSERT_TRUE(read);
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return Sim.InFlight() == 1; }));
+        }
+        Read(&context, PathOf(1));  // other background work is still cut off
+        Worker->RunAfterShared(&context, "p0", [&] { Results.append(u"after"_qs); });
+        bool ended = false;
+        Worker->EndAfterCommands(&context, [&] { ended = true; });
+        ASSERT_TRUE(WaitUntil([&] { return ended; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Results, QStringList({u"p0=0"_qs, u"after"_qs}));
+        Worker = std::make_unique<THWD15Worker>(NewClient());
+    }
+}
+
 TEST_F(Hwd15Worker, AContinuationRunsWithoutAResultWhenItsJobThrew) {
     QObject context;
     std::optional<std::optional<int>> value;

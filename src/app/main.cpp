@@ -1,5 +1,6 @@
 #include "app/CommandLineHelp.h"
 #include "app/RoamletApp.h"
+#include "common/ProgramLog.h"
 #include "router/CurlHttp.h"
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
@@ -13,6 +14,8 @@
 #include <cstdio>
 
 namespace {
+
+Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
 
 const QString GuardName = QStringLiteral("Rirodavizuz Roamlet");
 const QString Topic = QStringLiteral("Roamlet");
@@ -32,71 +35,72 @@ QByteArray PlatformChoice() {
     return wayland ? QByteArray() : QByteArray("xcb;offscreen");
 }
 
-QtMessageHandler QtHandler = nullptr;
+QtMessageHandler qtHandler = nullptr;
 
 // Drops the platform plug-ins' warnings while Qt tries the platforms; keeps everything else.
-void QuietPlatformChoice(QtMsgType Type, const QMessageLogContext& Context, const QString& Text) {
-    const bool Platform = Context.category != nullptr && qstrncmp(Context.category, "qt.qpa", 6) == 0;
-    if (Type != QtFatalMsg && Platform) {
+void QuietPlatformChoice(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText) {
+    const bool platform =
+        AContext.category != nullptr && qstrncmp(AContext.category, "qt.qpa", 6) == 0;
+    if (AType != QtFatalMsg && platform) {
         return;
     }
-    if (QtHandler != nullptr) {
-        QtHandler(Type, Context, Text);
+    if (qtHandler != nullptr) {
+        qtHandler(AType, AContext, AText);
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QStringList Params;
-    for (int I = 1; I < argc; ++I) {
-        Params.append(QString::fromLocal8Bit(argv[I]));
+    QStringList params;
+    for (int i = 1; i < argc; ++i) {
+        params.append(QString::fromLocal8Bit(argv[i]));
     }
     // Answered before anything else: no guard, no hand-over, no display.
-    if (const std::optional<QString> Answer = CommandLineAnswer(Params)) {
-        std::fputs(Answer->toLocal8Bit().constData(), stdout);
+    if (const std::optional<QString> answer = CommandLineAnswer(params)) {
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
 
     // Made before the rest and freed last: the guard outlives everything below.
-    TMutexCheck MutexCheck(GuardName);
+    TMutexCheck mutexCheck(GuardName);
 
-    if (MutexCheck.AlreadyExists()) {
+    if (mutexCheck.AlreadyExists()) {
         // A forwarding start: no display, no application object, no window, no router.
-        MutexCheck.PostParamDDE(Topic, Topic, AbsolutiseTrafficPaths(Params, QDir::currentPath()));
+        mutexCheck.PostParamDDE(Topic, Topic, AbsolutiseTrafficPaths(params, QDir::currentPath()));
         return 0;
     }
 
     THttpClient::GlobalInit();
     // A start from cron has no runtime folder in its environment; Qt would say so on every start.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QString Runtime = RoamletRuntimeDir();
-        if (!Runtime.isEmpty()) {
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime));
+        const QString runtime = RoamletRuntimeDir();
+        if (!runtime.isEmpty()) {
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
         }
     }
-    const QByteArray Platform = PlatformChoice();
-    if (!Platform.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", Platform);
+    const QByteArray platform = PlatformChoice();
+    if (!platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platform);
     }
     // A display that cannot be opened is our message to give, once, not Qt's.
-    QtHandler = qInstallMessageHandler(QuietPlatformChoice);
+    qtHandler = qInstallMessageHandler(QuietPlatformChoice);
     // The command words are ours alone: Qt sees none of them (no "-platform", "-style", ...).
-    int QtArgc = 1;
-    char* QtArgv[] = {argv[0], nullptr};
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
     {
-        QApplication App(QtArgc, QtArgv);
-        qInstallMessageHandler(QtHandler);
+        QApplication app(qtArgc, qtArgv);
+        qInstallMessageHandler(qtHandler);
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            if (Platform != "offscreen") {
-                std::fprintf(stderr, "roamlet: cannot open the display \"%s\"; running without one\n",
-                             qgetenv("DISPLAY").constData());
+            if (platform != "offscreen") {
+                LogLine(AppLog(), QStringLiteral("cannot open the display \"%1\"; running without one")
+                                      .arg(qEnvironmentVariable("DISPLAY")));
             }
             // Headless, the tray icon has no platform to talk to; Qt says so at every start, and a
             // cron job's mail would carry it each time.
             QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect.warning=false"));
         }
-        RunFirstStart(App, Params);
+        RunFirstStart(app, params);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "history/UsageHistory.h"
 
+#include "common/ProgramLog.h"
 #include "shell/WritableEntry.h"
 
 #include <QDir>
@@ -11,9 +12,11 @@
 #include <QVariant>
 
 #include <atomic>
-#include <cstdio>
+#include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(HistoryLog, "roamlet.history")
 
 constexpr int SchemaVersion = 1;
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
@@ -55,6 +58,34 @@ QSqlQuery Run(const QSqlDatabase& ADb, const QString& ASql, const QVariantList& 
     }
     return q;
 }
+
+// One transaction: begun at construction, rolled back unless committed.
+class TTransaction {
+public:
+    explicit TTransaction(QSqlDatabase ADb) : FDb(std::move(ADb)) {
+        if (!FDb.transaction()) {
+            throw ESqlFailure{FDb.lastError().text()};
+        }
+    }
+    ~TTransaction() {
+        if (!FDone) {
+            FDb.rollback();
+        }
+    }
+    TTransaction(const TTransaction&) = delete;
+    TTransaction& operator=(const TTransaction&) = delete;
+
+    void Commit() {
+        if (!FDb.commit()) {
+            throw ESqlFailure{FDb.lastError().text()};  // the destructor rolls back
+        }
+        FDone = true;
+    }
+
+private:
+    QSqlDatabase FDb;
+    bool FDone = false;
+};
 
 QString TimeText(const QDateTime& ATime) {
     return ATime.toString(Qt::ISODate);
@@ -118,21 +149,12 @@ bool TUsageHistory::Open() {
         mode.finish();
         Run(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
         if (stored < SchemaVersion) {
-            if (!db.transaction()) {
-                throw ESqlFailure{db.lastError().text()};
+            TTransaction transaction(db);
+            for (const char* statement : Schema) {
+                Run(db, QString::fromLatin1(statement));
             }
-            try {
-                for (const char* statement : Schema) {
-                    Run(db, QString::fromLatin1(statement));
-                }
-                Run(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
-            } catch (...) {
-                db.rollback();
-                throw;
-            }
-            if (!db.commit()) {
-                throw ESqlFailure{db.lastError().text()};
-            }
+            Run(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+            transaction.Commit();
         }
     } catch (const ESqlFailure& e) {
         Pause(e.Reason);
@@ -153,9 +175,8 @@ void TUsageHistory::Pause(const QString& AReason) {
     FOpen = false;
     if (!FReported) {
         FReported = true;
-        std::fprintf(stderr, "roamlet: usage history paused: %s: %s\n",
-                     qUtf8Printable(QDir::toNativeSeparators(FFileName)),
-                     qUtf8Printable(AReason.trimmed()));
+        LogLine(HistoryLog(), QStringLiteral("usage history paused: %1: %2")
+                                  .arg(QDir::toNativeSeparators(FFileName), AReason.trimmed()));
     }
 }
 
@@ -165,64 +186,52 @@ bool TUsageHistory::Record(const TTrafficRead& ARead, const QDateTime& ANow) {
     }
     QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     try {
-        if (!db.transaction()) {
-            throw ESqlFailure{db.lastError().text()};
+        TTransaction transaction(db);
+        QSqlQuery last = Run(db, QStringLiteral(
+            "SELECT w2_down, w2_up, lte_down, lte_up, wimax_down, wimax_up, reset"
+            " FROM reading WHERE id = 1"));
+        std::optional<THistoryReading> previous;
+        if (last.next()) {
+            THistoryReading p;
+            p.Counters = {last.value(0).toLongLong(), last.value(1).toLongLong(),
+                          last.value(2).toLongLong(), last.value(3).toLongLong(),
+                          last.value(4).toLongLong(), last.value(5).toLongLong()};
+            p.ResetDate = QDateTime::fromString(last.value(6).toString(), Qt::ISODate);
+            previous = p;
         }
-        try {
-            QSqlQuery last = Run(db, QStringLiteral(
-                "SELECT w2_down, w2_up, lte_down, lte_up, wimax_down, wimax_up, reset"
-                " FROM reading WHERE id = 1"));
-            std::optional<THistoryReading> previous;
-            if (last.next()) {
-                THistoryReading p;
-                p.Counters = {last.value(0).toLongLong(), last.value(1).toLongLong(),
-                              last.value(2).toLongLong(), last.value(3).toLongLong(),
-                              last.value(4).toLongLong(), last.value(5).toLongLong()};
-                p.ResetDate = QDateTime::fromString(last.value(6).toString(), Qt::ISODate);
-                previous = p;
-            }
-            last.finish();
-            if (!previous && !ARead.WimaxAnswered) {
-                // Counting starts from a whole read: a WiMAX pair missing now would be booked
-                // whole by the next read that has it.
-                db.rollback();
-                return true;
-            }
-            const THistoryReading next = NextReading(previous.value_or(THistoryReading{}), ARead);
-            if (previous) {
-                const TTrafficCounters d = ReadingDelta(*previous, ARead);
-                if (DayTotal(d) != 0) {
-                    Run(db,
-                        QStringLiteral(
-                            "INSERT INTO hourly (day, hour, w2_down, w2_up, lte_down, lte_up,"
-                            " wimax_down, wimax_up) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
-                            " ON CONFLICT (day, hour) DO UPDATE SET"
-                            " w2_down = w2_down + excluded.w2_down,"
-                            " w2_up = w2_up + excluded.w2_up,"
-                            " lte_down = lte_down + excluded.lte_down,"
-                            " lte_up = lte_up + excluded.lte_up,"
-                            " wimax_down = wimax_down + excluded.wimax_down,"
-                            " wimax_up = wimax_up + excluded.wimax_up"),
-                        {ANow.date().toString(DayFormat), ANow.time().hour(), d.W2Down, d.W2Up,
-                         d.LteDown, d.LteUp, d.WDown, d.WUp});
-                }
-            }
-            const TTrafficCounters& c = next.Counters;
-            Run(db,
-                QStringLiteral("INSERT OR REPLACE INTO reading (id, time, w2_down, w2_up,"
-                               " lte_down, lte_up, wimax_down, wimax_up, reset)"
-                               " VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {TimeText(ANow), c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp,
-                 next.ResetDate.isValid() ? QVariant(TimeText(next.ResetDate)) : QVariant()});
-        } catch (...) {
-            db.rollback();
-            throw;
+        last.finish();
+        if (!previous && !ARead.WimaxAnswered) {
+            // Counting starts from a whole read: a WiMAX pair missing now would be booked
+            // whole by the next read that has it.
+            return true;
         }
-        if (!db.commit()) {
-            const QString reason = db.lastError().text();
-            db.rollback();
-            throw ESqlFailure{reason};
+        const THistoryReading next = NextReading(previous.value_or(THistoryReading{}), ARead);
+        if (previous) {
+            const TTrafficCounters d = ReadingDelta(*previous, ARead);
+            if (DayTotal(d) != 0) {
+                Run(db,
+                    QStringLiteral(
+                        "INSERT INTO hourly (day, hour, w2_down, w2_up, lte_down, lte_up,"
+                        " wimax_down, wimax_up) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"
+                        " ON CONFLICT (day, hour) DO UPDATE SET"
+                        " w2_down = w2_down + excluded.w2_down,"
+                        " w2_up = w2_up + excluded.w2_up,"
+                        " lte_down = lte_down + excluded.lte_down,"
+                        " lte_up = lte_up + excluded.lte_up,"
+                        " wimax_down = wimax_down + excluded.wimax_down,"
+                        " wimax_up = wimax_up + excluded.wimax_up"),
+                    {ANow.date().toString(DayFormat), ANow.time().hour(), d.W2Down, d.W2Up,
+                     d.LteDown, d.LteUp, d.WDown, d.WUp});
+            }
         }
+        const TTrafficCounters& c = next.Counters;
+        Run(db,
+            QStringLiteral("INSERT OR REPLACE INTO reading (id, time, w2_down, w2_up,"
+                           " lte_down, lte_up, wimax_down, wimax_up, reset)"
+                           " VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {TimeText(ANow), c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp,
+             next.ResetDate.isValid() ? QVariant(TimeText(next.ResetDate)) : QVariant()});
+        transaction.Commit();
     } catch (const ESqlFailure& e) {
         Pause(e.Reason);
         return false;

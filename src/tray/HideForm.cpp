@@ -3,6 +3,7 @@
 #include <QSystemTrayIcon>
 
 #include "common/CommonLib.h"
+#include "common/ProgramLog.h"
 #include "history/UsageRecorder.h"
 #include "shell/CommandWords.h"
 #include "shell/RoamletChannel.h"
@@ -11,9 +12,10 @@
 
 #include <QGuiApplication>
 
-#include <cstdio>
 
 namespace {
+
+Q_LOGGING_CATEGORY(TrayLog, "roamlet.tray")
 
 const QString ChannelTopic = QStringLiteral("Roamlet");
 // At login the panel often comes up after the program.
@@ -46,10 +48,10 @@ void THideForm::FormCreate(const QStringList& AParams) {
         connect(wait, &TTrayHostWait::Ready, this, [this, wait](bool AFound) {
             wait->deleteLater();
             if (!AFound) {
-                std::fputs("roamlet: no system tray found; the icon shows once one appears. On "
-                           "GNOME, install the AppIndicator extension "
-                           "(gnome-shell-extension-appindicator).\n",
-                           stderr);
+                LogLine(TrayLog(), QStringLiteral(
+                                       "no system tray found; the icon shows once one appears. "
+                                       "On GNOME, install the AppIndicator extension "
+                                       "(gnome-shell-extension-appindicator)."));
             }
             CreateTrayIcon();
         });
@@ -105,8 +107,7 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
         // After the reads already asked for, so that the history holds what they book.
         History->WriteCsvAfterReads(plan.HistoryFile, [file = plan.HistoryFile](bool AWritten) {
             if (!AWritten) {
-                std::fprintf(stderr, "roamlet: cannot write the usage history to %s\n",
-                             qUtf8Printable(file));
+                LogLine(TrayLog(), QStringLiteral("cannot write the usage history to %1").arg(file));
             }
         });
     }

@@ -7,14 +7,14 @@
 namespace {
 
 // XDG base folders must be absolute; a relative value is ignored as if unset.
-QString AbsoluteEnvPath(const char* name) {
-    const QString value = qEnvironmentVariable(name);
+QString AbsoluteEnvPath(const char* AName) {
+    const QString value = qEnvironmentVariable(AName);
     return value.startsWith(QLatin1Char('/')) ? value : QString();
 }
 
-QString WithoutTrailingDelimiter(const QString& path) {
+QString WithoutTrailingDelimiter(const QString& APath) {
     // cleanPath drops trailing and doubled delimiters but keeps the root "/" itself.
-    return path.isEmpty() ? path : QDir::cleanPath(path);
+    return APath.isEmpty() ? APath : QDir::cleanPath(APath);
 }
 
 QString AppDataFolder() {
@@ -31,10 +31,10 @@ QString AppDataFolder() {
 
 // Digits in groups of three, always ASCII digits and groups of three whatever the locale's own
 // digit shapes and group sizes; only the separator comes from the locale.
-QString GroupedDigits(qint64 value, const QLocale& locale) {
-    const QString separator = locale.groupSeparator();
+QString GroupedDigits(qint64 AValue, const QLocale& ALocale) {
+    const QString separator = ALocale.groupSeparator();
     // Magnitude as unsigned so that the smallest qint64 does not overflow.
-    quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    quint64 magnitude = AValue < 0 ? 0 - static_cast<quint64>(AValue) : static_cast<quint64>(AValue);
     const QString digits = QString::number(magnitude);
     QString grouped;
     for (qsizetype i = 0; i < digits.size(); ++i) {
@@ -43,7 +43,7 @@ QString GroupedDigits(qint64 value, const QLocale& locale) {
         }
         grouped += digits.at(i);
     }
-    return value < 0 ? QLatin1Char('-') + grouped : grouped;
+    return AValue < 0 ? QLatin1Char('-') + grouped : grouped;
 }
 
 bool AsciiCaseInsensitiveEqual(const QString& a, const QString& b) {
@@ -64,31 +64,31 @@ bool AsciiCaseInsensitiveEqual(const QString& a, const QString& b) {
 
 }  // namespace
 
-QString GetSpecialFolder(int id) {
-    if (id == CSIDL_APPDATA) {
+QString GetSpecialFolder(int AId) {
+    if (AId == CSIDL_APPDATA) {
         return WithoutTrailingDelimiter(AppDataFolder());
     }
     return QString();
 }
 
-QString GetFolder_UserApp(const QString& subFolder, bool create) {
+QString GetFolder_UserApp(const QString& ASubFolder, bool ACreate) {
     QString result = GetSpecialFolder(CSIDL_APPDATA);
     if (!result.endsWith(QLatin1Char('/'))) {
         result += QLatin1Char('/');
     }
-    result += subFolder;
+    result += ASubFolder;
     // isDir() follows symbolic links, so a link to a folder counts as the folder.
-    if (create && !QFileInfo(result).isDir()) {
+    if (ACreate && !QFileInfo(result).isDir()) {
         QDir().mkpath(result);
     }
     return result;
 }
 
-bool StrIsNull(const QString& text, bool trimFirst) {
-    if (!trimFirst) {
-        return text.isEmpty();
+bool StrIsNull(const QString& AText, bool ATrimFirst) {
+    if (!ATrimFirst) {
+        return AText.isEmpty();
     }
-    for (const QChar c : text) {
+    for (const QChar c : AText) {
         if (c.unicode() > 32) {
             return false;
         }
@@ -96,101 +96,101 @@ bool StrIsNull(const QString& text, bool trimFirst) {
     return true;
 }
 
-bool StrIsNotNull(const QString& text, bool trimFirst) {
-    return !StrIsNull(text, trimFirst);
+bool StrIsNotNull(const QString& AText, bool ATrimFirst) {
+    return !StrIsNull(AText, ATrimFirst);
 }
 
-QString TrimControl(const QString& text) {
+QString TrimControl(const QString& AText) {
     qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first].unicode() <= 32) {
+    qsizetype last = AText.size();
+    while (first < last && AText[first].unicode() <= 32) {
         ++first;
     }
-    while (last > first && text[last - 1].unicode() <= 32) {
+    while (last > first && AText[last - 1].unicode() <= 32) {
         --last;
     }
-    return text.mid(first, last - first);
+    return AText.mid(first, last - first);
 }
 
-QString StrReplace(const QString& text, const QString& oldPattern, const QString& newPattern,
-                   bool caseSensitive, bool replaceAll) {
-    if (oldPattern.isEmpty()) {
-        return text;
+QString StrReplace(const QString& AText, const QString& AOldPattern, const QString& ANewPattern,
+                   bool ACaseSensitive, bool AReplaceAll) {
+    if (AOldPattern.isEmpty()) {
+        return AText;
     }
-    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Qt::CaseSensitivity cs = ACaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
     QString result;
     qsizetype from = 0;
     while (true) {
-        const qsizetype at = text.indexOf(oldPattern, from, cs);
+        const qsizetype at = AText.indexOf(AOldPattern, from, cs);
         if (at < 0) {
             break;
         }
-        result += QStringView(text).mid(from, at - from);
-        result += newPattern;
-        from = at + oldPattern.size();
-        if (!replaceAll) {
+        result += QStringView(AText).mid(from, at - from);
+        result += ANewPattern;
+        from = at + AOldPattern.size();
+        if (!AReplaceAll) {
             break;
         }
     }
-    result += QStringView(text).mid(from);
+    result += QStringView(AText).mid(from);
     return result;
 }
 
-QString BoolToString(bool value, const QString& trueText, const QString& falseText) {
-    return value ? trueText : falseText;
+QString BoolToString(bool AValue, const QString& ATrueText, const QString& AFalseText) {
+    return AValue ? ATrueText : AFalseText;
 }
 
-int BoolToInteger(bool value, int trueValue, int falseValue) {
-    return value ? trueValue : falseValue;
+int BoolToInteger(bool AValue, int ATrueValue, int AFalseValue) {
+    return AValue ? ATrueValue : AFalseValue;
 }
 
-QString KByte1024(qint64 count, bool allowMB, bool allowGB, bool noBlank) {
-    return KByte1024(count, allowMB, allowGB, noBlank, QLocale::system());
+QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank) {
+    return KByte1024(ACount, AAllowMB, AAllowGB, ANoBlank, QLocale::system());
 }
 
-QString KByte1024(qint64 count, bool allowMB, bool allowGB, bool noBlank, const QLocale& locale) {
-    constexpr qint64 KB = 1024;
-    constexpr qint64 MB = KB * KB;
-    constexpr qint64 GB = MB * KB;
-    if (count < 0) {
+QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank, const QLocale& ALocale) {
+    constexpr qint64 kb = 1024;
+    constexpr qint64 mb = kb * kb;
+    constexpr qint64 gb = mb * kb;
+    if (ACount < 0) {
         return QString();
     }
-    const QString blank = noBlank ? QString() : QStringLiteral(" ");
+    const QString blank = ANoBlank ? QString() : QStringLiteral(" ");
     // The rounding-up tests look one unit finer than the unit shown (MB looks at the KB
     // remainder, GB at the MB remainder), so a count just above a whole unit is not rounded up.
-    if (allowGB && count > GB) {
-        return GroupedDigits(count / GB + (count % MB > 0 ? 1 : 0), locale) + blank +
+    if (AAllowGB && ACount > gb) {
+        return GroupedDigits(ACount / gb + (ACount % mb > 0 ? 1 : 0), ALocale) + blank +
                QStringLiteral("GB");
     }
-    if (allowMB && count > MB) {
-        return GroupedDigits(count / MB + (count % KB > 0 ? 1 : 0), locale) + blank +
+    if (AAllowMB && ACount > mb) {
+        return GroupedDigits(ACount / mb + (ACount % kb > 0 ? 1 : 0), ALocale) + blank +
                QStringLiteral("MB");
     }
-    if (count > KB) {
-        return GroupedDigits(count / KB + (count % KB > 0 ? 1 : 0), locale) + blank +
+    if (ACount > kb) {
+        return GroupedDigits(ACount / kb + (ACount % kb > 0 ? 1 : 0), ALocale) + blank +
                QStringLiteral("KB");
     }
-    return QString::number(count) + blank + QStringLiteral("B");
+    return QString::number(ACount) + blank + QStringLiteral("B");
 }
 
-QString IntToCommaStr(qint64 value) {
-    return IntToCommaStr(value, QLocale::system());
+QString IntToCommaStr(qint64 AValue) {
+    return IntToCommaStr(AValue, QLocale::system());
 }
 
-QString IntToCommaStr(qint64 value, const QLocale& locale) {
-    return GroupedDigits(value, locale);
+QString IntToCommaStr(qint64 AValue, const QLocale& ALocale) {
+    return GroupedDigits(AValue, ALocale);
 }
 
-bool ParamKeyExists(const QString& key) {
+bool ParamKeyExists(const QString& AKey) {
     if (QCoreApplication::instance() == nullptr) {
         return false;
     }
-    return ParamKeyExists(key, QCoreApplication::arguments().mid(1));
+    return ParamKeyExists(AKey, QCoreApplication::arguments().mid(1));
 }
 
-bool ParamKeyExists(const QString& key, const QStringList& params) {
-    for (qsizetype i = params.size() - 1; i >= 0; --i) {
-        if (AsciiCaseInsensitiveEqual(params.at(i), key)) {
+bool ParamKeyExists(const QString& AKey, const QStringList& AParams) {
+    for (qsizetype i = AParams.size() - 1; i >= 0; --i) {
+        if (AsciiCaseInsensitiveEqual(AParams.at(i), AKey)) {
             return true;
         }
     }

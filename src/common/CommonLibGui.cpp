@@ -12,8 +12,8 @@
 
 namespace {
 
-QString CaptionFor(QMessageBox::Icon kind) {
-    switch (kind) {
+QString CaptionFor(QMessageBox::Icon AKind) {
+    switch (AKind) {
         case QMessageBox::Information:
             return QStringLiteral("情報");
         case QMessageBox::Critical:
@@ -31,20 +31,20 @@ QString CaptionFor(QMessageBox::Icon kind) {
 // A message box that, once Qt has sized it, centres itself on a given screen rectangle.
 class TCentredMessageBox : public QMessageBox {
 public:
-    TCentredMessageBox(Icon kind, const QString& msg, StandardButtons buttons, QWidget* owner,
-                       const QRect& ownerRect, bool snapCursor)
-        : QMessageBox(kind, CaptionFor(kind), msg, buttons, owner),
-          FOwnerRect(ownerRect),
-          FSnapCursor(snapCursor) {
+    TCentredMessageBox(Icon AKind, const QString& AMsg, StandardButtons AButtons, QWidget* AOwner,
+                       const QRect& AOwnerRect, bool ASnapCursor)
+        : QMessageBox(AKind, CaptionFor(AKind), AMsg, AButtons, AOwner),
+          FOwnerRect(AOwnerRect),
+          FSnapCursor(ASnapCursor) {
         // Messages carry file names and router answers: shown as they are, never as markup.
         setTextFormat(Qt::PlainText);
     }
 
 protected:
-    void showEvent(QShowEvent* event) override {
+    void showEvent(QShowEvent* AEvent) override {
         // The base sizes the box and lets QDialog place it inside the screen; place it again.
-        QMessageBox::showEvent(event);
-        if (event->spontaneous()) {
+        QMessageBox::showEvent(AEvent);
+        if (AEvent->spontaneous()) {
             return;
         }
         const QSize size = frameGeometry().size();
@@ -63,58 +63,58 @@ private:
     bool FSnapCursor;
 };
 
-QRect ScreenRect(const QWidget* widget) {
-    if (widget->isWindow()) {
-        return widget->frameGeometry();
+QRect ScreenRect(const QWidget* AWidget) {
+    if (AWidget->isWindow()) {
+        return AWidget->frameGeometry();
     }
-    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    return QRect(AWidget->mapToGlobal(QPoint(0, 0)), AWidget->size());
 }
 
-void LabelOkButton(QMessageBox& box) {
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+void LabelOkButton(QMessageBox& ABox) {
+    if (QAbstractButton* ok = ABox.button(QMessageBox::Ok)) {
         ok->setText(QStringLiteral("OK"));
     }
 }
 
 // A text with a scheme ("https://...", "mailto:...") is a URL; anything else, and anything that
 // names an existing file, is a local path.
-QUrl UrlToOpen(const QString& file) {
-    if (!file.startsWith(QLatin1Char('/')) && !QFileInfo::exists(file)) {
-        const QUrl url(file, QUrl::StrictMode);
+QUrl UrlToOpen(const QString& AFile) {
+    if (!AFile.startsWith(QLatin1Char('/')) && !QFileInfo::exists(AFile)) {
+        const QUrl url(AFile, QUrl::StrictMode);
         if (url.isValid() && !url.scheme().isEmpty()) {
             return url;
         }
     }
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    return QUrl::fromLocalFile(QFileInfo(AFile).absoluteFilePath());
 }
 
 }  // namespace
 
-QMessageBox::StandardButton MsgDlg(const QString& msg, QMessageBox::Icon kind,
-                                   QMessageBox::StandardButtons buttons, QWidget* owner) {
-    if (owner == nullptr) {
-        owner = QApplication::activeWindow();
+QMessageBox::StandardButton MsgDlg(const QString& AMsg, QMessageBox::Icon AKind,
+                                   QMessageBox::StandardButtons AButtons, QWidget* AOwner) {
+    if (AOwner == nullptr) {
+        AOwner = QApplication::activeWindow();
     }
-    if (owner == nullptr) {
-        QMessageBox box(kind, CaptionFor(kind), msg, buttons);
+    if (AOwner == nullptr) {
+        QMessageBox box(AKind, CaptionFor(AKind), AMsg, AButtons);
         LabelOkButton(box);
         return static_cast<QMessageBox::StandardButton>(box.exec());
     }
     const bool active = QApplication::activeWindow() != nullptr;
-    TCentredMessageBox box(kind, msg, buttons, owner, ScreenRect(owner), active);
+    TCentredMessageBox box(AKind, AMsg, AButtons, AOwner, ScreenRect(AOwner), active);
     LabelOkButton(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void MoveMouseCursorToDefaultButton(QWidget* window) {
-    MoveMouseCursorToDefaultButton(window, false);
+void MoveMouseCursorToDefaultButton(QWidget* AWindow) {
+    MoveMouseCursorToDefaultButton(AWindow, false);
 }
 
-void MoveMouseCursorToDefaultButton(QWidget* window, bool snapToDefaultButton) {
-    if (!snapToDefaultButton || window == nullptr) {
+void MoveMouseCursorToDefaultButton(QWidget* AWindow, bool ASnapToDefaultButton) {
+    if (!ASnapToDefaultButton || AWindow == nullptr) {
         return;
     }
-    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    const QList<QPushButton*> buttons = AWindow->findChildren<QPushButton*>();
     for (auto it = buttons.crbegin(); it != buttons.crend(); ++it) {
         if ((*it)->isDefault()) {
             const QPushButton* button = *it;
@@ -125,18 +125,18 @@ void MoveMouseCursorToDefaultButton(QWidget* window, bool snapToDefaultButton) {
     }
 }
 
-bool ShellExec(const QString& file, const QString& params, bool inThread) {
-    if (inThread) {
+bool ShellExec(const QString& AFile, const QString& AParams, bool AInThread) {
+    if (AInThread) {
         auto* thread = new TShellExecuteThread;
-        thread->SetFileName(file);
-        thread->SetParameter(params);
+        thread->SetFileName(AFile);
+        thread->SetParameter(AParams);
         thread->start();
         return true;
     }
-    if (file.isEmpty()) {
+    if (AFile.isEmpty()) {
         return false;
     }
-    return QDesktopServices::openUrl(UrlToOpen(file));
+    return QDesktopServices::openUrl(UrlToOpen(AFile));
 }
 
 TShellExecuteThread::TShellExecuteThread(QObject* parent) : QThread(parent) {

@@ -6,26 +6,26 @@
 
 class QWidget;
 
-// A standard message box centred on owner's window rectangle, even where that puts part of it
-// off the screen. Without owner the active window stands in for it; with neither the box takes
+// A standard message box centred on AOwner's window rectangle, even where that puts part of it
+// off the screen. Without AOwner the active window stands in for it; with neither the box takes
 // its default place. Captions: "情報" for information, "エラー" for error. Returns the button
 // that closed the box.
-QMessageBox::StandardButton MsgDlg(const QString& msg, QMessageBox::Icon kind,
-                                   QMessageBox::StandardButtons buttons, QWidget* owner);
+QMessageBox::StandardButton MsgDlg(const QString& AMsg, QMessageBox::Icon AKind,
+                                   QMessageBox::StandardButtons AButtons, QWidget* AOwner);
 
 // Moves the mouse pointer to the centre of the window's default push button when the desktop
 // asks for that. No public desktop setting exists for it here, so this form does nothing; Qt's
 // dialogs already follow the platform's own setting where there is one.
-void MoveMouseCursorToDefaultButton(QWidget* window);
+void MoveMouseCursorToDefaultButton(QWidget* AWindow);
 // The same with the desktop's preference given.
-void MoveMouseCursorToDefaultButton(QWidget* window, bool snapToDefaultButton);
+void MoveMouseCursorToDefaultButton(QWidget* AWindow, bool ASnapToDefaultButton);
 
 // Opens a file, folder or URL with the desktop's default handler: a folder shows in the file
 // manager. Never goes through a shell, so quotes, blanks or ";" in a name are just part of the
-// name. params cannot be handed to a desktop handler and is not used. Without inThread the
+// name. AParams cannot be handed to a desktop handler and is not used. Without AInThread the
 // result says whether the desktop accepted the request. With inThread the open is handed off
 // and true comes back at once.
-bool ShellExec(const QString& file, const QString& params, bool inThread);
+bool ShellExec(const QString& AFile, const QString& AParams, bool AInThread);
 
 // Carries out one open off the caller's path and deletes itself when done. Desktop services
 // belong to the GUI thread, so the thread hands the request over to it (queued) and ends.
@@ -38,9 +38,9 @@ public:
     explicit TShellExecuteThread(QObject* parent = nullptr);
 
     QString FileName() const { return FExecFile; }
-    void SetFileName(const QString& value) { FExecFile = value; }
+    void SetFileName(const QString& AValue) { FExecFile = AValue; }
     QString Parameter() const { return FParam; }
-    void SetParameter(const QString& value) { FParam = value; }
+    void SetParameter(const QString& AValue) { FParam = AValue; }
 
 protected:
     void run() override;

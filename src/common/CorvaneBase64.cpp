@@ -12,8 +12,8 @@ constexpr qint64 kChunkGroups = 4096;
 // encoding stops there and the count says what really reached the output.
 class TBase64Writer {
 public:
-    TBase64Writer(QIODevice& output, bool oneBytePerChar)
-        : FOutput(output), FOneBytePerChar(oneBytePerChar) {}
+    TBase64Writer(QIODevice& AOutput, bool AOneBytePerChar)
+        : FOutput(AOutput), FOneBytePerChar(AOneBytePerChar) {}
 
     void Put(char c) {
         FPending += c;
@@ -48,15 +48,15 @@ private:
 
 }  // namespace
 
-qint64 Base64EncodeStream(QIODevice& input, QIODevice& output, bool oneBytePerChar,
-                          qint32 lineLength) {
-    const qint32 lineChars = lineLength / 4 * 4;
-    TBase64Writer writer(output, oneBytePerChar);
+qint64 Base64EncodeStream(QIODevice& AInput, QIODevice& AOutput, bool AOneBytePerChar,
+                          qint32 ALineLength) {
+    const qint32 lineChars = ALineLength / 4 * 4;
+    TBase64Writer writer(AOutput, AOneBytePerChar);
     qint32 onLine = 0;
     bool more = true;
     while (more) {
         // A short read means the input is used up: the last group may then be partial.
-        const QByteArray chunk = input.read(3 * kChunkGroups);
+        const QByteArray chunk = AInput.read(3 * kChunkGroups);
         more = chunk.size() == 3 * kChunkGroups;
         for (qsizetype at = 0; at < chunk.size(); at += 3) {
             const qsizetype n = qMin<qsizetype>(3, chunk.size() - at);
@@ -83,10 +83,10 @@ qint64 Base64EncodeStream(QIODevice& input, QIODevice& output, bool oneBytePerCh
     return writer.Written();
 }
 
-QString Base64EncodeStreamToString(QIODevice& input) {
+QString Base64EncodeStreamToString(QIODevice& AInput) {
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
-    Base64EncodeStream(input, buffer, true, 0);
+    Base64EncodeStream(AInput, buffer, true, 0);
     return QString::fromLatin1(encoded);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-int digitValue(QChar c, int base) {
+int digitValue(QChar c, int ABase) {
     const char16_t u = c.unicode();
     int v = -1;
     if (u >= '0' && u <= '9') {
@@ -14,29 +14,29 @@ int digitValue(QChar c, int base) {
     } else if (u >= 'A' && u <= 'F') {
         v = u - 'A' + 10;
     }
-    return v < base ? v : -1;
+    return v < ABase ? v : -1;
 }
 
 // Parses into a magnitude with a sign, refusing anything outside [min, max].
-bool parse(const QString& text, qint64 min, qint64 max, qint64& out) {
+bool parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& AOut) {
     qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && text[i] == u' ') {
+    const qsizetype n = AText.size();
+    while (i < n && AText[i] == u' ') {
         ++i;
     }
     bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        negative = text[i] == u'-';
+    if (i < n && (AText[i] == u'-' || AText[i] == u'+')) {
+        negative = AText[i] == u'-';
         ++i;
     }
     int base = 10;
-    if (i < n && text[i] == u'$') {
+    if (i < n && AText[i] == u'$') {
         base = 16;
         ++i;
-    } else if (i < n && (text[i] == u'x' || text[i] == u'X')) {
+    } else if (i < n && (AText[i] == u'x' || AText[i] == u'X')) {
         base = 16;
         ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+    } else if (i + 1 < n && AText[i] == u'0' && (AText[i + 1] == u'x' || AText[i + 1] == u'X')) {
         base = 16;
         i += 2;
     }
@@ -44,10 +44,10 @@ bool parse(const QString& text, qint64 min, qint64 max, qint64& out) {
         return false;
     }
     // The magnitude limit: one more than max is allowed for negative numbers at min.
-    const quint64 limit = negative ? quint64(-(min + 1)) + 1 : quint64(max);
+    const quint64 limit = negative ? quint64(-(AMin + 1)) + 1 : quint64(AMax);
     quint64 magnitude = 0;
     for (; i < n; ++i) {
-        const int d = digitValue(text[i], base);
+        const int d = digitValue(AText[i], base);
         if (d < 0) {
             return false;
         }
@@ -56,7 +56,7 @@ bool parse(const QString& text, qint64 min, qint64 max, qint64& out) {
         }
         magnitude = magnitude * quint64(base) + quint64(d);
     }
-    out = negative ? (magnitude == quint64(std::numeric_limits<qint64>::max()) + 1
+    AOut = negative ? (magnitude == quint64(std::numeric_limits<qint64>::max()) + 1
                           ? std::numeric_limits<qint64>::min()
                           : -qint64(magnitude))
                    : qint64(magnitude);
@@ -65,26 +65,26 @@ bool parse(const QString& text, qint64 min, qint64 max, qint64& out) {
 
 }  // namespace
 
-bool TextToInt32(const QString& text, qint32& value) {
+bool TextToInt32(const QString& AText, qint32& AValue) {
     qint64 v = 0;
-    if (!parse(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), v)) {
+    if (!parse(AText, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), v)) {
         return false;
     }
-    value = qint32(v);
+    AValue = qint32(v);
     return true;
 }
 
-bool TextToInt64(const QString& text, qint64& value) {
-    return parse(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
-                 value);
+bool TextToInt64(const QString& AText, qint64& AValue) {
+    return parse(AText, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+                 AValue);
 }
 
-qint32 TextToInt32Def(const QString& text, qint32 def) {
+qint32 TextToInt32Def(const QString& AText, qint32 ADef) {
     qint32 v = 0;
-    return TextToInt32(text, v) ? v : def;
+    return TextToInt32(AText, v) ? v : ADef;
 }
 
-qint64 TextToInt64Def(const QString& text, qint64 def) {
+qint64 TextToInt64Def(const QString& AText, qint64 ADef) {
     qint64 v = 0;
-    return TextToInt64(text, v) ? v : def;
+    return TextToInt64(AText, v) ? v : ADef;
 }

@@ -145,6 +145,6 @@ void TSha256::Generate() {
 }
 
 // Message words are big-endian; this turns them into host order and back on any host.
-quint32 TSha256::ReverseEndian(quint32 value) {
-    return qFromBigEndian(value);
+quint32 TSha256::ReverseEndian(quint32 AValue) {
+    return qFromBigEndian(AValue);
 }

@@ -30,5 +30,5 @@ protected:
 
 private:
     void Generate();
-    static quint32 ReverseEndian(quint32 value);
+    static quint32 ReverseEndian(quint32 AValue);
 };

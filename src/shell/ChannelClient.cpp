@@ -24,7 +24,7 @@ constexpr milliseconds RetryPause{25};
 
 class TFd {
 public:
-    explicit TFd(int Fd) : FFd(Fd) {}
+    explicit TFd(int AFd) : FFd(AFd) {}
     ~TFd() {
         if (FFd >= 0) {
             ::close(FFd);
@@ -40,70 +40,70 @@ private:
 
 enum class TConnect { Done, NobodyYet, Failed };
 
-TConnect ConnectOnce(int Fd, const sockaddr_un& Addr) {
-    timeval Tv{};
-    Tv.tv_sec = IoTimeout.count() / 1000;
-    Tv.tv_usec = (IoTimeout.count() % 1000) * 1000;
+TConnect ConnectOnce(int AFd, const sockaddr_un& ADdr) {
+    timeval tv{};
+    tv.tv_sec = IoTimeout.count() / 1000;
+    tv.tv_usec = (IoTimeout.count() % 1000) * 1000;
     // On a local socket the send time-out also bounds connect().
-    ::setsockopt(Fd, SOL_SOCKET, SO_SNDTIMEO, &Tv, sizeof Tv);
-    int Rc;
+    ::setsockopt(AFd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    int rc;
     do {
-        Rc = ::connect(Fd, reinterpret_cast<const sockaddr*>(&Addr), sizeof Addr);
-    } while (Rc != 0 && errno == EINTR);
-    if (Rc == 0) {
+        rc = ::connect(AFd, reinterpret_cast<const sockaddr*>(&ADdr), sizeof ADdr);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
         return TConnect::Done;
     }
     return (errno == ENOENT || errno == ECONNREFUSED) ? TConnect::NobodyYet : TConnect::Failed;
 }
 
-bool PeerIsThisUser(int Fd) {
-    ucred Cred{};
-    socklen_t Len = sizeof Cred;
-    return ::getsockopt(Fd, SOL_SOCKET, SO_PEERCRED, &Cred, &Len) == 0 && Cred.uid == ::geteuid();
+bool PeerIsThisUser(int AFd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    return ::getsockopt(AFd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 && cred.uid == ::geteuid();
 }
 
-bool WriteAll(int Fd, const QByteArray& Data) {
-    qsizetype Done = 0;
-    while (Done < Data.size()) {
-        const ssize_t N = ::send(Fd, Data.constData() + Done, Data.size() - Done, MSG_NOSIGNAL);
-        if (N < 0) {
+bool WriteAll(int AFd, const QByteArray& AData) {
+    qsizetype done = 0;
+    while (done < AData.size()) {
+        const ssize_t n = ::send(AFd, AData.constData() + done, AData.size() - done, MSG_NOSIGNAL);
+        if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             return false;
         }
-        Done += N;
+        done += n;
     }
     return true;
 }
 
 }  // namespace
 
-bool SendMacroLines(const QString& SocketPath, const QStringList& Lines, milliseconds Wait) {
-    const QByteArray Frame = EncodeMacroFrame(Lines);
-    const QByteArray Path = QFile::encodeName(SocketPath);
-    sockaddr_un Addr{};
-    Addr.sun_family = AF_UNIX;
-    if (Frame.isEmpty() || Path.isEmpty() || Path.size() >= qsizetype(sizeof Addr.sun_path)) {
+bool SendMacroLines(const QString& ASocketPath, const QStringList& ALines, milliseconds AWait) {
+    const QByteArray frame = EncodeMacroFrame(ALines);
+    const QByteArray path = QFile::encodeName(ASocketPath);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (frame.isEmpty() || path.isEmpty() || path.size() >= qsizetype(sizeof addr.sun_path)) {
         return false;
     }
-    std::memcpy(Addr.sun_path, Path.constData(), Path.size());
+    std::memcpy(addr.sun_path, path.constData(), path.size());
 
-    const auto Deadline = Clock::now() + Wait;
+    const auto deadline = Clock::now() + AWait;
     for (;;) {
-        TFd Sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (Sock.Get() < 0) {
+        TFd sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (sock.Get() < 0) {
             return false;
         }
-        switch (ConnectOnce(Sock.Get(), Addr)) {
+        switch (ConnectOnce(sock.Get(), addr)) {
             case TConnect::Done:
-                return PeerIsThisUser(Sock.Get()) && WriteAll(Sock.Get(), Frame);
+                return PeerIsThisUser(sock.Get()) && WriteAll(sock.Get(), frame);
             case TConnect::Failed:
                 return false;
             case TConnect::NobodyYet:
                 break;
         }
-        if (Clock::now() + RetryPause > Deadline) {
+        if (Clock::now() + RetryPause > deadline) {
             return false;
         }
         std::this_thread::sleep_for(RetryPause);

@@ -10,5 +10,5 @@
 // Connects to SocketPath, trying again while nobody listens there yet, for up to Wait; checks
 // that the listener runs as this user; writes the lines as one message and disconnects.
 // True once the whole message is written; its handling is not waited for.
-bool SendMacroLines(const QString& SocketPath, const QStringList& Lines,
-                    std::chrono::milliseconds Wait);
+bool SendMacroLines(const QString& ASocketPath, const QStringList& ALines,
+                    std::chrono::milliseconds AWait);

@@ -5,58 +5,58 @@
 #include <QStringDecoder>
 #include <QtEndian>
 
-QByteArray EncodeMacroFrame(const QStringList& Lines) {
-    QByteArray Text;
-    for (const QString& Line : Lines) {
-        Text += Line.toUtf8();
-        Text += "\r\n";
+QByteArray EncodeMacroFrame(const QStringList& ALines) {
+    QByteArray text;
+    for (const QString& line : ALines) {
+        text += line.toUtf8();
+        text += "\r\n";
     }
-    if (Text.size() > MaxMacroBytes) {
+    if (text.size() > MaxMacroBytes) {
         return {};
     }
-    QByteArray Frame(4, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(Text.size()), Frame.data());
-    return Frame + Text;
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(text.size()), frame.data());
+    return frame + text;
 }
 
-quint32 MacroFrameLength(const char* Header) {
-    return qFromBigEndian<quint32>(Header);
+quint32 MacroFrameLength(const char* AHeader) {
+    return qFromBigEndian<quint32>(AHeader);
 }
 
-std::optional<QStringList> DecodeMacroText(const QByteArray& Payload) {
-    if (Payload.contains('\0')) {
+std::optional<QStringList> DecodeMacroText(const QByteArray& APayload) {
+    if (APayload.contains('\0')) {
         return std::nullopt;
     }
     // A leading U+FEFF is part of the first line, not a byte-order mark to drop.
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-    const QString Text = Decoder.decode(Payload);
-    if (Decoder.hasError()) {
+    const QString text = decoder.decode(APayload);
+    if (decoder.hasError()) {
         return std::nullopt;
     }
-    return SplitMacroLines(Text);
+    return SplitMacroLines(text);
 }
 
-QStringList SplitMacroLines(QStringView Text) {
-    QStringList Lines;
-    qsizetype Start = 0;
-    qsizetype I = 0;
-    while (I < Text.size()) {
-        const QChar C = Text[I];
-        if (C != u'\r' && C != u'\n') {
-            ++I;
+QStringList SplitMacroLines(QStringView AText) {
+    QStringList lines;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < AText.size()) {
+        const QChar c = AText[i];
+        if (c != u'\r' && c != u'\n') {
+            ++i;
             continue;
         }
-        Lines.append(Text.mid(Start, I - Start).toString());
-        I += (C == u'\r' && I + 1 < Text.size() && Text[I + 1] == u'\n') ? 2 : 1;
-        Start = I;
+        lines.append(AText.mid(start, i - start).toString());
+        i += (c == u'\r' && i + 1 < AText.size() && AText[i + 1] == u'\n') ? 2 : 1;
+        start = i;
     }
-    if (Start < Text.size()) {
-        Lines.append(Text.mid(Start).toString());
+    if (start < AText.size()) {
+        lines.append(AText.mid(start).toString());
     }
-    return Lines;
+    return lines;
 }
 
-QString ChannelSocketPath(const QString& RuntimeDir, const QString& Topic) {
-    return RuntimeDir + u'/' + RuntimeFileName(Topic, QStringLiteral(".sock"));
+QString ChannelSocketPath(const QString& ARuntimeDir, const QString& ATopic) {
+    return ARuntimeDir + u'/' + RuntimeFileName(ATopic, QStringLiteral(".sock"));
 }

@@ -12,18 +12,18 @@
 inline constexpr qsizetype MaxMacroBytes = 64 * 1024;
 
 // The whole message for the lines; empty when the text would exceed MaxMacroBytes.
-QByteArray EncodeMacroFrame(const QStringList& Lines);
+QByteArray EncodeMacroFrame(const QStringList& ALines);
 
 // The text length announced by a message's first four bytes.
-quint32 MacroFrameLength(const char* Header);
+quint32 MacroFrameLength(const char* AHeader);
 
 // The lines of a message's text; none when it is not valid UTF-8 or holds a NUL character,
 // which no command line can.
-std::optional<QStringList> DecodeMacroText(const QByteArray& Payload);
+std::optional<QStringList> DecodeMacroText(const QByteArray& APayload);
 
 // Splits at CR LF, CR or LF; a line break at the very end makes no empty line.
-QStringList SplitMacroLines(QStringView Text);
+QStringList SplitMacroLines(QStringView AText);
 
-// Where the channel for Topic listens inside a runtime folder; it depends on the topic alone,
+// Where the channel for ATopic listens inside a runtime folder; it depends on the topic alone,
 // so the running instance is found whatever the executable is called.
-QString ChannelSocketPath(const QString& RuntimeDir, const QString& Topic);
+QString ChannelSocketPath(const QString& ARuntimeDir, const QString& ATopic);

@@ -4,92 +4,92 @@
 
 namespace {
 
-QChar AsciiLower(QChar C) {
-    return (C >= u'A' && C <= u'Z') ? QChar(C.unicode() + (u'a' - u'A')) : C;
+QChar AsciiLower(QChar AC) {
+    return (AC >= u'A' && AC <= u'Z') ? QChar(AC.unicode() + (u'a' - u'A')) : AC;
 }
 
 // The name of a NAME=VALUE line; none for a line without "=".
-std::optional<QStringView> LineName(QStringView Line) {
-    const qsizetype Eq = Line.indexOf(u'=');
-    if (Eq < 0) {
+std::optional<QStringView> LineName(QStringView ALine) {
+    const qsizetype eq = ALine.indexOf(u'=');
+    if (eq < 0) {
         return std::nullopt;
     }
-    return Line.left(Eq);
+    return ALine.left(eq);
 }
 
 }  // namespace
 
-bool AsciiSameText(QStringView A, QStringView B) {
-    if (A.size() != B.size()) {
+bool AsciiSameText(QStringView A_, QStringView AB) {
+    if (A_.size() != AB.size()) {
         return false;
     }
-    for (qsizetype I = 0; I < A.size(); ++I) {
-        if (AsciiLower(A[I]) != AsciiLower(B[I])) {
+    for (qsizetype i = 0; i < A_.size(); ++i) {
+        if (AsciiLower(A_[i]) != AsciiLower(AB[i])) {
             return false;
         }
     }
     return true;
 }
 
-std::optional<QString> CommandValue(const QStringList& Lines, QStringView Name) {
-    for (const QString& Line : Lines) {
-        const auto LName = LineName(Line);
-        if (LName && AsciiSameText(*LName, Name)) {
-            return Line.mid(LName->size() + 1);
+std::optional<QString> CommandValue(const QStringList& ALines, QStringView AName) {
+    for (const QString& line : ALines) {
+        const auto lName = LineName(line);
+        if (lName && AsciiSameText(*lName, AName)) {
+            return line.mid(lName->size() + 1);
         }
     }
     return std::nullopt;
 }
 
-bool CommandLineExists(const QStringList& Lines, QStringView Word) {
-    for (const QString& Line : Lines) {
-        if (AsciiSameText(Line, Word)) {
+bool CommandLineExists(const QStringList& ALines, QStringView AWord) {
+    for (const QString& line : ALines) {
+        if (AsciiSameText(line, AWord)) {
             return true;
         }
     }
     return false;
 }
 
-bool ParamKeyExistsIn(const QStringList& Params, QStringView Key) {
-    return CommandLineExists(Params, Key);
+bool ParamKeyExistsIn(const QStringList& AParams, QStringView AKey) {
+    return CommandLineExists(AParams, AKey);
 }
 
-TCommandPlan PlanCommandWords(const QStringList& Lines) {
-    TCommandPlan Plan;
-    if (const auto Mode = CommandValue(Lines, u"/M")) {
-        static constexpr QStringView Names[] = {u"HS", u"HSP", u"NL"};
-        for (int Code = 0; Code < 3; ++Code) {
-            if (AsciiSameText(*Mode, Names[Code])) {
-                Plan.Mode = Code;
+TCommandPlan PlanCommandWords(const QStringList& ALines) {
+    TCommandPlan plan;
+    if (const auto mode = CommandValue(ALines, u"/M")) {
+        static constexpr QStringView names[] = {u"HS", u"HSP", u"NL"};
+        for (int code = 0; code < 3; ++code) {
+            if (AsciiSameText(*mode, names[code])) {
+                plan.Mode = code;
                 break;
             }
         }
     }
-    Plan.TrafficFile = CommandValue(Lines, u"/T").value_or(QString());
-    Plan.HistoryFile = CommandValue(Lines, u"/H").value_or(QString());
-    Plan.End = CommandLineExists(Lines, u"/X");
-    return Plan;
+    plan.TrafficFile = CommandValue(ALines, u"/T").value_or(QString());
+    plan.HistoryFile = CommandValue(ALines, u"/H").value_or(QString());
+    plan.End = CommandLineExists(ALines, u"/X");
+    return plan;
 }
 
-QStringList AbsolutiseTrafficPaths(const QStringList& Params, const QString& Cwd) {
-    QStringList Out;
-    Out.reserve(Params.size());
-    QString Base = QDir(Cwd).absolutePath();
-    if (!Base.endsWith(u'/')) {
-        Base += u'/';
+QStringList AbsolutiseTrafficPaths(const QStringList& AParams, const QString& ACwd) {
+    QStringList out;
+    out.reserve(AParams.size());
+    QString base = QDir(ACwd).absolutePath();
+    if (!base.endsWith(u'/')) {
+        base += u'/';
     }
-    for (const QString& Param : Params) {
-        const auto Name = LineName(Param);
-        if (Name && (AsciiSameText(*Name, u"/T") || AsciiSameText(*Name, u"/H"))) {
-            const QString Value = Param.mid(Name->size() + 1);
+    for (const QString& param : AParams) {
+        const auto name = LineName(param);
+        if (name && (AsciiSameText(*name, u"/T") || AsciiSameText(*name, u"/H"))) {
+            const QString value = param.mid(name->size() + 1);
             // Not QDir::isRelativePath: to Qt ":/x" is an absolute resource path, but the file
             // is opened by its plain name, relative to the receiver's folder.
-            if (!Value.isEmpty() && !Value.startsWith(u'/')) {
-                Out.append(Name->toString() + u'=' + Base + Value);
+            if (!value.isEmpty() && !value.startsWith(u'/')) {
+                out.append(name->toString() + u'=' + base + value);
                 continue;
             }
         }
-        Out.append(Param);
+        out.append(param);
     }
-    return Out;
+    return out;
 }

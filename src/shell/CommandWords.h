@@ -10,16 +10,16 @@
 // first "=", and of several lines with one name the first counts.
 
 // Letters A-Z match their lower-case forms; every other character must be identical.
-bool AsciiSameText(QStringView A, QStringView B);
+bool AsciiSameText(QStringView A_, QStringView AB);
 
-// The value of the first line named Name (the text before its first "="), or none.
-std::optional<QString> CommandValue(const QStringList& Lines, QStringView Name);
+// The value of the first line named AName (the text before its first "="), or none.
+std::optional<QString> CommandValue(const QStringList& ALines, QStringView AName);
 
 // True when some whole line equals Word.
-bool CommandLineExists(const QStringList& Lines, QStringView Word);
+bool CommandLineExists(const QStringList& ALines, QStringView AWord);
 
 // True when some parameter equals Key as a whole (no split at "=", no prefix match).
-bool ParamKeyExistsIn(const QStringList& Params, QStringView Key);
+bool ParamKeyExistsIn(const QStringList& AParams, QStringView AKey);
 
 struct TCommandPlan {
     std::optional<int> Mode;  // WimaxMode code to switch to
@@ -31,8 +31,8 @@ struct TCommandPlan {
 // What a list of command lines asks for: mode ("/M"), then traffic ("/T"), then the history
 // ("/H"), then end ("/X").
 // "/C" is not part of it: only a first start's own command line looks at it.
-TCommandPlan PlanCommandWords(const QStringList& Lines);
+TCommandPlan PlanCommandWords(const QStringList& ALines);
 
 // A later start sends its parameters to an instance that may run in another folder, so a
 // relative file name after "/T" or "/H" is made absolute against the sender's working folder.
-QStringList AbsolutiseTrafficPaths(const QStringList& Params, const QString& Cwd);
+QStringList AbsolutiseTrafficPaths(const QStringList& AParams, const QString& ACwd);

@@ -24,21 +24,21 @@ QString ProgramPathName() {
 }  // namespace
 
 TMutexCheck::TMutexCheck(const QString& MutexStr) {
-    const QString Dir = RoamletRuntimeDir();
-    if (Dir.isEmpty()) {
+    const QString dir = RoamletRuntimeDir();
+    if (dir.isEmpty()) {
         return;
     }
-    const QString Name = MutexStr.isEmpty() ? ProgramPathName() : MutexStr;
-    const QByteArray Path = QFile::encodeName(LockFilePath(Dir, Name));
-    FMutexHandle = ::open(Path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const QString name = MutexStr.isEmpty() ? ProgramPathName() : MutexStr;
+    const QByteArray path = QFile::encodeName(LockFilePath(dir, name));
+    FMutexHandle = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (FMutexHandle < 0) {
         return;
     }
-    int Rc;
+    int rc;
     do {
-        Rc = ::flock(FMutexHandle, LOCK_EX | LOCK_NB);
-    } while (Rc != 0 && errno == EINTR);
-    if (Rc == 0) {
+        rc = ::flock(FMutexHandle, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
         ++GuardsHeld;
     } else if (errno == EWOULDBLOCK) {
         FAlreadyExists = true;
@@ -60,20 +60,20 @@ TMutexCheck::~TMutexCheck() {
 }
 
 bool TMutexCheck::PostParamDDE(const QString& DdeService, const QString& DdeTopic,
-                               const QStringList& Params) const {
-    if (Params.isEmpty()) {
+                               const QStringList& AParams) const {
+    if (AParams.isEmpty()) {
         return false;
     }
-    return PostListDDE(DdeService, DdeTopic, Params);
+    return PostListDDE(DdeService, DdeTopic, AParams);
 }
 
 bool TMutexCheck::PostListDDE(const QString& /*DdeService*/, const QString& DdeTopic,
                               const QStringList& PostList) const {
-    const QString Dir = RoamletRuntimeDir();
-    if (Dir.isEmpty()) {
+    const QString dir = RoamletRuntimeDir();
+    if (dir.isEmpty()) {
         return false;
     }
-    return SendMacroLines(ChannelSocketPath(Dir, DdeTopic), PostList,
+    return SendMacroLines(ChannelSocketPath(dir, DdeTopic), PostList,
                           std::chrono::milliseconds(FHandOverWaitMs));
 }
 
@@ -81,6 +81,6 @@ bool TMutexCheck::HeldByThisProcess() {
     return GuardsHeld.load() > 0;
 }
 
-QString TMutexCheck::LockFilePath(const QString& RuntimeDir, const QString& MutexStr) {
-    return RuntimeDir + u'/' + RuntimeFileName(MutexStr, QStringLiteral(".lock"));
+QString TMutexCheck::LockFilePath(const QString& ARuntimeDir, const QString& MutexStr) {
+    return ARuntimeDir + u'/' + RuntimeFileName(MutexStr, QStringLiteral(".lock"));
 }

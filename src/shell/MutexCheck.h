@@ -26,7 +26,7 @@ public:
     // Hands parameters 1..N (without the program's own path) to the running instance as
     // lines; false without parameters or when the hand-over failed.
     bool PostParamDDE(const QString& DdeService, const QString& DdeTopic,
-                      const QStringList& Params) const;
+                      const QStringList& AParams) const;
 
     // Hands the lines over as one message to the instance that offers DdeTopic; true once the
     // message is written to it (its handling is not waited for). The link is made by topic
@@ -36,14 +36,14 @@ public:
                      const QStringList& PostList) const;
 
     int HandOverWaitMs() const { return FHandOverWaitMs; }
-    void SetHandOverWaitMs(int Ms) { FHandOverWaitMs = Ms; }
+    void SetHandOverWaitMs(int AMs) { FHandOverWaitMs = AMs; }
 
     // Some guard of this process holds its name: only then may a stale channel socket left
     // by a crashed instance be replaced.
     static bool HeldByThisProcess();
 
     // Full path of the lock file for a guard name in a runtime folder.
-    static QString LockFilePath(const QString& RuntimeDir, const QString& MutexStr);
+    static QString LockFilePath(const QString& ARuntimeDir, const QString& MutexStr);
 
 private:
     int FMutexHandle = -1;  // the lock file; -1 when it could not be made

@@ -14,24 +14,24 @@
 
 namespace {
 
-std::optional<uid_t> SocketPeerUid(qintptr Fd) {
-    ucred Cred{};
-    socklen_t Len = sizeof Cred;
-    if (::getsockopt(static_cast<int>(Fd), SOL_SOCKET, SO_PEERCRED, &Cred, &Len) != 0) {
+std::optional<uid_t> SocketPeerUid(qintptr AFd) {
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(static_cast<int>(AFd), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) {
         return std::nullopt;
     }
-    return Cred.uid;
+    return cred.uid;
 }
 
 }  // namespace
 
-TRoamletChannel::TRoamletChannel(const QString& Topic, QObject* Parent)
-    : QObject(Parent), FPeerUid(SocketPeerUid) {
-    const QString Dir = RoamletRuntimeDir();
-    if (Dir.isEmpty()) {
+TRoamletChannel::TRoamletChannel(const QString& ATopic, QObject* AParent)
+    : QObject(AParent), FPeerUid(SocketPeerUid) {
+    const QString dir = RoamletRuntimeDir();
+    if (dir.isEmpty()) {
         return;
     }
-    FSocketPath = ChannelSocketPath(Dir, Topic);
+    FSocketPath = ChannelSocketPath(dir, ATopic);
     // Only the guard's holder offers the channel: a user-only listener is set up beside the
     // final name and moved over it, which would replace another instance's socket. Holding
     // the guard, whatever is there was left by a crashed instance.
@@ -52,49 +52,49 @@ bool TRoamletChannel::IsListening() const {
 }
 
 void TRoamletChannel::AcceptPending() {
-    while (QLocalSocket* Socket = FServer->nextPendingConnection()) {
-        const std::optional<uid_t> Uid = FPeerUid(Socket->socketDescriptor());
-        if (!Uid || *Uid != ::geteuid()) {
-            Socket->abort();
-            Socket->deleteLater();
+    while (QLocalSocket* socket = FServer->nextPendingConnection()) {
+        const std::optional<uid_t> uid = FPeerUid(socket->socketDescriptor());
+        if (!uid || *uid != ::geteuid()) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        Serve(Socket);
+        Serve(socket);
     }
 }
 
-void TRoamletChannel::Serve(QLocalSocket* Socket) {
-    auto* Deadline = new QTimer(Socket);
-    Deadline->setSingleShot(true);
-    auto Drop = [Socket, Deadline] {
-        Deadline->stop();
-        Socket->disconnect();
-        Socket->abort();
-        Socket->deleteLater();
+void TRoamletChannel::Serve(QLocalSocket* ASocket) {
+    auto* deadline = new QTimer(ASocket);
+    deadline->setSingleShot(true);
+    auto drop = [ASocket, deadline] {
+        deadline->stop();
+        ASocket->disconnect();
+        ASocket->abort();
+        ASocket->deleteLater();
     };
-    connect(Deadline, &QTimer::timeout, Socket, Drop);
-    connect(Socket, &QLocalSocket::disconnected, Socket, Drop);
-    connect(Socket, &QLocalSocket::readyRead, this, [this, Socket, Drop] {
-        if (Socket->bytesAvailable() < 4) {
+    connect(deadline, &QTimer::timeout, ASocket, drop);
+    connect(ASocket, &QLocalSocket::disconnected, ASocket, drop);
+    connect(ASocket, &QLocalSocket::readyRead, this, [this, ASocket, drop] {
+        if (ASocket->bytesAvailable() < 4) {
             return;
         }
-        char Header[4];
-        Socket->peek(Header, sizeof Header);
-        const quint32 Length = MacroFrameLength(Header);
-        if (Length > MaxMacroBytes) {
-            Drop();
+        char header[4];
+        ASocket->peek(header, sizeof header);
+        const quint32 length = MacroFrameLength(header);
+        if (length > MaxMacroBytes) {
+            drop();
             return;
         }
-        if (Socket->bytesAvailable() < 4 + qint64(Length)) {
+        if (ASocket->bytesAvailable() < 4 + qint64(length)) {
             return;
         }
-        Socket->skip(4);
-        const QByteArray Payload = Socket->read(Length);
+        ASocket->skip(4);
+        const QByteArray payload = ASocket->read(length);
         // One message per connection; whatever follows it is not read.
-        Drop();
-        if (const auto Lines = DecodeMacroText(Payload)) {
-            Q_EMIT MacroReceived(*Lines);
+        drop();
+        if (const auto lines = DecodeMacroText(payload)) {
+            Q_EMIT MacroReceived(*lines);
         }
     });
-    Deadline->start(FSilentClientMs);
+    deadline->start(FSilentClientMs);
 }

@@ -23,27 +23,27 @@ class TRoamletChannel : public QObject {
     Q_OBJECT
 public:
     // Reads the uid of the process behind a connected socket; none when unknown.
-    using TPeerUidReader = std::function<std::optional<uid_t>(qintptr SocketDescriptor)>;
+    using TPeerUidReader = std::function<std::optional<uid_t>(qintptr ASocketDescriptor)>;
 
     static constexpr int DefaultSilentClientMs = 3000;
 
     // Listens for Topic in the runtime folder, but only while this process holds the
     // single-instance guard (a socket file a crashed instance left there is replaced).
-    explicit TRoamletChannel(const QString& Topic, QObject* Parent = nullptr);
+    explicit TRoamletChannel(const QString& ATopic, QObject* AParent = nullptr);
     ~TRoamletChannel() override;
 
     bool IsListening() const;
     QString SocketPath() const { return FSocketPath; }
 
-    void SetSilentClientMs(int Ms) { FSilentClientMs = Ms; }
-    void SetPeerUidReader(TPeerUidReader Reader) { FPeerUid = std::move(Reader); }
+    void SetSilentClientMs(int AMs) { FSilentClientMs = AMs; }
+    void SetPeerUidReader(TPeerUidReader AReader) { FPeerUid = std::move(AReader); }
 
 Q_SIGNALS:
-    void MacroReceived(const QStringList& Lines);
+    void MacroReceived(const QStringList& ALines);
 
 private:
     void AcceptPending();
-    void Serve(QLocalSocket* Socket);
+    void Serve(QLocalSocket* ASocket);
 
     QLocalServer* FServer = nullptr;
     QString FSocketPath;

@@ -11,71 +11,71 @@
 
 namespace {
 
-bool IsPrivateDir(const QByteArray& Path, bool RequireUserOnly) {
-    struct stat St {};
-    if (::lstat(Path.constData(), &St) != 0) {
+bool IsPrivateDir(const QByteArray& APath, bool ARequireUserOnly) {
+    struct stat st {};
+    if (::lstat(APath.constData(), &st) != 0) {
         return false;
     }
-    if (!S_ISDIR(St.st_mode) || St.st_uid != ::geteuid()) {
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
         return false;
     }
-    const mode_t Forbidden = RequireUserOnly ? 077 : 022;
-    return (St.st_mode & Forbidden) == 0;
+    const mode_t forbidden = ARequireUserOnly ? 077 : 022;
+    return (st.st_mode & forbidden) == 0;
 }
 
-QString UsableXdgDir(const QString& Dir) {
-    if (Dir.isEmpty() || QDir::isRelativePath(Dir)) {
+QString UsableXdgDir(const QString& ADir) {
+    if (ADir.isEmpty() || QDir::isRelativePath(ADir)) {
         return {};
     }
-    return IsPrivateDir(QFile::encodeName(Dir), false) ? QDir::cleanPath(Dir) : QString();
+    return IsPrivateDir(QFile::encodeName(ADir), false) ? QDir::cleanPath(ADir) : QString();
 }
 
-QString MakePrivateDir(const QString& TempBase) {
-    if (TempBase.isEmpty()) {
+QString MakePrivateDir(const QString& ATempBase) {
+    if (ATempBase.isEmpty()) {
         return {};
     }
-    const QString Dir = QDir::cleanPath(TempBase + QStringLiteral("/roamlet-%1").arg(::geteuid()));
-    const QByteArray Path = QFile::encodeName(Dir);
-    if (::mkdir(Path.constData(), 0700) != 0 && errno != EEXIST) {
+    const QString dir = QDir::cleanPath(ATempBase + QStringLiteral("/roamlet-%1").arg(::geteuid()));
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
         return {};
     }
     // Whoever made it, it must be ours; a folder we own but left open is tightened.
-    struct stat St {};
-    if (::lstat(Path.constData(), &St) != 0 || !S_ISDIR(St.st_mode) || St.st_uid != ::geteuid()) {
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
         return {};
     }
-    if ((St.st_mode & 077) != 0 && ::chmod(Path.constData(), 0700) != 0) {
+    if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
         return {};
     }
-    return IsPrivateDir(Path, true) ? Dir : QString();
+    return IsPrivateDir(path, true) ? dir : QString();
 }
 
 }  // namespace
 
-QString RuntimeDirFrom(const QString& XdgRuntimeDir, const QString& TempBase) {
-    const QString Xdg = UsableXdgDir(XdgRuntimeDir);
-    return Xdg.isEmpty() ? MakePrivateDir(TempBase) : Xdg;
+QString RuntimeDirFrom(const QString& AXdgRuntimeDir, const QString& ATempBase) {
+    const QString xdg = UsableXdgDir(AXdgRuntimeDir);
+    return xdg.isEmpty() ? MakePrivateDir(ATempBase) : xdg;
 }
 
 QString RoamletRuntimeDir() {
-    QString Xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (UsableXdgDir(Xdg).isEmpty()) {
+    QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (UsableXdgDir(xdg).isEmpty()) {
         // Cron jobs and other starts outside the desktop session have no XDG_RUNTIME_DIR; the
         // session's own folder lets them meet the running instance.
-        Xdg = QStringLiteral("/run/user/%1").arg(::geteuid());
+        xdg = QStringLiteral("/run/user/%1").arg(::geteuid());
     }
-    return RuntimeDirFrom(Xdg, QDir::tempPath());
+    return RuntimeDirFrom(xdg, QDir::tempPath());
 }
 
-QString RuntimeFileName(const QString& Name, const QString& Suffix) {
-    constexpr qsizetype MaxStem = 80;
-    QString Stem;
-    for (const QChar C : Name.left(MaxStem)) {
-        const bool Safe = (C >= u'A' && C <= u'Z') || (C >= u'a' && C <= u'z') ||
-                          (C >= u'0' && C <= u'9') || C == u'.' || C == u'_' || C == u'-';
-        Stem.append(Safe ? C : QChar(u'_'));
+QString RuntimeFileName(const QString& AName, const QString& ASuffix) {
+    constexpr qsizetype maxStem = 80;
+    QString stem;
+    for (const QChar c : AName.left(maxStem)) {
+        const bool safe = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                          (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+        stem.append(safe ? c : QChar(u'_'));
     }
-    const QByteArray Hash =
-        QCryptographicHash::hash(Name.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
-    return Stem + u'-' + QString::fromLatin1(Hash) + Suffix;
+    const QByteArray hash =
+        QCryptographicHash::hash(AName.toUtf8(), QCryptographicHash::Sha256).toHex().left(12);
+    return stem + u'-' + QString::fromLatin1(hash) + ASuffix;
 }

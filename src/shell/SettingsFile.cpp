@@ -40,29 +40,29 @@ struct TSpan {
     qsizetype End;
 };
 
-TSpan trimmed(const char* data, TSpan s) {
-    while (s.Begin < s.End && isBlank(data[s.Begin])) {
+TSpan trimmed(const char* AData, TSpan s) {
+    while (s.Begin < s.End && isBlank(AData[s.Begin])) {
         ++s.Begin;
     }
-    while (s.End > s.Begin && isBlank(data[s.End - 1])) {
+    while (s.End > s.Begin && isBlank(AData[s.End - 1])) {
         --s.End;
     }
     return s;
 }
 
-const char* find(const char* data, TSpan s, char c) {
-    return static_cast<const char*>(std::memchr(data + s.Begin, c, size_t(s.End - s.Begin)));
+const char* find(const char* AData, TSpan s, char c) {
+    return static_cast<const char*>(std::memchr(AData + s.Begin, c, size_t(s.End - s.Begin)));
 }
 
 // Text we can compare and hand out: no NUL and well-formed UTF-8.
-bool readable(const char* data, TSpan s) {
-    const QByteArrayView bytes(data + s.Begin, s.End - s.Begin);
-    return !find(data, s, '\0') && bytes.isValidUtf8();
+bool readable(const char* AData, TSpan s) {
+    const QByteArrayView bytes(AData + s.Begin, s.End - s.Begin);
+    return !find(AData, s, '\0') && bytes.isValidUtf8();
 }
 
-bool sameName(const char* data, TSpan s, const QString& name) {
-    const QUtf8StringView text(data + s.Begin, s.End - s.Begin);
-    return QAnyStringView::compare(text, name, Qt::CaseInsensitive) == 0 && readable(data, s);
+bool sameName(const char* AData, TSpan s, const QString& AName) {
+    const QUtf8StringView text(AData + s.Begin, s.End - s.Begin);
+    return QAnyStringView::compare(text, AName, Qt::CaseInsensitive) == 0 && readable(AData, s);
 }
 
 // Where a key is, or where it would go, in the text of a settings file.
@@ -77,11 +77,11 @@ struct TLocation {
 
 // One pass over the lines, stopping at the key or at the end of the first matching section,
 // so the cost stays linear in the file's size whatever it holds.
-TLocation locate(const QByteArray& text, const QString& section, const QString& key) {
+TLocation locate(const QByteArray& AText, const QString& ASection, const QString& AKey) {
     TLocation loc;
-    const char* data = text.constData();
-    const qsizetype n = text.size();
-    qsizetype pos = text.startsWith(Bom) ? Bom.size() : 0;
+    const char* data = AText.constData();
+    const qsizetype n = AText.size();
+    qsizetype pos = AText.startsWith(Bom) ? Bom.size() : 0;
     bool inSection = false;
     while (pos < n) {
         const char* nl = find(data, {pos, n}, '\n');
@@ -99,7 +99,7 @@ TLocation locate(const QByteArray& text, const QString& section, const QString& 
             }
             const TSpan inner{line.Begin + 1, line.End};
             if (const char* close = find(data, inner, ']')) {
-                if (sameName(data, trimmed(data, {inner.Begin, close - data}), section)) {
+                if (sameName(data, trimmed(data, {inner.Begin, close - data}), ASection)) {
                     inSection = true;
                     loc.SectionFound = true;
                     loc.InsertAt = next;
@@ -110,7 +110,7 @@ TLocation locate(const QByteArray& text, const QString& section, const QString& 
             loc.InsertAt = next;
             loc.InsertNeedsLineEnd = !nl;
             const char* eq = find(data, line, '=');
-            if (eq && sameName(data, trimmed(data, {line.Begin, eq - data}), key) &&
+            if (eq && sameName(data, trimmed(data, {line.Begin, eq - data}), AKey) &&
                 readable(data, line)) {
                 loc.KeyFound = true;
                 loc.Value = trimmed(data, {eq + 1 - data, line.End});
@@ -123,18 +123,18 @@ TLocation locate(const QByteArray& text, const QString& section, const QString& 
     return loc;
 }
 
-std::optional<QString> lookUp(const QString& fileName, const QString& section, const QString& key) {
+std::optional<QString> lookUp(const QString& AFileName, const QString& ASection, const QString& AKey) {
     // Only regular files: a device or pipe in its place must not block or exhaust us.
-    if (!QFileInfo(fileName).isFile()) {
+    if (!QFileInfo(AFileName).isFile()) {
         return std::nullopt;
     }
-    QFile file(fileName);
+    QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
     const QByteArray text = file.readAll();
     file.close();
-    const TLocation loc = locate(text, trimBlanks(section), trimBlanks(key));
+    const TLocation loc = locate(text, trimBlanks(ASection), trimBlanks(AKey));
     if (!loc.KeyFound) {
         return std::nullopt;
     }
@@ -148,40 +148,40 @@ bool hasLineBreakOrNul(const QString& s) {
     return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
 }
 
-bool representable(const QString& section, const QString& key, const QString& value) {
-    if (section.isEmpty() || key.isEmpty() || hasLineBreakOrNul(section) ||
-        hasLineBreakOrNul(key) || hasLineBreakOrNul(value)) {
+bool representable(const QString& ASection, const QString& AKey, const QString& AValue) {
+    if (ASection.isEmpty() || AKey.isEmpty() || hasLineBreakOrNul(ASection) ||
+        hasLineBreakOrNul(AKey) || hasLineBreakOrNul(AValue)) {
         return false;
     }
     // A lone surrogate has no UTF-8 form: it would be written as something else.
-    if (!section.isValidUtf16() || !key.isValidUtf16() || !value.isValidUtf16()) {
+    if (!ASection.isValidUtf16() || !AKey.isValidUtf16() || !AValue.isValidUtf16()) {
         return false;
     }
-    const QChar k = key.front();
-    return !section.contains(u']') && !key.contains(u'=') && k != u'[' && k != u';' && k != u'#';
+    const QChar k = AKey.front();
+    return !ASection.contains(u']') && !AKey.contains(u'=') && k != u'[' && k != u';' && k != u'#';
 }
 
-QByteArray lineEndOf(const QByteArray& text) {
-    const qsizetype nl = text.indexOf('\n');
-    return nl < 0 || (nl > 0 && text[nl - 1] == '\r') ? QByteArrayLiteral("\r\n")
+QByteArray lineEndOf(const QByteArray& AText) {
+    const qsizetype nl = AText.indexOf('\n');
+    return nl < 0 || (nl > 0 && AText[nl - 1] == '\r') ? QByteArrayLiteral("\r\n")
                                                       : QByteArrayLiteral("\n");
 }
 
-QByteArray withValue(const QByteArray& text, const QString& section, const QString& key,
-                     const QString& value) {
-    const TLocation loc = locate(text, section, key);
-    const QByteArray utf8Value = value.toUtf8();
-    QByteArray out = text;
+QByteArray withValue(const QByteArray& AText, const QString& ASection, const QString& AKey,
+                     const QString& AValue) {
+    const TLocation loc = locate(AText, ASection, AKey);
+    const QByteArray utf8Value = AValue.toUtf8();
+    QByteArray out = AText;
     if (loc.KeyFound) {
         return out.replace(loc.Replace.Begin, loc.Replace.End - loc.Replace.Begin, utf8Value);
     }
-    const QByteArray le = lineEndOf(text);
-    const QByteArray keyLine = key.toUtf8() + '=' + utf8Value + le;
+    const QByteArray le = lineEndOf(AText);
+    const QByteArray keyLine = AKey.toUtf8() + '=' + utf8Value + le;
     if (loc.SectionFound) {
         return out.insert(loc.InsertAt, (loc.InsertNeedsLineEnd ? le : QByteArray()) + keyLine);
     }
-    const qsizetype start = text.startsWith(Bom) ? Bom.size() : 0;
-    if (text.size() > start) {
+    const qsizetype start = AText.startsWith(Bom) ? Bom.size() : 0;
+    if (AText.size() > start) {
         if (!out.endsWith('\n')) {
             out += le;
         }
@@ -189,40 +189,40 @@ QByteArray withValue(const QByteArray& text, const QString& section, const QStri
             out += le;  // a blank line between the sections
         }
     }
-    return out + '[' + section.toUtf8() + ']' + le + keyLine;
+    return out + '[' + ASection.toUtf8() + ']' + le + keyLine;
 }
 
 }  // namespace
 
-ESettingsWriteError::ESettingsWriteError(const QString& fileName)
-    : std::runtime_error(QStringLiteral("%1 に書き込めません").arg(fileName).toStdString()),
-      FMessage(QStringLiteral("%1 に書き込めません").arg(fileName)) {}
+ESettingsWriteError::ESettingsWriteError(const QString& AFileName)
+    : std::runtime_error(QStringLiteral("%1 に書き込めません").arg(AFileName).toStdString()),
+      FMessage(QStringLiteral("%1 に書き込めません").arg(AFileName)) {}
 
-TSettingsFile::TSettingsFile(QString fileName) : FFileName(std::move(fileName)) {}
+TSettingsFile::TSettingsFile(QString AFileName) : FFileName(std::move(AFileName)) {}
 
-QString TSettingsFile::ReadString(const QString& section, const QString& key,
-                                  const QString& def) const {
-    return lookUp(FFileName, section, key).value_or(def);
+QString TSettingsFile::ReadString(const QString& ASection, const QString& AKey,
+                                  const QString& ADef) const {
+    return lookUp(FFileName, ASection, AKey).value_or(ADef);
 }
 
-qint32 TSettingsFile::ReadInteger(const QString& section, const QString& key, qint32 def) const {
-    const std::optional<QString> text = lookUp(FFileName, section, key);
-    return text ? TextToInt32Def(*text, def) : def;
+qint32 TSettingsFile::ReadInteger(const QString& ASection, const QString& AKey, qint32 ADef) const {
+    const std::optional<QString> text = lookUp(FFileName, ASection, AKey);
+    return text ? TextToInt32Def(*text, ADef) : ADef;
 }
 
-qint64 TSettingsFile::ReadInt64(const QString& section, const QString& key, qint64 def) const {
-    const std::optional<QString> text = lookUp(FFileName, section, key);
-    return text ? TextToInt64Def(*text, def) : def;
+qint64 TSettingsFile::ReadInt64(const QString& ASection, const QString& AKey, qint64 ADef) const {
+    const std::optional<QString> text = lookUp(FFileName, ASection, AKey);
+    return text ? TextToInt64Def(*text, ADef) : ADef;
 }
 
-bool TSettingsFile::ReadBool(const QString& section, const QString& key, bool def) const {
-    return ReadInteger(section, key, def ? 1 : 0) != 0;
+bool TSettingsFile::ReadBool(const QString& ASection, const QString& AKey, bool ADef) const {
+    return ReadInteger(ASection, AKey, ADef ? 1 : 0) != 0;
 }
 
-void TSettingsFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    const QString sectionName = trimBlanks(section);
-    const QString keyName = trimBlanks(key);
-    if (!representable(sectionName, keyName, value)) {
+void TSettingsFile::WriteString(const QString& ASection, const QString& AKey, const QString& AValue) {
+    const QString sectionName = trimBlanks(ASection);
+    const QString keyName = trimBlanks(AKey);
+    if (!representable(sectionName, keyName, AValue)) {
         throw ESettingsWriteError(FFileName);
     }
 
@@ -248,7 +248,7 @@ void TSettingsFile::WriteString(const QString& section, const QString& key, cons
         }
     }
 
-    const QByteArray out = withValue(text, sectionName, keyName, value);
+    const QByteArray out = withValue(text, sectionName, keyName, AValue);
     QSaveFile file(FFileName);  // keeps the old file's permissions
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
         file.cancelWriting();
@@ -256,14 +256,14 @@ void TSettingsFile::WriteString(const QString& section, const QString& key, cons
     }
 }
 
-void TSettingsFile::WriteInteger(const QString& section, const QString& key, qint32 value) {
-    WriteString(section, key, QString::number(value));
+void TSettingsFile::WriteInteger(const QString& ASection, const QString& AKey, qint32 AValue) {
+    WriteString(ASection, AKey, QString::number(AValue));
 }
 
-void TSettingsFile::WriteInt64(const QString& section, const QString& key, qint64 value) {
-    WriteString(section, key, QString::number(value));
+void TSettingsFile::WriteInt64(const QString& ASection, const QString& AKey, qint64 AValue) {
+    WriteString(ASection, AKey, QString::number(AValue));
 }
 
-void TSettingsFile::WriteBool(const QString& section, const QString& key, bool value) {
-    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+void TSettingsFile::WriteBool(const QString& ASection, const QString& AKey, bool AValue) {
+    WriteString(ASection, AKey, AValue ? QStringLiteral("1") : QStringLiteral("0"));
 }

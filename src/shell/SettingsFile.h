@@ -7,7 +7,7 @@
 // Raised when a settings write cannot happen; the file is then left exactly as it was.
 class ESettingsWriteError : public std::runtime_error {
 public:
-    explicit ESettingsWriteError(const QString& fileName);
+    explicit ESettingsWriteError(const QString& AFileName);
     // The text shown to the user ("<path> に書き込めません"); what() holds it as UTF-8.
     const QString& Message() const { return FMessage; }
 
@@ -46,23 +46,23 @@ private:
 //   an empty name). Blanks around a value are written but do not survive a read.
 class TSettingsFile {
 public:
-    explicit TSettingsFile(QString fileName);
+    explicit TSettingsFile(QString AFileName);
 
     const QString& FileName() const { return FFileName; }
 
-    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    QString ReadString(const QString& ASection, const QString& AKey, const QString& ADef) const;
     // Decimal, or hexadecimal behind "$", "x" or "0x", optionally signed; must fit the type.
-    qint32 ReadInteger(const QString& section, const QString& key, qint32 def) const;
-    qint64 ReadInt64(const QString& section, const QString& key, qint64 def) const;
+    qint32 ReadInteger(const QString& ASection, const QString& AKey, qint32 ADef) const;
+    qint64 ReadInt64(const QString& ASection, const QString& AKey, qint64 ADef) const;
     // An integer; any non-zero value is true.
-    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    bool ReadBool(const QString& ASection, const QString& AKey, bool ADef) const;
 
     // All writes throw ESettingsWriteError when the write cannot happen.
-    void WriteString(const QString& section, const QString& key, const QString& value);
-    void WriteInteger(const QString& section, const QString& key, qint32 value);
-    void WriteInt64(const QString& section, const QString& key, qint64 value);
+    void WriteString(const QString& ASection, const QString& AKey, const QString& AValue);
+    void WriteInteger(const QString& ASection, const QString& AKey, qint32 AValue);
+    void WriteInt64(const QString& ASection, const QString& AKey, qint64 AValue);
     // "1" for true, "0" for false.
-    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteBool(const QString& ASection, const QString& AKey, bool AValue);
 
 private:
     QString FFileName;

@@ -11,8 +11,8 @@ const QString UpdateSecKey = QStringLiteral("UpdateSec");
 
 }  // namespace
 
-TTaskTraySettings ReadTaskTraySettings(const QString& iniFileName) {
-    const TSettingsFile ini(iniFileName);
+TTaskTraySettings ReadTaskTraySettings(const QString& AIniFileName) {
+    const TSettingsFile ini(AIniFileName);
     const TTaskTraySettings defaults;
     TTaskTraySettings s;
     s.SignalVisible = ini.ReadBool(Section, SignalVisibleKey, defaults.SignalVisible);
@@ -21,9 +21,9 @@ TTaskTraySettings ReadTaskTraySettings(const QString& iniFileName) {
     return s;
 }
 
-void WriteTaskTraySettings(const QString& iniFileName, const TTaskTraySettings& settings) {
-    TSettingsFile ini(iniFileName);
-    ini.WriteBool(Section, SignalVisibleKey, settings.SignalVisible);
-    ini.WriteBool(Section, BattLevelVisibleKey, settings.BattLevelVisible);
-    ini.WriteInteger(Section, UpdateSecKey, settings.UpdateSec);
+void WriteTaskTraySettings(const QString& AIniFileName, const TTaskTraySettings& ASettings) {
+    TSettingsFile ini(AIniFileName);
+    ini.WriteBool(Section, SignalVisibleKey, ASettings.SignalVisible);
+    ini.WriteBool(Section, BattLevelVisibleKey, ASettings.BattLevelVisible);
+    ini.WriteInteger(Section, UpdateSecKey, ASettings.UpdateSec);
 }

@@ -11,7 +11,7 @@ struct TTaskTraySettings {
 };
 
 // Reads the three keys, in order, each falling back to its default above.
-TTaskTraySettings ReadTaskTraySettings(const QString& iniFileName);
+TTaskTraySettings ReadTaskTraySettings(const QString& AIniFileName);
 
 // Writes the three keys, in order; throws ESettingsWriteError, leaving later keys unwritten.
-void WriteTaskTraySettings(const QString& iniFileName, const TTaskTraySettings& settings);
+void WriteTaskTraySettings(const QString& AIniFileName, const TTaskTraySettings& ASettings);

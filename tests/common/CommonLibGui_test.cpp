@@ -43,8 +43,8 @@ public:
     std::function<void()> FOnOpen;
 
 public Q_SLOTS:
-    void Open(const QUrl& url) {
-        FUrls << url;
+    void Open(const QUrl& AUrl) {
+        FUrls << AUrl;
         if (FOnOpen) {
             FOnOpen();
         }
@@ -52,16 +52,16 @@ public Q_SLOTS:
 };
 
 struct TSeenBox {
-    QRect frame;
-    QString title;
-    QString okText;
-    Qt::TextFormat format = Qt::AutoText;
-    bool found = false;
+    QRect Frame;
+    QString Title;
+    QString OkText;
+    Qt::TextFormat Format = Qt::AutoText;
+    bool Found = false;
 };
 
 // Once the modal box is up, records it and clicks its OK button.
-void CloseNextBox(TSeenBox& seen) {
-    QTimer::singleShot(0, [&seen] {
+void CloseNextBox(TSeenBox& ASeen) {
+    QTimer::singleShot(0, [&ASeen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr) {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -73,12 +73,12 @@ void CloseNextBox(TSeenBox& seen) {
         if (box == nullptr) {
             return;
         }
-        seen.found = true;
-        seen.frame = box->frameGeometry();
-        seen.title = box->windowTitle();
-        seen.format = box->textFormat();
+        ASeen.Found = true;
+        ASeen.Frame = box->frameGeometry();
+        ASeen.Title = box->windowTitle();
+        ASeen.Format = box->textFormat();
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
-            seen.okText = ok->text();
+            ASeen.OkText = ok->text();
             ok->click();
         } else {
             box->reject();
@@ -90,8 +90,8 @@ void CloseNextBox(TSeenBox& seen) {
 
 TEST(MsgDlg, CaptionsAndResult) {
     struct Case {
-        QMessageBox::Icon kind;
-        const char* title;
+        QMessageBox::Icon Kind;
+        const char* Title;
     };
     const Case cases[] = {
         {QMessageBox::Information, "情報"},
@@ -103,19 +103,19 @@ TEST(MsgDlg, CaptionsAndResult) {
     for (const Case& c : cases) {
         TSeenBox seen;
         CloseNextBox(seen);
-        EXPECT_EQ(MsgDlg("message", c.kind, QMessageBox::Ok, &owner), QMessageBox::Ok);
-        ASSERT_TRUE(seen.found);
-        EXPECT_EQ(seen.title, QString::fromUtf8(c.title));
-        EXPECT_EQ(seen.okText, "OK");
+        EXPECT_EQ(MsgDlg("message", c.Kind, QMessageBox::Ok, &owner), QMessageBox::Ok);
+        ASSERT_TRUE(seen.Found);
+        EXPECT_EQ(seen.Title, QString::fromUtf8(c.Title));
+        EXPECT_EQ(seen.OkText, "OK");
         // A file name or an answer such as "<b>x</b>" is shown as written.
-        EXPECT_EQ(seen.format, Qt::PlainText);
+        EXPECT_EQ(seen.Format, Qt::PlainText);
     }
 }
 
 TEST(MsgDlg, CentredOnOwnerEvenOffScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     struct Case {
-        QRect ownerGeometry;
+        QRect OwnerGeometry;
     };
     const Case cases[] = {
         {QRect(screen.center() - QPoint(200, 150), QSize(401, 301))},
@@ -126,19 +126,19 @@ TEST(MsgDlg, CentredOnOwnerEvenOffScreen) {
     };
     for (const Case& c : cases) {
         QWidget owner;
-        owner.setGeometry(c.ownerGeometry);
+        owner.setGeometry(c.OwnerGeometry);
         owner.show();
         const QRect ownerFrame = owner.frameGeometry();
         TSeenBox seen;
         CloseNextBox(seen);
         MsgDlg(QStringLiteral("A message that makes the box wider than a small owner"),
                QMessageBox::Information, QMessageBox::Ok, &owner);
-        ASSERT_TRUE(seen.found);
+        ASSERT_TRUE(seen.Found);
         // Halves truncated toward zero, the way integer division does it.
-        const QPoint expected(ownerFrame.left() + (ownerFrame.width() - seen.frame.width()) / 2,
-                              ownerFrame.top() + (ownerFrame.height() - seen.frame.height()) / 2);
-        EXPECT_EQ(seen.frame.x(), expected.x()) << "owner at " << ownerFrame.x();
-        EXPECT_EQ(seen.frame.y(), expected.y()) << "owner at " << ownerFrame.y();
+        const QPoint expected(ownerFrame.left() + (ownerFrame.width() - seen.Frame.width()) / 2,
+                              ownerFrame.top() + (ownerFrame.height() - seen.Frame.height()) / 2);
+        EXPECT_EQ(seen.Frame.x(), expected.x()) << "owner at " << ownerFrame.x();
+        EXPECT_EQ(seen.Frame.y(), expected.y()) << "owner at " << ownerFrame.y();
     }
 }
 
@@ -148,8 +148,8 @@ TEST(MsgDlg, WithoutAnyOwnerStillReturnsTheButton) {
     CloseNextBox(seen);
     EXPECT_EQ(MsgDlg("message", QMessageBox::Information, QMessageBox::Ok, nullptr),
               QMessageBox::Ok);
-    EXPECT_TRUE(seen.found);
-    EXPECT_EQ(seen.title, QString::fromUtf8("情報"));
+    EXPECT_TRUE(seen.Found);
+    EXPECT_EQ(seen.Title, QString::fromUtf8("情報"));
 }
 
 TEST(MoveMouseCursorToDefaultButton, MovesToCentreOfDefaultButtonOnlyWhenAsked) {

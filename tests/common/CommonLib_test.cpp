@@ -18,18 +18,18 @@ const QLocale kDot(QLocale::German, QLocale::Germany);
 // Sets or unsets one environment variable for the life of the object.
 class TEnvGuard {
 public:
-    TEnvGuard(const char* name, std::optional<QByteArray> value) : FName(name) {
-        if (qEnvironmentVariableIsSet(name)) {
-            FOld = qgetenv(name);
+    TEnvGuard(const char* AName, std::optional<QByteArray> AValue) : FName(AName) {
+        if (qEnvironmentVariableIsSet(AName)) {
+            FOld = qgetenv(AName);
         }
-        Apply(value);
+        Apply(AValue);
     }
     ~TEnvGuard() { Apply(FOld); }
 
 private:
-    void Apply(const std::optional<QByteArray>& value) {
-        if (value) {
-            qputenv(FName, *value);
+    void Apply(const std::optional<QByteArray>& AValue) {
+        if (AValue) {
+            qputenv(FName, *AValue);
         } else {
             qunsetenv(FName);
         }
@@ -42,9 +42,9 @@ private:
 
 TEST(KByte1024, Table) {
     struct Case {
-        qint64 count;
-        bool mb, gb, noBlank;
-        const char* expected;
+        qint64 Count;
+        bool Mb, Gb, NoBlank;
+        const char* Expected;
     };
     const Case cases[] = {
         // megabytes allowed, gigabytes not, with a blank
@@ -79,8 +79,8 @@ TEST(KByte1024, Table) {
         {5000000000, true, true, true, "5GB"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(KByte1024(c.count, c.mb, c.gb, c.noBlank, kComma).toStdString(), c.expected)
-            << c.count << " mb=" << c.mb << " gb=" << c.gb << " noBlank=" << c.noBlank;
+        EXPECT_EQ(KByte1024(c.Count, c.Mb, c.Gb, c.NoBlank, kComma).toStdString(), c.Expected)
+            << c.Count << " mb=" << c.Mb << " gb=" << c.Gb << " noBlank=" << c.NoBlank;
     }
 }
 
@@ -94,9 +94,9 @@ TEST(KByte1024, GroupingFollowsLocaleButNotInBytes) {
 
 TEST(IntToCommaStr, Table) {
     struct Case {
-        qint64 value;
-        const char* comma;
-        const char* dot;
+        qint64 Value;
+        const char* Comma;
+        const char* Dot;
     };
     const Case cases[] = {
         {0, "0", "0"},
@@ -112,8 +112,8 @@ TEST(IntToCommaStr, Table) {
          "-9.223.372.036.854.775.808"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IntToCommaStr(c.value, kComma).toStdString(), c.comma) << c.value;
-        EXPECT_EQ(IntToCommaStr(c.value, kDot).toStdString(), c.dot) << c.value;
+        EXPECT_EQ(IntToCommaStr(c.Value, kComma).toStdString(), c.Comma) << c.Value;
+        EXPECT_EQ(IntToCommaStr(c.Value, kDot).toStdString(), c.Dot) << c.Value;
     }
 }
 
@@ -127,9 +127,9 @@ TEST(IntToCommaStr, SystemLocaleGroupsEvenForC) {
 
 TEST(StrIsNull, Table) {
     struct Case {
-        const char16_t* text;
-        bool trim;
-        bool isNull;
+        const char16_t* Text;
+        bool Trim;
+        bool IsNull;
     };
     const Case cases[] = {
         {u"", false, true},
@@ -143,19 +143,19 @@ TEST(StrIsNull, Table) {
         {u"  x  ", true, false},
     };
     for (const Case& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(StrIsNull(text, c.trim), c.isNull) << text.toStdString() << " trim=" << c.trim;
-        EXPECT_EQ(StrIsNotNull(text, c.trim), !c.isNull) << text.toStdString();
+        const QString text = QString::fromUtf16(c.Text);
+        EXPECT_EQ(StrIsNull(text, c.Trim), c.IsNull) << text.toStdString() << " trim=" << c.Trim;
+        EXPECT_EQ(StrIsNotNull(text, c.Trim), !c.IsNull) << text.toStdString();
     }
 }
 
 TEST(StrReplace, Table) {
     struct Case {
-        const char* text;
-        const char* oldPattern;
-        const char* newPattern;
-        bool caseSensitive, all;
-        const char* expected;
+        const char* Text;
+        const char* OldPattern;
+        const char* NewPattern;
+        bool CaseSensitive, All;
+        const char* Expected;
     };
     const Case cases[] = {
         {"v=%VERSION%, %VERSION%", "%VERSION%", "1.0", true, true, "v=1.0, 1.0"},
@@ -173,16 +173,16 @@ TEST(StrReplace, Table) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(
-            StrReplace(c.text, c.oldPattern, c.newPattern, c.caseSensitive, c.all).toStdString(),
-            c.expected)
-            << c.text << " / " << c.oldPattern;
+            StrReplace(c.Text, c.OldPattern, c.NewPattern, c.CaseSensitive, c.All).toStdString(),
+            c.Expected)
+            << c.Text << " / " << c.OldPattern;
     }
 }
 
 TEST(ParamKeyExists, Table) {
     struct Case {
-        QStringList params;
-        bool expected;
+        QStringList Params;
+        bool Expected;
     };
     const Case cases[] = {
         {{"/c"}, true},    {{"/C"}, true},   {{"/M=NL", "/c"}, true}, {{"/c", "/M=NL"}, true},
@@ -190,7 +190,7 @@ TEST(ParamKeyExists, Table) {
         {{"C"}, false},    {{}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ParamKeyExists("/C", c.params), c.expected) << c.params.join(' ').toStdString();
+        EXPECT_EQ(ParamKeyExists("/C", c.Params), c.Expected) << c.Params.join(' ').toStdString();
     }
     // Only A to Z fold: other letters must match exactly.
     EXPECT_TRUE(ParamKeyExists("/ÄX", {"/Äx"}));
@@ -212,9 +212,9 @@ TEST(ParamKeyExists, ApplicationArgumentsSkipTheProgramPath) {
 
 TEST(GetSpecialFolder, AppDataFromEnvironment) {
     struct Case {
-        std::optional<QByteArray> configHome;
-        std::optional<QByteArray> home;
-        const char* expected;
+        std::optional<QByteArray> ConfigHome;
+        std::optional<QByteArray> Home;
+        const char* Expected;
     };
     const Case cases[] = {
         {"/tmp/cfg", "/home/u", "/tmp/cfg"},
@@ -228,11 +228,11 @@ TEST(GetSpecialFolder, AppDataFromEnvironment) {
         {"", "relative", ""},
     };
     for (const Case& c : cases) {
-        TEnvGuard config("XDG_CONFIG_HOME", c.configHome);
-        TEnvGuard home("HOME", c.home);
-        EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA).toStdString(), c.expected)
-            << c.configHome.value_or("(unset)").constData() << " "
-            << c.home.value_or("(unset)").constData();
+        TEnvGuard config("XDG_CONFIG_HOME", c.ConfigHome);
+        TEnvGuard home("HOME", c.Home);
+        EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA).toStdString(), c.Expected)
+            << c.ConfigHome.value_or("(unset)").constData() << " "
+            << c.Home.value_or("(unset)").constData();
     }
     EXPECT_EQ(GetSpecialFolder(0x05), "");
 }

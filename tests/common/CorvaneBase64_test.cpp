@@ -12,36 +12,36 @@
 namespace {
 
 struct TEncoded {
-    QByteArray bytes;
-    qint64 result;
+    QByteArray Bytes;
+    qint64 Result;
 };
 
-TEncoded Encode(const QByteArray& input, bool oneBytePerChar, qint32 lineLength) {
-    QByteArray in = input;
+TEncoded Encode(const QByteArray& AInput, bool AOneBytePerChar, qint32 ALineLength) {
+    QByteArray in = AInput;
     QBuffer source(&in);
     source.open(QIODevice::ReadOnly);
     TEncoded out;
-    QBuffer sink(&out.bytes);
+    QBuffer sink(&out.Bytes);
     sink.open(QIODevice::WriteOnly);
-    out.result = Base64EncodeStream(source, sink, oneBytePerChar, lineLength);
+    out.Result = Base64EncodeStream(source, sink, AOneBytePerChar, ALineLength);
     return out;
 }
 
-QString EncodeToString(const QByteArray& input) {
-    QByteArray in = input;
+QString EncodeToString(const QByteArray& AInput) {
+    QByteArray in = AInput;
     QBuffer source(&in);
     source.open(QIODevice::ReadOnly);
     return Base64EncodeStreamToString(source);
 }
 
 // The system's base64 with the given wrap width, lines ended by CR LF and no break at the end.
-QByteArray SystemBase64(const QByteArray& input, int wrap) {
+QByteArray SystemBase64(const QByteArray& AInput, int AWrap) {
     QProcess process;
-    process.start(QStringLiteral("base64"), {QStringLiteral("-w"), QString::number(wrap)});
+    process.start(QStringLiteral("base64"), {QStringLiteral("-w"), QString::number(AWrap)});
     if (!process.waitForStarted()) {
         return "(base64 did not start)";
     }
-    process.write(input);
+    process.write(AInput);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
         return "(base64 failed)";
@@ -57,8 +57,8 @@ QByteArray SystemBase64(const QByteArray& input, int wrap) {
 
 TEST(Base64, Rfc4648Vectors) {
     struct Case {
-        const char* input;
-        const char* expected;
+        const char* Input;
+        const char* Expected;
     };
     const Case cases[] = {
         {"", ""},
@@ -70,10 +70,10 @@ TEST(Base64, Rfc4648Vectors) {
         {"foobar", "Zm9vYmFy"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(EncodeToString(c.input).toStdString(), c.expected) << c.input;
-        const TEncoded out = Encode(c.input, true, 0);
-        EXPECT_EQ(out.bytes, c.expected) << c.input;
-        EXPECT_EQ(out.result, out.bytes.size()) << c.input;
+        EXPECT_EQ(EncodeToString(c.Input).toStdString(), c.Expected) << c.Input;
+        const TEncoded out = Encode(c.Input, true, 0);
+        EXPECT_EQ(out.Bytes, c.Expected) << c.Input;
+        EXPECT_EQ(out.Result, out.Bytes.size()) << c.Input;
     }
     // Every byte value, through all 64 characters of the alphabet.
     QByteArray all;
@@ -112,8 +112,8 @@ TEST(Base64, LineLengths) {
     const QByteArray sixty(60, '\x01');
     const QString sixtyText = QString::fromLatin1(sixty.toBase64());  // 80 characters
     struct Case {
-        qint32 lineLength;
-        QList<int> lineSizes;
+        qint32 LineLength;
+        QList<int> LineSizes;
     };
     const Case cases[] = {
         {76, {76, 4}},
@@ -131,34 +131,34 @@ TEST(Base64, LineLengths) {
         {-100, {80}},
     };
     for (const Case& c : cases) {
-        const TEncoded out = Encode(sixty, true, c.lineLength);
-        const QList<QByteArray> lines = out.bytes.split('\n');
+        const TEncoded out = Encode(sixty, true, c.LineLength);
+        const QList<QByteArray> lines = out.Bytes.split('\n');
         QList<int> sizes;
         QByteArray joined;
         for (qsizetype i = 0; i < lines.size(); ++i) {
             QByteArray line = lines[i];
             // Every line but the last ends in CR LF, the last in nothing.
             if (i + 1 < lines.size()) {
-                EXPECT_TRUE(line.endsWith('\r')) << c.lineLength;
+                EXPECT_TRUE(line.endsWith('\r')) << c.LineLength;
                 line.chop(1);
             }
-            EXPECT_FALSE(line.contains('\r')) << c.lineLength;
+            EXPECT_FALSE(line.contains('\r')) << c.LineLength;
             sizes << line.size();
             joined += line;
         }
-        EXPECT_EQ(sizes, c.lineSizes) << "line length " << c.lineLength;
-        EXPECT_EQ(QString::fromLatin1(joined), sixtyText) << c.lineLength;
-        EXPECT_EQ(out.result, out.bytes.size()) << c.lineLength;
+        EXPECT_EQ(sizes, c.LineSizes) << "line length " << c.LineLength;
+        EXPECT_EQ(QString::fromLatin1(joined), sixtyText) << c.LineLength;
+        EXPECT_EQ(out.Result, out.Bytes.size()) << c.LineLength;
     }
     // Input that fills the last line exactly gets no line break after it.
-    EXPECT_EQ(Encode(QByteArray(57, 'x'), true, 76).bytes.size(), 76);
+    EXPECT_EQ(Encode(QByteArray(57, 'x'), true, 76).Bytes.size(), 76);
 }
 
 TEST(Base64, TwoBytesPerCharacterIsUtf16Le) {
     struct Case {
-        QByteArray input;
-        qint32 lineLength;
-        const char* text;
+        QByteArray Input;
+        qint32 LineLength;
+        const char* Text;
     };
     const Case cases[] = {
         {"", 0, ""},
@@ -167,12 +167,12 @@ TEST(Base64, TwoBytesPerCharacterIsUtf16Le) {
         {"foobar", 4, "Zm9v\r\nYmFy"},
     };
     for (const Case& c : cases) {
-        const TEncoded out = Encode(c.input, false, c.lineLength);
-        const QString expected = QString::fromLatin1(c.text);
+        const TEncoded out = Encode(c.Input, false, c.LineLength);
+        const QString expected = QString::fromLatin1(c.Text);
         const QByteArray utf16le(reinterpret_cast<const char*>(expected.utf16()),
                                  expected.size() * 2);
-        EXPECT_EQ(out.bytes, utf16le) << c.text;
-        EXPECT_EQ(out.result, 2 * expected.size()) << c.text;
+        EXPECT_EQ(out.Bytes, utf16le) << c.Text;
+        EXPECT_EQ(out.Result, 2 * expected.size()) << c.Text;
     }
 }
 
@@ -188,7 +188,7 @@ TEST(Base64, MatchesSystemBase64) {
     for (const qsizetype size : sizes) {
         const QByteArray data = RandomBytes(size, random);
         for (const int wrap : {0, 4, 76}) {
-            EXPECT_EQ(Encode(data, true, wrap).bytes, SystemBase64(data, wrap))
+            EXPECT_EQ(Encode(data, true, wrap).Bytes, SystemBase64(data, wrap))
                 << "size " << size << " wrap " << wrap << " seed " << seed;
         }
     }

@@ -4,8 +4,8 @@
 
 TEST(IntText, Int32Table) {
     struct Case {
-        const char* text;
-        qint32 expected;
+        const char* Text;
+        qint32 Expected;
     };
     const Case cases[] = {
         {"0", 0},
@@ -25,7 +25,7 @@ TEST(IntText, Int32Table) {
         {"007", 7},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TextToInt32Def(QString::fromUtf8(c.text), -99), c.expected) << c.text;
+        EXPECT_EQ(TextToInt32Def(QString::fromUtf8(c.Text), -99), c.Expected) << c.Text;
     }
 }
 

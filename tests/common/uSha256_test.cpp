@@ -14,20 +14,20 @@
 
 namespace {
 
-QString Digest(const QByteArray& data) {
+QString Digest(const QByteArray& AData) {
     TSha256 sha;
-    sha.Load(data.constData(), static_cast<quint32>(data.size()));
+    sha.Load(AData.constData(), static_cast<quint32>(AData.size()));
     sha.Final();
     return sha.GetDigest();
 }
 
 // Loads the data in pieces of random sizes (zero-length pieces included).
-QString DigestInPieces(const QByteArray& data, QRandomGenerator& random) {
+QString DigestInPieces(const QByteArray& AData, QRandomGenerator& ARandom) {
     TSha256 sha;
     qsizetype at = 0;
-    while (at < data.size()) {
-        const qsizetype piece = qMin<qsizetype>(random.bounded(0, 150), data.size() - at);
-        sha.Load(data.constData() + at, static_cast<quint32>(piece));
+    while (at < AData.size()) {
+        const qsizetype piece = qMin<qsizetype>(ARandom.bounded(0, 150), AData.size() - at);
+        sha.Load(AData.constData() + at, static_cast<quint32>(piece));
         at += piece;
     }
     sha.Final();
@@ -38,8 +38,8 @@ QString DigestInPieces(const QByteArray& data, QRandomGenerator& random) {
 
 TEST(Sha256, StandardVectors) {
     struct Case {
-        QByteArray message;
-        const char* digest;
+        QByteArray Message;
+        const char* Digest;
     };
     const Case cases[] = {
         {"", "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
@@ -51,7 +51,7 @@ TEST(Sha256, StandardVectors) {
          "CF5B16A778AF8380036CE59E7B0492370B249B11E8F07A51AFAC45037AFEE9D1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Digest(c.message).toStdString(), c.digest) << c.message.constData();
+        EXPECT_EQ(Digest(c.Message).toStdString(), c.Digest) << c.Message.constData();
     }
 }
 
@@ -93,9 +93,9 @@ TEST(Sha256, BlockBoundaryLengthsAndPieces) {
 // Exposes the bit counter so that messages beyond 2^32 bits can be checked without loading them.
 class TSha256Probe : public TSha256 {
 public:
-    void SetBitCount(quint32 high, quint32 low) {
-        m_dwHNumBits = high;
-        m_dwLNumBits = low;
+    void SetBitCount(quint32 AHigh, quint32 ALow) {
+        m_dwHNumBits = AHigh;
+        m_dwLNumBits = ALow;
     }
     quint32 HighBits() const { return m_dwHNumBits; }
     quint32 LowBits() const { return m_dwLNumBits; }

@@ -26,7 +26,7 @@ TEST_F(CommandLineHelpTest, HelpAndVersionAnswerWithoutTouchingTheRunningInstanc
     ASSERT_TRUE(channel.IsListening());
     QList<QStringList> received;
     QObject::connect(&channel, &TRoamletChannel::MacroReceived,
-                     [&](const QStringList& lines) { received.append(lines); });
+                     [&](const QStringList& ALines) { received.append(ALines); });
 
     const QString help = Answer({"/M=NL", "--help"});
     for (const char* word : {"/M=HS", "/M=HSP", "/M=NL", "/T=", "/H=", "/X", "/C", "--version"}) {

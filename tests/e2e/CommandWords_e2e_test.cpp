@@ -38,9 +38,9 @@ protected:
 
 TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
     struct Case {
-        QStringList args;
-        int routerMode;
-        QStringList posts;
+        QStringList Args;
+        int RouterMode;
+        QStringList Posts;
     };
     const Case cases[] = {
         {{"/M=NL", "/C"}, 0, {ModeBody.arg(2)}},
@@ -52,10 +52,10 @@ TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
     };
     for (const Case& c : cases) {
         Sim.ClearLog();
-        Sim.WithState([&](TSimState& s) { s.Router.WimaxMode = c.routerMode; });
-        EXPECT_EQ(RunToEnd(c.args), 0) << c.args.join(' ').toStdString();
-        EXPECT_EQ(Posts(ModePath), c.posts) << c.args.join(' ').toStdString();
-        if (c.routerMode == 0 && c.posts.value(0) == ModeBody.arg(2)) {
+        Sim.WithState([&](TSimState& s) { s.Router.WimaxMode = c.RouterMode; });
+        EXPECT_EQ(RunToEnd(c.Args), 0) << c.Args.join(' ').toStdString();
+        EXPECT_EQ(Posts(ModePath), c.Posts) << c.Args.join(' ').toStdString();
+        if (c.RouterMode == 0 && c.Posts.value(0) == ModeBody.arg(2)) {
             // Then the data usage window's baseline; its battery read may be cut off.
             QStringList paths = Sim.RequestPaths();
             paths.removeAll("api/monitoring/status");

@@ -16,8 +16,8 @@ QDateTime At(int ADay, int AHour, int AMinute = 0, int AMonth = 12, int AYear = 
     return QDateTime(QDate(AYear, AMonth, ADay), QTime(AHour, AMinute));
 }
 
-TTrafficRead Counters(qint64 W2, qint64 Lte = 0, qint64 Wimax = 0) {
-    return TTrafficRead{{W2, 0, Lte, 0, Wimax, 0}, June1, true};
+TTrafficRead Counters(qint64 AW2, qint64 ALte = 0, qint64 AWimax = 0) {
+    return TTrafficRead{{AW2, 0, ALte, 0, AWimax, 0}, June1, true};
 }
 
 QByteArray FileBytes(const QString& APath) {

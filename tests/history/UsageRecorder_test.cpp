@@ -57,8 +57,8 @@ TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaits
     FNow = FNow.addSecs(3600);
     EXPECT_TRUE(ReadAfter(1000, 20));
     QSignalSpy changed(&r, &TUsageRecorder::HistoryChanged);
-    r.Book(TTrafficRead{FSim.RouterState().W2Down + 5, 0, FSim.RouterState().LteDown, 0,
-                        FSim.RouterState().WDown, 0, {}, true});
+    r.Book(TTrafficRead{{FSim.RouterState().W2Down + 5, 0, FSim.RouterState().LteDown, 0,
+                        FSim.RouterState().WDown, 0}, {}, true});
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(r.ReadTimer()->isActive());
 

@@ -15,11 +15,11 @@ struct TPlanCase {
 class PlanCommandWordsTest : public ::testing::TestWithParam<TPlanCase> {};
 
 TEST_P(PlanCommandWordsTest, Plans) {
-    const TPlanCase& C = GetParam();
-    const TCommandPlan Plan = PlanCommandWords(C.Lines);
-    EXPECT_EQ(Plan.Mode, C.Mode);
-    EXPECT_EQ(Plan.TrafficFile, C.Traffic);
-    EXPECT_EQ(Plan.End, C.End);
+    const TPlanCase& c = GetParam();
+    const TCommandPlan plan = PlanCommandWords(c.Lines);
+    EXPECT_EQ(plan.Mode, c.Mode);
+    EXPECT_EQ(plan.TrafficFile, c.Traffic);
+    EXPECT_EQ(plan.End, c.End);
 }
 
 const std::optional<int> None;
@@ -67,7 +67,7 @@ TEST(ParamKeyExistsInTest, WholeParameterWithoutAsciiCase) {
 }
 
 TEST(AbsolutiseTrafficPathsTest, RewritesRelativeTrafficFilesOnly) {
-    const QStringList In = {"/T=traffic.csv",
+    const QStringList in = {"/T=traffic.csv",
                             "/t=sub/t=1.csv",
                             "/T=/abs/t.csv",
                             "/T=",
@@ -80,13 +80,13 @@ TEST(AbsolutiseTrafficPathsTest, RewritesRelativeTrafficFilesOnly) {
                             "/T=:t.csv",
                             "/h=usage.csv",
                             "/H=/abs/u.csv"};
-    const QStringList Want = {"/T=/home/u/traffic.csv", "/t=/home/u/sub/t=1.csv", "/T=/abs/t.csv",
+    const QStringList want = {"/T=/home/u/traffic.csv", "/t=/home/u/sub/t=1.csv", "/T=/abs/t.csv",
                               "/T=", "/M=NL", "/X", "/TX=a.csv", "data.csv",
                               QString::fromUtf8("/T=/home/u/データ.csv"),
                               // Names Qt reads as resources are plain relative names here.
                               "/T=/home/u/:/t.csv", "/T=/home/u/:t.csv", "/h=/home/u/usage.csv",
                               "/H=/abs/u.csv"};
-    EXPECT_EQ(AbsolutiseTrafficPaths(In, "/home/u"), Want);
+    EXPECT_EQ(AbsolutiseTrafficPaths(in, "/home/u"), want);
     EXPECT_EQ(AbsolutiseTrafficPaths({"/T=t.csv"}, "/"), QStringList{"/T=/t.csv"});
 }
 

@@ -27,94 +27,94 @@ protected:
 };
 
 TEST_F(MutexCheckTest, SecondGuardOfANameFindsItTaken) {
-    auto First = std::make_unique<TMutexCheck>("Rirodavizuz Roamlet");
-    EXPECT_FALSE(First->AlreadyExists());
-    EXPECT_TRUE(First->Held());
+    auto first = std::make_unique<TMutexCheck>("Rirodavizuz Roamlet");
+    EXPECT_FALSE(first->AlreadyExists());
+    EXPECT_TRUE(first->Held());
     EXPECT_TRUE(TMutexCheck::HeldByThisProcess());
 
-    TMutexCheck Second("Rirodavizuz Roamlet");
-    EXPECT_TRUE(Second.AlreadyExists());
-    EXPECT_FALSE(Second.Held());
+    TMutexCheck second("Rirodavizuz Roamlet");
+    EXPECT_TRUE(second.AlreadyExists());
+    EXPECT_FALSE(second.Held());
 
-    TMutexCheck Other("Another Name");
-    EXPECT_FALSE(Other.AlreadyExists());
+    TMutexCheck other("Another Name");
+    EXPECT_FALSE(other.AlreadyExists());
 
-    First.reset();
-    TMutexCheck Third("Rirodavizuz Roamlet");
-    EXPECT_FALSE(Third.AlreadyExists());
+    first.reset();
+    TMutexCheck third("Rirodavizuz Roamlet");
+    EXPECT_FALSE(third.AlreadyExists());
     EXPECT_TRUE(QFile::exists(TMutexCheck::LockFilePath(Runtime.path(), "Rirodavizuz Roamlet")));
 }
 
 TEST_F(MutexCheckTest, EmptyNameStandsForTheProgramPath) {
-    const QString PathName =
+    const QString pathName =
         QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).replace('/', '_');
-    TMutexCheck ByPath(PathName);
-    ASSERT_TRUE(ByPath.Held());
-    TMutexCheck Empty("");
-    EXPECT_TRUE(Empty.AlreadyExists());
+    TMutexCheck byPath(pathName);
+    ASSERT_TRUE(byPath.Held());
+    TMutexCheck empty("");
+    EXPECT_TRUE(empty.AlreadyExists());
 }
 
 TEST_F(MutexCheckTest, KilledHolderLeavesNoStaleGuard) {
-    int Ready[2];
-    ASSERT_EQ(::pipe(Ready), 0);
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        TMutexCheck Guard("Rirodavizuz Roamlet");
-        const char Held = Guard.Held() ? 'y' : 'n';
-        (void)!::write(Ready[1], &Held, 1);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TMutexCheck guard("Rirodavizuz Roamlet");
+        const char held = guard.Held() ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
         for (;;) {
             ::pause();
         }
     }
-    ::close(Ready[1]);
-    char Held = 0;
-    ASSERT_EQ(::read(Ready[0], &Held, 1), 1);
-    ::close(Ready[0]);
-    EXPECT_EQ(Held, 'y');
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(held, 'y');
     EXPECT_TRUE(TMutexCheck("Rirodavizuz Roamlet").AlreadyExists());
 
-    ::kill(Child, SIGKILL);
-    int Status = 0;
-    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
-    ASSERT_TRUE(WIFSIGNALED(Status));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
 
-    TMutexCheck After("Rirodavizuz Roamlet");
-    EXPECT_FALSE(After.AlreadyExists());
-    EXPECT_TRUE(After.Held());
+    TMutexCheck after("Rirodavizuz Roamlet");
+    EXPECT_FALSE(after.AlreadyExists());
+    EXPECT_TRUE(after.Held());
 }
 
 TEST_F(MutexCheckTest, WithoutARuntimeFolderEveryStartIsAFirstStart) {
     // An XDG folder open to others and a fallback that is a link leave no folder to use.
-    QTemporaryDir Tmp;
-    ASSERT_TRUE(Tmp.isValid());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(Runtime.path()).constData(), 0777), 0);
     ASSERT_TRUE(
-        QFile::link(Runtime.path(), Tmp.filePath(QStringLiteral("roamlet-%1").arg(::geteuid()))));
-    const QByteArray SavedTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(Tmp.path()));
+        QFile::link(Runtime.path(), tmp.filePath(QStringLiteral("roamlet-%1").arg(::geteuid()))));
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
 
-    TMutexCheck First("Rirodavizuz Roamlet");
-    TMutexCheck Second("Rirodavizuz Roamlet");
-    EXPECT_FALSE(First.AlreadyExists());
-    EXPECT_FALSE(First.Held());
-    EXPECT_FALSE(Second.AlreadyExists());
-    EXPECT_FALSE(Second.PostListDDE("Roamlet", "Roamlet", {"/X"}));
+    TMutexCheck first("Rirodavizuz Roamlet");
+    TMutexCheck second("Rirodavizuz Roamlet");
+    EXPECT_FALSE(first.AlreadyExists());
+    EXPECT_FALSE(first.Held());
+    EXPECT_FALSE(second.AlreadyExists());
+    EXPECT_FALSE(second.PostListDDE("Roamlet", "Roamlet", {"/X"}));
     EXPECT_TRUE(QDir(Runtime.path()).entryList(QDir::Files).isEmpty());
 
-    if (SavedTmp.isNull()) {
+    if (savedTmp.isNull()) {
         qunsetenv("TMPDIR");
     } else {
-        qputenv("TMPDIR", SavedTmp);
+        qputenv("TMPDIR", savedTmp);
     }
 }
 
 TEST_F(MutexCheckTest, NothingToHandOverWithoutParameters) {
-    TMutexCheck Guard("Rirodavizuz Roamlet");
-    Guard.SetHandOverWaitMs(0);
-    EXPECT_FALSE(Guard.PostParamDDE("Roamlet", "Roamlet", {}));
+    TMutexCheck guard("Rirodavizuz Roamlet");
+    guard.SetHandOverWaitMs(0);
+    EXPECT_FALSE(guard.PostParamDDE("Roamlet", "Roamlet", {}));
     // Nobody listens: the hand-over fails rather than hanging.
-    EXPECT_FALSE(Guard.PostParamDDE("Roamlet", "Roamlet", {"/X"}));
+    EXPECT_FALSE(guard.PostParamDDE("Roamlet", "Roamlet", {"/X"}));
 }
 
 }  // namespace

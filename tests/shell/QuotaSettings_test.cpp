@@ -35,8 +35,8 @@ TEST_F(QuotaSettingsTest, NoFileOrSectionGivesDefaultsAndCreatesNothing) {
 
 TEST_F(QuotaSettingsTest, HandEditedValuesOutOfRangeGiveTheNearestEndAndGarbageTheDefault) {
     const struct {
-        QByteArray content;
-        TExpected expected;
+        QByteArray Content;
+        TExpected Expected;
     } cases[] = {
         {"[Quota]\nRecentDays=7\nRecentMB=5120\nMonthLteMB=7168\nAlertPercent=90\n",
          {7, 5120, 7168, 90}},
@@ -54,8 +54,8 @@ TEST_F(QuotaSettingsTest, HandEditedValuesOutOfRangeGiveTheNearestEndAndGarbageT
         {"[quota]\r\nrecentdays=0x1F\r\nRECENTMB=$400\r\n", {31, 1024, 0, 80}},
     };
     for (const auto& c : cases) {
-        put(c.content);
-        ExpectSettings(ReadQuotaSettings(Path), c.expected, c.content);
+        put(c.Content);
+        ExpectSettings(ReadQuotaSettings(Path), c.Expected, c.Content);
     }
 }
 

@@ -27,14 +27,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // Waits until the channel closes a client's connection.
-bool WaitClosed(QLocalSocket& Client) {
-    return WaitUntil([&] { return Client.state() == QLocalSocket::UnconnectedState; });
+bool WaitClosed(QLocalSocket& AClient) {
+    return WaitUntil([&] { return AClient.state() == QLocalSocket::UnconnectedState; });
 }
 
-QByteArray RawFrame(quint32 Length, const QByteArray& Payload) {
-    QByteArray Frame(4, '\0');
-    qToBigEndian(Length, Frame.data());
-    return Frame + Payload;
+QByteArray RawFrame(quint32 ALength, const QByteArray& APayload) {
+    QByteArray frame(4, '\0');
+    qToBigEndian(ALength, frame.data());
+    return frame + APayload;
 }
 
 struct TSplitCase {
@@ -62,16 +62,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TSplitCase>& I) { return std::string(I.param.Label); });
 
 TEST(MacroFrameTest, RoundTripKeepsEveryCharacter) {
-    const QStringList Lines = {"/M=NL", QString::fromUtf8("/T=/home/u/トラフィック é.csv"), "",
+    const QStringList lines = {"/M=NL", QString::fromUtf8("/T=/home/u/トラフィック é.csv"), "",
                                "/X"};
-    const QByteArray Frame = EncodeMacroFrame(Lines);
-    ASSERT_GE(Frame.size(), 4);
-    EXPECT_EQ(MacroFrameLength(Frame.constData()), quint32(Frame.size() - 4));
-    EXPECT_TRUE(Frame.endsWith("/X\r\n"));
-    EXPECT_EQ(DecodeMacroText(Frame.mid(4)), Lines);
+    const QByteArray frame = EncodeMacroFrame(lines);
+    ASSERT_GE(frame.size(), 4);
+    EXPECT_EQ(MacroFrameLength(frame.constData()), quint32(frame.size() - 4));
+    EXPECT_TRUE(frame.endsWith("/X\r\n"));
+    EXPECT_EQ(DecodeMacroText(frame.mid(4)), lines);
     // U+FEFF at the very start looks like a byte-order mark but is the first line's own.
-    const QStringList MarkFirst = {QString(QChar(0xFEFF)) + "/X", QString(QChar(0xFEFF))};
-    EXPECT_EQ(DecodeMacroText(EncodeMacroFrame(MarkFirst).mid(4)), MarkFirst);
+    const QStringList markFirst = {QString(QChar(0xFEFF)) + "/X", QString(QChar(0xFEFF))};
+    EXPECT_EQ(DecodeMacroText(EncodeMacroFrame(markFirst).mid(4)), markFirst);
 }
 
 TEST(MacroFrameTest, SizeCap) {
@@ -81,11 +81,11 @@ TEST(MacroFrameTest, SizeCap) {
 }
 
 TEST(MacroFrameTest, RejectsTextThatIsNotUtf8) {
-    for (const QByteArray& Bad :
+    for (const QByteArray& bad :
          {QByteArray("/X\xff\r\n"), QByteArray("\xc0\xaf"), QByteArray("\xed\xa0\x80"),
           QByteArray("/T=\xe3\x81"), QByteArray("/X\0\r\n", 5)}) {
-        SCOPED_TRACE(Bad.toHex().toStdString());
-        EXPECT_FALSE(DecodeMacroText(Bad).has_value());
+        SCOPED_TRACE(bad.toHex().toStdString());
+        EXPECT_FALSE(DecodeMacroText(bad).has_value());
     }
 }
 
@@ -117,44 +117,44 @@ protected:
         ASSERT_TRUE(Channel->IsListening());
         Channel->SetSilentClientMs(50);
         QObject::connect(Channel.get(), &TRoamletChannel::MacroReceived,
-                         [this](const QStringList& Lines) { Received.append(Lines); });
+                         [this](const QStringList& ALines) { Received.append(ALines); });
     }
 
     // Sends raw bytes and waits until the channel closes the connection.
-    void SendRaw(const QByteArray& Bytes) {
-        QLocalSocket Client;
-        Client.connectToServer(Channel->SocketPath());
-        ASSERT_TRUE(Client.waitForConnected(5000));
-        Client.write(Bytes);
-        ASSERT_TRUE(WaitClosed(Client));
+    void SendRaw(const QByteArray& ABytes) {
+        QLocalSocket client;
+        client.connectToServer(Channel->SocketPath());
+        ASSERT_TRUE(client.waitForConnected(5000));
+        client.write(ABytes);
+        ASSERT_TRUE(WaitClosed(client));
     }
 
     // Hands lines over the way a later start does and waits for their arrival.
-    QStringList HandOver(const QStringList& Lines) {
-        const qsizetype Before = Received.size();
-        EXPECT_TRUE(SendMacroLines(Channel->SocketPath(), Lines, 0ms));
-        EXPECT_TRUE(WaitUntil([&] { return Received.size() > Before; }));
-        EXPECT_EQ(Received.size(), Before + 1);
+    QStringList HandOver(const QStringList& ALines) {
+        const qsizetype before = Received.size();
+        EXPECT_TRUE(SendMacroLines(Channel->SocketPath(), ALines, 0ms));
+        EXPECT_TRUE(WaitUntil([&] { return Received.size() > before; }));
+        EXPECT_EQ(Received.size(), before + 1);
         return Received.isEmpty() ? QStringList() : Received.last();
     }
 };
 
 TEST_F(RoamletChannelTest, DeliversLinesInOrder) {
     Open();
-    const QStringList Lines = {"/M=NL", "/M=HS", QString::fromUtf8("/T=/tmp/トラフィック é.csv"),
+    const QStringList lines = {"/M=NL", "/M=HS", QString::fromUtf8("/T=/tmp/トラフィック é.csv"),
                                "/X"};
-    EXPECT_EQ(HandOver(Lines), Lines);
+    EXPECT_EQ(HandOver(lines), lines);
     EXPECT_EQ(HandOver({"/C"}), QStringList{"/C"});
     EXPECT_EQ(HandOver({QString(MaxMacroBytes - 2, 'x')}).value(0).size(), MaxMacroBytes - 2);
 }
 
 TEST_F(RoamletChannelTest, SocketIsForThisUserOnly) {
     Open();
-    struct stat St {};
-    ASSERT_EQ(::lstat(QFile::encodeName(Channel->SocketPath()).constData(), &St), 0);
-    EXPECT_TRUE(S_ISSOCK(St.st_mode));
-    EXPECT_EQ(St.st_mode & 077, 0u);
-    EXPECT_EQ(St.st_uid, ::geteuid());
+    struct stat st {};
+    ASSERT_EQ(::lstat(QFile::encodeName(Channel->SocketPath()).constData(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode));
+    EXPECT_EQ(st.st_mode & 077, 0u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
 }
 
 TEST_F(RoamletChannelTest, DropsBadMessagesAndGoesOn) {
@@ -162,7 +162,7 @@ TEST_F(RoamletChannelTest, DropsBadMessagesAndGoesOn) {
     const struct {
         const char* Label;
         QByteArray Bytes;
-    } Bad[] = {
+    } bad[] = {
         {"Oversized", RawFrame(MaxMacroBytes + 1, QByteArray(MaxMacroBytes + 1, 'x'))},
         {"OversizedHeaderOnly", RawFrame(0xffffffffu, {})},
         {"NotUtf8", RawFrame(4, "/X\xff\n")},
@@ -171,9 +171,9 @@ TEST_F(RoamletChannelTest, DropsBadMessagesAndGoesOn) {
         {"Silent", {}},
         {"HalfHeader", QByteArray(2, '\0')},
     };
-    for (const auto& B : Bad) {
-        SCOPED_TRACE(B.Label);
-        SendRaw(B.Bytes);
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b.Label);
+        SendRaw(b.Bytes);
         EXPECT_TRUE(Received.isEmpty());
         EXPECT_EQ(HandOver({"/M=HS"}), QStringList{"/M=HS"});
         Received.clear();
@@ -182,9 +182,9 @@ TEST_F(RoamletChannelTest, DropsBadMessagesAndGoesOn) {
 
 TEST_F(RoamletChannelTest, DropsPeersOfAnotherUserUnread) {
     Open();
-    for (const std::optional<uid_t> PeerUid :
+    for (const std::optional<uid_t> peerUid :
          {std::optional<uid_t>(::geteuid() + 1), std::optional<uid_t>()}) {
-        Channel->SetPeerUidReader([PeerUid](qintptr) { return PeerUid; });
+        Channel->SetPeerUidReader([peerUid](qintptr) { return peerUid; });
         SendRaw(EncodeMacroFrame({"/X"}));
         EXPECT_TRUE(Received.isEmpty());
     }
@@ -193,23 +193,23 @@ TEST_F(RoamletChannelTest, DropsPeersOfAnotherUserUnread) {
 }
 
 // A socket file that a crashed instance left behind.
-void LeaveStaleSocket(const QString& Path) {
-    const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un Addr{};
-    Addr.sun_family = AF_UNIX;
-    const QByteArray P = QFile::encodeName(Path);
-    std::memcpy(Addr.sun_path, P.constData(), P.size());
-    ASSERT_EQ(::bind(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
-    ::close(Fd);
+void LeaveStaleSocket(const QString& APath) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray p = QFile::encodeName(APath);
+    std::memcpy(addr.sun_path, p.constData(), p.size());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
 }
 
 TEST_F(RoamletChannelTest, OnlyTheGuardHolderListensAndReplacesAStaleSocket) {
-    const QString Path = ChannelSocketPath(Runtime.path(), "Roamlet");
-    LeaveStaleSocket(Path);
+    const QString path = ChannelSocketPath(Runtime.path(), "Roamlet");
+    LeaveStaleSocket(path);
     {
-        TRoamletChannel Unguarded("Roamlet");
-        EXPECT_FALSE(Unguarded.IsListening());
-        EXPECT_TRUE(QFile::exists(Path));
+        TRoamletChannel unguarded("Roamlet");
+        EXPECT_FALSE(unguarded.IsListening());
+        EXPECT_TRUE(QFile::exists(path));
     }
     Open();
     EXPECT_EQ(HandOver({"/X"}), QStringList{"/X"});
@@ -219,40 +219,40 @@ TEST_F(RoamletChannelTest, SenderRefusesAListenerOfAnotherUser) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to listen as another user";
     }
-    QTemporaryDir Shared;
-    ASSERT_TRUE(Shared.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(Shared.path()).constData(), 0777), 0);
-    const QString Path = Shared.filePath("s");
-    int Ready[2];
-    ASSERT_EQ(::pipe(Ready), 0);
-    const pid_t Child = ::fork();
-    ASSERT_GE(Child, 0);
-    if (Child == 0) {
-        char Ok = 'n';
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QString path = shared.filePath("s");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char ok = 'n';
         if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
-            const int Fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un Addr{};
-            Addr.sun_family = AF_UNIX;
-            const QByteArray P = QFile::encodeName(Path);
-            std::memcpy(Addr.sun_path, P.constData(), P.size());
-            if (::bind(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr) == 0 &&
-                ::listen(Fd, 4) == 0) {
-                Ok = 'y';
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            const QByteArray p = QFile::encodeName(path);
+            std::memcpy(addr.sun_path, p.constData(), p.size());
+            if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                ::listen(fd, 4) == 0) {
+                ok = 'y';
             }
         }
-        (void)!::write(Ready[1], &Ok, 1);
+        (void)!::write(ready[1], &ok, 1);
         for (;;) {
             ::pause();
         }
     }
-    ::close(Ready[1]);
-    char Ok = 0;
-    ASSERT_EQ(::read(Ready[0], &Ok, 1), 1);
-    ::close(Ready[0]);
-    EXPECT_EQ(Ok, 'y');
-    EXPECT_FALSE(SendMacroLines(Path, {"/X"}, 0ms));
-    ::kill(Child, SIGKILL);
-    ::waitpid(Child, nullptr, 0);
+    ::close(ready[1]);
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(ok, 'y');
+    EXPECT_FALSE(SendMacroLines(path, {"/X"}, 0ms));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 }  // namespace

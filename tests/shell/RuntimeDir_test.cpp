@@ -10,18 +10,18 @@
 
 namespace {
 
-mode_t ModeOf(const QString& Path) {
-    struct stat St {};
-    EXPECT_EQ(::lstat(QFile::encodeName(Path).constData(), &St), 0) << Path.toStdString();
-    return St.st_mode & 07777;
+mode_t ModeOf(const QString& APath) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(QFile::encodeName(APath).constData(), &st), 0) << APath.toStdString();
+    return st.st_mode & 07777;
 }
 
-void Chmod(const QString& Path, mode_t Mode) {
-    ASSERT_EQ(::chmod(QFile::encodeName(Path).constData(), Mode), 0);
+void Chmod(const QString& APath, mode_t AMode) {
+    ASSERT_EQ(::chmod(QFile::encodeName(APath).constData(), AMode), 0);
 }
 
-void ChownToNobody(const QString& Path) {
-    ASSERT_EQ(::lchown(QFile::encodeName(Path).constData(), 65534, 65534), 0);
+void ChownToNobody(const QString& APath) {
+    ASSERT_EQ(::lchown(QFile::encodeName(APath).constData(), 65534, 65534), 0);
 }
 
 class RuntimeDirTest : public ::testing::Test {
@@ -46,18 +46,18 @@ TEST_F(RuntimeDirTest, UsesAPrivateXdgFolder) {
 }
 
 TEST_F(RuntimeDirTest, FallsBackToAPrivateFolderWhenXdgIsUnfit) {
-    const QString Link = Root.filePath("link");
-    ASSERT_TRUE(QFile::link(Xdg(), Link));
-    const QString Open = Root.filePath("open");
-    ASSERT_TRUE(QDir().mkdir(Open));
-    Chmod(Open, 0770);
-    const QString Plain = Root.filePath("plain");
-    QFile(Plain).open(QIODevice::WriteOnly);
+    const QString link = Root.filePath("link");
+    ASSERT_TRUE(QFile::link(Xdg(), link));
+    const QString open = Root.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(open));
+    Chmod(open, 0770);
+    const QString plain = Root.filePath("plain");
+    QFile(plain).open(QIODevice::WriteOnly);
 
-    for (const QString& Bad :
-         {QString(), QStringLiteral("relative/dir"), Link, Open, Plain, Root.filePath("missing")}) {
-        SCOPED_TRACE(Bad.toStdString());
-        EXPECT_EQ(RuntimeDirFrom(Bad, Base()), Fallback());
+    for (const QString& bad :
+         {QString(), QStringLiteral("relative/dir"), link, open, plain, Root.filePath("missing")}) {
+        SCOPED_TRACE(bad.toStdString());
+        EXPECT_EQ(RuntimeDirFrom(bad, Base()), Fallback());
         EXPECT_EQ(ModeOf(Fallback()), mode_t(0700));
     }
 }
@@ -94,22 +94,22 @@ TEST_F(RuntimeDirTest, RefusesFallbackOfAnotherUser) {
 }
 
 TEST(RuntimeFileNameTest, SafeBoundedAndDistinct) {
-    const QString A = RuntimeFileName("Rirodavizuz Roamlet", ".lock");
-    EXPECT_TRUE(A.startsWith("Rirodavizuz_Roamlet-")) << A.toStdString();
-    EXPECT_TRUE(A.endsWith(".lock"));
+    const QString a = RuntimeFileName("Rirodavizuz Roamlet", ".lock");
+    EXPECT_TRUE(a.startsWith("Rirodavizuz_Roamlet-")) << a.toStdString();
+    EXPECT_TRUE(a.endsWith(".lock"));
     // Names that read alike once made safe still get files of their own.
-    EXPECT_NE(A, RuntimeFileName("Rirodavizuz_Roamlet", ".lock"));
-    EXPECT_NE(A, RuntimeFileName("Rirodavizuz/Roamlet", ".lock"));
+    EXPECT_NE(a, RuntimeFileName("Rirodavizuz_Roamlet", ".lock"));
+    EXPECT_NE(a, RuntimeFileName("Rirodavizuz/Roamlet", ".lock"));
 
-    for (const QString& Name : {QString("../../etc/passwd"), QString("_usr_bin_roamlet"),
+    for (const QString& name : {QString("../../etc/passwd"), QString("_usr_bin_roamlet"),
                                 QString::fromUtf8("ロームレット"), QString(400, 'x'), QString()}) {
-        SCOPED_TRACE(Name.toStdString());
-        const QString File = RuntimeFileName(Name, ".sock");
-        EXPECT_FALSE(File.contains('/'));
-        EXPECT_LE(File.size(), 120);
-        for (QChar C : File) {
-            EXPECT_TRUE(C.isLetterOrNumber() || C == '.' || C == '_' || C == '-');
-            EXPECT_LT(C.unicode(), 128);
+        SCOPED_TRACE(name.toStdString());
+        const QString file = RuntimeFileName(name, ".sock");
+        EXPECT_FALSE(file.contains('/'));
+        EXPECT_LE(file.size(), 120);
+        for (QChar c : file) {
+            EXPECT_TRUE(c.isLetterOrNumber() || c == '.' || c == '_' || c == '-');
+            EXPECT_LT(c.unicode(), 128);
         }
     }
 }

@@ -16,14 +16,14 @@ const QByteArray Bom("\xEF\xBB\xBF");
 
 // Byte strings that hold NUL bytes.
 template <std::size_t N>
-QByteArray raw(const char (&text)[N]) {
-    return QByteArray(text, qsizetype(N - 1));
+QByteArray raw(const char (&AText)[N]) {
+    return QByteArray(AText, qsizetype(N - 1));
 }
 
 class SettingsFileTest : public IniFileFixture {
 protected:
-    QString read(const char* section, const char* key) const {
-        return TSettingsFile(Path).ReadString(section, key, "<def>");
+    QString read(const char* ASection, const char* AKey) const {
+        return TSettingsFile(Path).ReadString(ASection, AKey, "<def>");
     }
 };
 
@@ -47,11 +47,11 @@ TEST_F(SettingsFileTest, MissingFileSectionOrKeyGivesDefaultsAndCreatesNothing) 
 
 TEST_F(SettingsFileTest, ReadsStringsTheConventionalWay) {
     struct Case {
-        const char* name;
-        QByteArray content;
-        const char* section;
-        const char* key;
-        const char* expected;
+        const char* Name;
+        QByteArray Content;
+        const char* Section;
+        const char* Key;
+        const char* Expected;
     };
     const Case cases[] = {
         {"LF", "[TaskTray]\nUpdateSec=30\n", "TaskTray", "UpdateSec", "30"},
@@ -80,18 +80,18 @@ TEST_F(SettingsFileTest, ReadsStringsTheConventionalWay) {
         {"NUL in header", raw("[S\0]\nK=1\n"), "S", "K", "<def>"},
     };
     for (const Case& c : cases) {
-        put(c.content);
-        EXPECT_EQ(read(c.section, c.key), QString::fromUtf8(c.expected)) << c.name;
+        put(c.Content);
+        EXPECT_EQ(read(c.Section, c.Key), QString::fromUtf8(c.Expected)) << c.Name;
     }
 }
 
 TEST_F(SettingsFileTest, ReadsNumbersAndBooleans) {
     struct Case {
-        const char* value;
-        qint32 int32;  // default 10
-        qint64 int64;  // default -1
-        bool boolDefTrue;
-        bool boolDefFalse;
+        const char* Value;
+        qint32 Int32;  // default 10
+        qint64 Int64;  // default -1
+        bool BoolDefTrue;
+        bool BoolDefFalse;
     };
     const Case cases[] = {
         {"30", 30, 30, true, true},
@@ -115,23 +115,23 @@ TEST_F(SettingsFileTest, ReadsNumbersAndBooleans) {
         {"9223372036854775808", 10, -1, true, false},
     };
     for (const Case& c : cases) {
-        put(QByteArray("[S]\nK=") + c.value + "\n");
+        put(QByteArray("[S]\nK=") + c.Value + "\n");
         const TSettingsFile ini(Path);
-        EXPECT_EQ(ini.ReadInteger("S", "K", 10), c.int32) << c.value;
-        EXPECT_EQ(ini.ReadInt64("S", "K", -1), c.int64) << c.value;
-        EXPECT_EQ(ini.ReadBool("S", "K", true), c.boolDefTrue) << c.value;
-        EXPECT_EQ(ini.ReadBool("S", "K", false), c.boolDefFalse) << c.value;
+        EXPECT_EQ(ini.ReadInteger("S", "K", 10), c.Int32) << c.Value;
+        EXPECT_EQ(ini.ReadInt64("S", "K", -1), c.Int64) << c.Value;
+        EXPECT_EQ(ini.ReadBool("S", "K", true), c.BoolDefTrue) << c.Value;
+        EXPECT_EQ(ini.ReadBool("S", "K", false), c.BoolDefFalse) << c.Value;
     }
 }
 
 TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
     struct Case {
-        const char* name;
-        std::optional<QByteArray> before;  // nullopt: no file
-        const char* section;
-        const char* key;
-        const char* value;
-        QByteArray after;
+        const char* Name;
+        std::optional<QByteArray> Before;  // nullopt: no file
+        const char* Section;
+        const char* Key;
+        const char* Value;
+        QByteArray After;
     };
     const Case cases[] = {
         {"new file", std::nullopt, "TaskTray", "UpdateSec", "30", "[TaskTray]\r\nUpdateSec=30\r\n"},
@@ -167,13 +167,13 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
     };
     for (const Case& c : cases) {
         QFile::remove(Path);
-        if (c.before) {
-            put(*c.before);
+        if (c.Before) {
+            put(*c.Before);
         }
         TSettingsFile ini(Path);
-        ini.WriteString(c.section, c.key, QString::fromUtf8(c.value));
-        EXPECT_EQ(get(), c.after) << c.name;
-        EXPECT_EQ(ini.ReadString(c.section, c.key, "<def>"), QString::fromUtf8(c.value)) << c.name;
+        ini.WriteString(c.Section, c.Key, QString::fromUtf8(c.Value));
+        EXPECT_EQ(get(), c.After) << c.Name;
+        EXPECT_EQ(ini.ReadString(c.Section, c.Key, "<def>"), QString::fromUtf8(c.Value)) << c.Name;
     }
 }
 
@@ -219,8 +219,8 @@ TEST_F(SettingsFileTest, WriteKeepsPermissions) {
 // Puts the folder's permissions back so the temporary folder can be removed.
 class TPermissionGuard {
 public:
-    explicit TPermissionGuard(QString path)
-        : FPath(std::move(path)), FPerms(QFile::permissions(FPath)) {}
+    explicit TPermissionGuard(QString APath)
+        : FPath(std::move(APath)), FPerms(QFile::permissions(FPath)) {}
     ~TPermissionGuard() { QFile::setPermissions(FPath, FPerms); }
 
 private:
@@ -228,15 +228,15 @@ private:
     QFileDevice::Permissions FPerms;
 };
 
-void expectRefused(TSettingsFile& ini, const QString& section, const QString& key,
-                   const QString& value, const char* name) {
-    const QString expected = ini.FileName() + " に書き込めません";
+void expectRefused(TSettingsFile& AIni, const QString& ASection, const QString& AKey,
+                   const QString& AValue, const char* AName) {
+    const QString expected = AIni.FileName() + " に書き込めません";
     try {
-        ini.WriteString(section, key, value);
-        ADD_FAILURE() << name << ": write not refused";
+        AIni.WriteString(ASection, AKey, AValue);
+        ADD_FAILURE() << AName << ": write not refused";
     } catch (const ESettingsWriteError& e) {
-        EXPECT_EQ(e.Message(), expected) << name;
-        EXPECT_EQ(std::string(e.what()), expected.toStdString()) << name;
+        EXPECT_EQ(e.Message(), expected) << AName;
+        EXPECT_EQ(std::string(e.what()), expected.toStdString()) << AName;
     }
 }
 
@@ -278,10 +278,10 @@ TEST_F(SettingsFileTest, RefusedWriteThrowsAndLeavesFileAlone) {
     }
     // Text that would break the file's lines or could not be read back as written.
     struct Case {
-        const char* name;
-        QString section;
-        QString key;
-        QString value;
+        const char* Name;
+        QString Section;
+        QString Key;
+        QString Value;
     };
     const Case cases[] = {
         {"LF in value", "S", "K", "a\nb"},
@@ -300,7 +300,7 @@ TEST_F(SettingsFileTest, RefusedWriteThrowsAndLeavesFileAlone) {
         {"lone surrogate in value", "S", "K", "a" + QString(QChar(0xD800))},
     };
     for (const Case& c : cases) {
-        expectRefused(ini, c.section, c.key, c.value, c.name);
+        expectRefused(ini, c.Section, c.Key, c.Value, c.Name);
     }
     EXPECT_EQ(get(), original);
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Roamlet.ini"})
@@ -314,9 +314,9 @@ TEST_F(SettingsFileTest, HostileContentGivesDefaults) {
         binary[i] = char((i * 131 + 7) % 256);
     }
     struct Case {
-        const char* name;
-        QByteArray content;
-        qint32 expected;  // UpdateSec, default 10
+        const char* Name;
+        QByteArray Content;
+        qint32 Expected;  // UpdateSec, default 10
     };
     const Case cases[] = {
         {"NUL in value", raw("[TaskTray]\nUpdateSec=3\0\n"), 10},
@@ -333,9 +333,9 @@ TEST_F(SettingsFileTest, HostileContentGivesDefaults) {
         {"1 MB header", "[" + megabyte + "\nUpdateSec=30\n", 10},
     };
     for (const Case& c : cases) {
-        put(c.content);
-        EXPECT_EQ(TSettingsFile(Path).ReadInteger("TaskTray", "UpdateSec", 10), c.expected)
-            << c.name;
+        put(c.Content);
+        EXPECT_EQ(TSettingsFile(Path).ReadInteger("TaskTray", "UpdateSec", 10), c.Expected)
+            << c.Name;
     }
 }
 

@@ -22,10 +22,10 @@ TEST_F(TaskTraySettingsTest, NoFileGivesDefaultsAndCreatesNone) {
 
 TEST_F(TaskTraySettingsTest, HandEditedValues) {
     struct Case {
-        QByteArray content;
-        bool signal;
-        bool batt;
-        qint32 updateSec;
+        QByteArray Content;
+        bool Signal;
+        bool Batt;
+        qint32 UpdateSec;
     };
     const Case cases[] = {
         {"[TaskTray]\nSignalVisible=0\n", false, true, 10},
@@ -40,11 +40,11 @@ TEST_F(TaskTraySettingsTest, HandEditedValues) {
         {"[Traffic]\nUpdateSec=60\nSignalVisible=0\n", true, true, 10},
     };
     for (const Case& c : cases) {
-        put(c.content);
+        put(c.Content);
         const TTaskTraySettings s = ReadTaskTraySettings(Path);
-        EXPECT_EQ(s.SignalVisible, c.signal) << c.content.constData();
-        EXPECT_EQ(s.BattLevelVisible, c.batt) << c.content.constData();
-        EXPECT_EQ(s.UpdateSec, c.updateSec) << c.content.constData();
+        EXPECT_EQ(s.SignalVisible, c.Signal) << c.Content.constData();
+        EXPECT_EQ(s.BattLevelVisible, c.Batt) << c.Content.constData();
+        EXPECT_EQ(s.UpdateSec, c.UpdateSec) << c.Content.constData();
     }
 }
 

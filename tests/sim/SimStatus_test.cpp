@@ -10,17 +10,17 @@
 namespace {
 
 // The entry's text the way the client finds it: between "<Name>" and the next "</Name>".
-std::optional<QString> Entry(const QString& xml, const QString& name) {
-    const QString open = QLatin1Char('<') + name + QLatin1Char('>');
-    const qsizetype p = xml.indexOf(open);
+std::optional<QString> Entry(const QString& AXml, const QString& AName) {
+    const QString open = QLatin1Char('<') + AName + QLatin1Char('>');
+    const qsizetype p = AXml.indexOf(open);
     if (p < 0) {
         return std::nullopt;
     }
-    const qsizetype q = xml.indexOf(QStringLiteral("</") + name + QLatin1Char('>'), p);
+    const qsizetype q = AXml.indexOf(QStringLiteral("</") + AName + QLatin1Char('>'), p);
     if (q < 0) {
         return std::nullopt;
     }
-    return xml.mid(p + open.size(), q - p - open.size());
+    return AXml.mid(p + open.size(), q - p - open.size());
 }
 
 TSimRouterState SampleState() {
@@ -64,9 +64,9 @@ bool operator==(const Network& a, const Network& b) {
 TEST(SimStatus, AnswersCarryTheStateInTheRoutersForm) {
     const TSimRouterState s = SampleState();
     struct Case {
-        TAnswer answer;
-        const char* name;
-        const char* value;
+        TAnswer Answer;
+        const char* Name;
+        const char* Value;
     };
     const Case cases[] = {
         {MonitoringStatusXml, "ConnectionStatus", "902"},
@@ -88,14 +88,14 @@ TEST(SimStatus, AnswersCarryTheStateInTheRoutersForm) {
         {MonthStatisticsXml, "MonthLastClearTime", "2015/07/01 3:04"},
     };
     for (const Case& c : cases) {
-        const QString xml = c.answer(s);
+        const QString xml = c.Answer(s);
         EXPECT_TRUE(xml.startsWith(
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<response>\r\n")));
         EXPECT_TRUE(xml.endsWith(QStringLiteral(">\r\n</response>")));
         EXPECT_EQ(xml.count(QStringLiteral("<response>")), 1);
-        const QString line = QStringLiteral("\r\n<%1>%2</%1>\r\n").arg(c.name, c.value);
-        EXPECT_TRUE(xml.contains(line)) << c.name << " in " << xml.toStdString();
-        EXPECT_EQ(xml.count(QStringLiteral("<%1>").arg(c.name)), 1) << c.name;
+        const QString line = QStringLiteral("\r\n<%1>%2</%1>\r\n").arg(c.Name, c.Value);
+        EXPECT_TRUE(xml.contains(line)) << c.Name << " in " << xml.toStdString();
+        EXPECT_EQ(xml.count(QStringLiteral("<%1>").arg(c.Name)), 1) << c.Name;
     }
 }
 
@@ -118,9 +118,9 @@ TEST(SimStatus, OverridesReplaceOrDropEntries) {
 
 TEST(SimStatus, ModePostReadsOnlyAValidMode) {
     struct Case {
-        const char* body;
-        bool accepted;
-        int mode;
+        const char* Body;
+        bool Accepted;
+        int Mode;
     };
     const Case cases[] = {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><request><wimax_mode>2</wimax_mode></request>",
@@ -142,20 +142,20 @@ TEST(SimStatus, ModePostReadsOnlyAValidMode) {
     for (const Case& c : cases) {
         TSimRouterState s;
         const Network before = NetworkOf(s);
-        EXPECT_EQ(ApplyModePost(s, QString::fromUtf8(c.body), 1000), c.accepted) << c.body;
-        EXPECT_EQ(s.WimaxMode, c.mode) << c.body;
-        EXPECT_EQ(Entry(NetModeWimaxXml(s), QStringLiteral("wimax_mode")), QString::number(c.mode));
-        if (!c.accepted) {
-            EXPECT_TRUE(NetworkOf(s) == before) << c.body;
-            EXPECT_EQ(s.PendingMode, -1) << c.body;
+        EXPECT_EQ(ApplyModePost(s, QString::fromUtf8(c.Body), 1000), c.Accepted) << c.Body;
+        EXPECT_EQ(s.WimaxMode, c.Mode) << c.Body;
+        EXPECT_EQ(Entry(NetModeWimaxXml(s), QStringLiteral("wimax_mode")), QString::number(c.Mode));
+        if (!c.Accepted) {
+            EXPECT_TRUE(NetworkOf(s) == before) << c.Body;
+            EXPECT_EQ(s.PendingMode, -1) << c.Body;
         }
     }
 }
 
 TEST(SimStatus, ModeSwitchDropsTheLinkThenComesBackOnTheModesNetwork) {
     struct Case {
-        int from, to;
-        Network after;
+        int From, To;
+        Network After;
     };
     const Case cases[] = {
         {0, 2, {QStringLiteral("902"), QStringLiteral("0"), QStringLiteral("3")}},
@@ -165,19 +165,19 @@ TEST(SimStatus, ModeSwitchDropsTheLinkThenComesBackOnTheModesNetwork) {
     for (const Case& c : cases) {
         TSimRouterState s;
         s.ModeSwitchDelayMs = 3000;
-        s.WimaxMode = c.from;
-        ConnectForMode(s, c.from);
-        const QString body = QStringLiteral("<wimax_mode>%1</wimax_mode>").arg(c.to);
+        s.WimaxMode = c.From;
+        ConnectForMode(s, c.From);
+        const QString body = QStringLiteral("<wimax_mode>%1</wimax_mode>").arg(c.To);
         ASSERT_TRUE(ApplyModePost(s, body, 10000));
 
         // The new mode shows at once; the link is down until the delay has passed.
-        EXPECT_EQ(s.WimaxMode, c.to);
+        EXPECT_EQ(s.WimaxMode, c.To);
         EXPECT_EQ(s.ConnectionStatus, QStringLiteral("900"));
         EXPECT_NE(s.WimaxConnection, QStringLiteral("3"));
         AdvanceSimState(s, 12999);
-        EXPECT_EQ(s.ConnectionStatus, QStringLiteral("900")) << c.to;
+        EXPECT_EQ(s.ConnectionStatus, QStringLiteral("900")) << c.To;
         AdvanceSimState(s, 13000);
-        EXPECT_TRUE(NetworkOf(s) == c.after) << c.to;
+        EXPECT_TRUE(NetworkOf(s) == c.After) << c.To;
         EXPECT_EQ(s.PendingMode, -1);
     }
 }

@@ -97,6 +97,14 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("通信量"));
 
+    CreatePages();
+    CreateButtons();
+    CreateTimers();
+    PlaceControls();
+    FormCreate(AFirstReadKind);
+}
+
+void TTrafficForm::CreatePages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new QWidget;
@@ -108,48 +116,47 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     ListView2 = CreateList(TabSheet2, "ListView2");
     PageControl1->addTab(TabSheet2, QStringLiteral("ルータのカウンタ"));
     if (History != nullptr) {
-        TabSheet3 = new QWidget;
-        TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-        HistoryChart1 = new THistoryChart(TabSheet3);
-        Label_Totals = new QLabel(TabSheet3);
-        Label_Totals->setObjectName(QStringLiteral("Label_Totals"));
-        auto* layout = new QVBoxLayout(TabSheet3);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(2);
-        layout->addWidget(HistoryChart1, 1);
-        layout->addWidget(Label_Totals);
-        PageControl1->addTab(TabSheet3, QStringLiteral("履歴"));
-        connect(History, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
-        connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
-            // The chart has no units to choose.
-            CheckBox1->setEnabled(PageControl1->widget(AIndex) != TabSheet3);
-            FillHistory();
-        });
+        CreateHistoryPage();
     }
+}
 
+void TTrafficForm::CreateHistoryPage() {
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    HistoryChart1 = new THistoryChart(TabSheet3);
+    Label_Totals = new QLabel(TabSheet3);
+    Label_Totals->setObjectName(QStringLiteral("Label_Totals"));
+    auto* layout = new QVBoxLayout(TabSheet3);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(HistoryChart1, 1);
+    layout->addWidget(Label_Totals);
+    PageControl1->addTab(TabSheet3, QStringLiteral("履歴"));
+    connect(History, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        // The chart has no units to choose.
+        CheckBox1->setEnabled(PageControl1->widget(AIndex) != TabSheet3);
+        FillHistory();
+    });
+}
+
+void TTrafficForm::CreateButtons() {
     Button1 = new QPushButton(QStringLiteral("コピー(&C)"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 159, 81, 25);
     connect(Button1, &QPushButton::clicked, this, &TTrafficForm::Button1Click);
 
     CheckBox1 = new QCheckBox(QStringLiteral("&MB/KB表示"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(106, 164, 97, 17);
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::clicked, this, &TTrafficForm::CheckBox1Click);
 
-    // The history's tab would not fit beside the two dated captions: the window grows by what
-    // it needs, so that no tab hides behind scroll arrows.
-    const int width = History != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
-    setFixedSize(width, 197);
-    PageControl1->setGeometry(8, 8, width - 14, 145);
-
     Button2 = new QPushButton(QStringLiteral("閉じる"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(width - 85, 159, 75, 25);
     Button2->setDefault(true);  // Enter; Esc closes through the dialog's reject()
     connect(Button2, &QPushButton::clicked, this, &TTrafficForm::Button2Click);
+}
 
+void TTrafficForm::CreateTimers() {
     Timer_CheckTraffic = new QTimer(this);
     Timer_CheckTraffic->setObjectName(QStringLiteral("Timer_CheckTraffic"));
     Timer_CheckTraffic->setSingleShot(true);
@@ -162,11 +169,20 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     Timer_DayChange->setTimerType(Qt::PreciseTimer);  // a coarse one may fire seconds early
     Timer_DayChange->setInterval(60000);
     connect(Timer_DayChange, &QTimer::timeout, this, &TTrafficForm::Timer_DayChangeTimer);
+}
 
+void TTrafficForm::PlaceControls() {
+    // The history's tab would not fit beside the two dated captions: the window grows by what
+    // it needs, so that no tab hides behind scroll arrows.
+    const int width = History != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
+    setFixedSize(width, 197);
+    PageControl1->setGeometry(8, 8, width - 14, 145);
+    Button1->setGeometry(8, 159, 81, 25);
+    CheckBox1->setGeometry(106, 164, 97, 17);
+    Button2->setGeometry(width - 85, 159, 75, 25);
     if (const QScreen* s = screen()) {
         move(s->availableGeometry().center() - rect().center());
     }
-    FormCreate(AFirstReadKind);
 }
 
 TTrafficForm::~TTrafficForm() = default;

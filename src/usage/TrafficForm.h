@@ -68,6 +68,12 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
 
 private:
+    void CreatePages();
+    void CreateHistoryPage();
+    void CreateButtons();
+    void CreateTimers();
+    // The window's fixed size and where each control sits in it.
+    void PlaceControls();
     void FormCreate(TRouterJobKind AFirstReadKind);
     void FormShow();
     // Reads the counters; on success updates the settings file and the lists. AThen runs

@@ -49,15 +49,6 @@ public:
     void Button1Click();
     void Button2Click();
 
-    // Test access to the parts a user sees.
-    QTabWidget* PageControl() const { return PageControl1; }
-    QTableWidget* ListView(int AIndex) const { return AIndex == 1 ? ListView1 : ListView2; }
-    THistoryChart* HistoryChart() const { return HistoryChart1; }
-    QLabel* TotalsLabel() const { return Label_Totals; }
-    QCheckBox* CheckBox() const { return CheckBox1; }
-    QTimer* CheckTrafficTimer() const { return Timer_CheckTraffic; }
-    QTimer* DayChangeTimer() const { return Timer_DayChange; }
-
 Q_SIGNALS:
     // A refresh's continuation is done (tests wait for it).
     void RefreshFinished();

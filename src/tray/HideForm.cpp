@@ -37,6 +37,7 @@ void THideForm::FormCreate(const QStringList& AParams) {
     FLastCurrentMode = -3;
 
     Timer_StateCheck = new TStateCheckTimer(this);
+    Timer_StateCheck->setObjectName(QStringLiteral("Timer_StateCheck"));
     connect(Timer_StateCheck, &TStateCheckTimer::Timeout, this, &THideForm::Timer_StateCheckTimer);
     CreateTrayMenu();
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || TrayHostPresent()) {

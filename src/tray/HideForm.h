@@ -48,10 +48,7 @@ public:
     // The hint as the tray shows it: the network, and the totals line when there is one.
     QString TrayHint() const;
 
-    // Test access to the parts a user sees.
-    QSystemTrayIcon* TrayIcon() const { return TrayIcon1; }
-    QMenu* Menu() const { return PopupMenu1; }
-    TStateCheckTimer* StateCheckTimer() const { return Timer_StateCheck; }
+    // The network code the icon drew last (TrayNoModeYet before the first drawing).
     int LastCurrentMode() const { return FLastCurrentMode; }
     bool Ending() const { return FEnding; }
 

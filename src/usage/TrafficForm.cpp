@@ -85,12 +85,12 @@ int WidthForTabs(const QTabWidget* ATabs) {
 }  // namespace
 
 TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
-                           TRouterJobKind AFirstReadKind, TClock AClock,
-                           TUsageRecorder* AHistory, QWidget* parent)
+                           TRouterJobKind AFirstReadKind, TClock AClock, TUsageRecorder* ARecorder,
+                           QWidget* parent)
     : QDialog(parent),
       HWD15(&AHWD15),
       IniFileName(AIniFileName),
-      History(AHistory),
+      Recorder(ARecorder),
       FClock(AClock ? std::move(AClock) : TClock([] { return QDateTime::currentDateTime(); })) {
     setObjectName(QStringLiteral("TrafficForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -115,7 +115,7 @@ void TTrafficForm::CreatePages() {
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     ListView2 = CreateList(TabSheet2, "ListView2");
     PageControl1->addTab(TabSheet2, QStringLiteral("ルータのカウンタ"));
-    if (History != nullptr) {
+    if (Recorder != nullptr) {
         CreateHistoryPage();
     }
 }
@@ -132,7 +132,7 @@ void TTrafficForm::CreateHistoryPage() {
     layout->addWidget(HistoryChart1, 1);
     layout->addWidget(Label_Totals);
     PageControl1->addTab(TabSheet3, QStringLiteral("履歴"));
-    connect(History, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
+    connect(Recorder, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
         // The chart has no units to choose.
         CheckBox1->setEnabled(PageControl1->widget(AIndex) != TabSheet3);
@@ -174,7 +174,7 @@ void TTrafficForm::CreateTimers() {
 void TTrafficForm::PlaceControls() {
     // The history's tab would not fit beside the two dated captions: the window grows by what
     // it needs, so that no tab hides behind scroll arrows.
-    const int width = History != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
+    const int width = Recorder != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
     setFixedSize(width, 197);
     PageControl1->setGeometry(8, 8, width - 14, 145);
     Button1->setGeometry(8, 159, 81, 25);
@@ -209,20 +209,20 @@ void TTrafficForm::FormShow() {
 }
 
 std::optional<QList<THistoryDay>> TTrafficForm::ShownDays() const {
-    const QDate today = History->Now().date();
-    return History->History().Days(today.addDays(-30), today);
+    const QDate today = Recorder->Now().date();
+    return Recorder->History().Days(today.addDays(-30), today);
 }
 
 void TTrafficForm::FillHistory() {
-    if (History == nullptr || !isVisible()) {
+    if (Recorder == nullptr || !isVisible()) {
         return;
     }
     const auto days = ShownDays();
-    HistoryChart1->SetDays(days.value_or(QList<THistoryDay>()), History->Quota());
-    const auto& totals = History->Totals();
-    Label_Totals->setText(days && totals ? QuotaTotalsText(*totals, History->Quota())
+    HistoryChart1->SetDays(days.value_or(QList<THistoryDay>()), Recorder->Quota());
+    const auto& totals = Recorder->Totals();
+    Label_Totals->setText(days && totals ? QuotaTotalsText(*totals, Recorder->Quota())
                                          : QStringLiteral("履歴を利用できません: ") +
-                                               History->History().FileName());
+                                               Recorder->History().FileName());
 }
 
 void TTrafficForm::Timer_CheckTrafficTimer() {
@@ -279,8 +279,8 @@ void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> ATh
 }
 
 void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead) {
-    if (History != nullptr) {
-        History->Book(ARead);
+    if (Recorder != nullptr) {
+        Recorder->Book(ARead);
     }
     TSettingsFile file(IniFileName);
     // A refused write leaves the file as it was; the lists still show what the router said.

@@ -31,16 +31,16 @@ public:
     // AHWD15: the one router client, which outlives the window. AFirstReadKind: the creation's
     // read of the counters is a command when the start is told to end at once, so that the end
     // waits for the day's baseline; otherwise an end must not wait for it. AClock gives local
-    // now (the wall clock when empty). AHistory: the usage history's recorder, which outlives
+    // now (the wall clock when empty). ARecorder: the usage history's recorder, which outlives
     // the window; it books every read and fills the history tab (none: no history).
     TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
                  TRouterJobKind AFirstReadKind = TRouterJobKind::Background, TClock AClock = {},
-                 TUsageRecorder* AHistory = nullptr, QWidget* parent = nullptr);
+                 TUsageRecorder* ARecorder = nullptr, QWidget* parent = nullptr);
     ~TTrafficForm() override;
 
     THWD15Worker* const HWD15;
     const QString IniFileName;
-    TUsageRecorder* const History;
+    TUsageRecorder* const Recorder;
     QString DefCaption;
 
     void Timer_CheckTrafficTimer();

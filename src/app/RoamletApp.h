@@ -48,7 +48,7 @@ public:
     TSetupForm& SetupForm() const { return *FSetupForm; }
     TTrafficForm& TrafficForm() const { return *FTrafficForm; }
     TApiForm& ApiForm() const { return *FApiForm; }
-    TUsageRecorder& History() const { return *FRecorder; }
+    TUsageRecorder& Recorder() const { return *FRecorder; }
 
 private:
     std::unique_ptr<THWD15Worker> FHWD15;

@@ -43,22 +43,6 @@ public:
     // Requests whose answer has not come back yet.
     int PendingRequests() const { return FBusy; }
 
-    // The parts a user sees, for tests.
-    QLineEdit* LabeledEdit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QTreeWidget* TreeView1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QTabWidget* PageControl1 = nullptr;
-    QPlainTextEdit* Memo_GetResponse = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPlainTextEdit* Memo_PostXml = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPlainTextEdit* Memo_PostResponse = nullptr;
-    QSplitter* Splitter1 = nullptr;
-
 Q_SIGNALS:
     // A request's answer was handled (tests wait for it).
     void RequestFinished();
@@ -90,4 +74,19 @@ private:
     quint64 FGetSeq = 0;
     quint64 FPostSeq = 0;
     bool FPlaced = false;
+
+    QLineEdit* LabeledEdit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QTreeWidget* TreeView1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QPlainTextEdit* Memo_GetResponse = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPlainTextEdit* Memo_PostXml = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPlainTextEdit* Memo_PostResponse = nullptr;
+    QSplitter* Splitter1 = nullptr;
 };

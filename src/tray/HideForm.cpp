@@ -25,8 +25,8 @@ constexpr int TrayHostStepMs = 500;
 }  // namespace
 
 THideForm::THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams,
-                     TUsageRecorder* AHistory, QWidget* parent)
-    : QWidget(parent), HWD15(&AHWD15), IniFileName(AIniFileName), History(AHistory) {
+                     TUsageRecorder* ARecorder, QWidget* parent)
+    : QWidget(parent), HWD15(&AHWD15), IniFileName(AIniFileName), Recorder(ARecorder) {
     setWindowTitle(QStringLiteral("Roamlet"));
     FormCreate(AParams);
 }
@@ -39,6 +39,7 @@ void THideForm::FormCreate(const QStringList& AParams) {
     FLastCurrentMode = -3;
 
     Timer_StateCheck = new TStateCheckTimer(this);
+    Timer_StateCheck->setObjectName(QStringLiteral("Timer_StateCheck"));
     connect(Timer_StateCheck, &TStateCheckTimer::Timeout, this, &THideForm::Timer_StateCheckTimer);
     CreateTrayMenu();
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || TrayHostPresent()) {
@@ -57,10 +58,10 @@ void THideForm::FormCreate(const QStringList& AParams) {
         });
     }
 
-    if (History != nullptr) {
-        connect(History, &TUsageRecorder::AlertRaised, this, &THideForm::ShowQuotaAlert);
-        connect(History, &TUsageRecorder::HintLineChanged, this, &THideForm::SetHintLine);
-        FHintLine = History->HintLine();
+    if (Recorder != nullptr) {
+        connect(Recorder, &TUsageRecorder::AlertRaised, this, &THideForm::ShowQuotaAlert);
+        connect(Recorder, &TUsageRecorder::HintLineChanged, this, &THideForm::SetHintLine);
+        FHintLine = Recorder->HintLine();
     }
 
     Roamlet = new TRoamletChannel(ChannelTopic, this);
@@ -103,9 +104,9 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
         const QString file = plan.TrafficFile;
         HWD15->Run(this, TRouterJobKind::Command, [file](THWD15& c) { c.SaveTraffic(file); });
     }
-    if (!plan.HistoryFile.isEmpty() && History != nullptr) {
+    if (!plan.HistoryFile.isEmpty() && Recorder != nullptr) {
         // After the reads already asked for, so that the history holds what they book.
-        History->WriteCsvAfterReads(plan.HistoryFile, [file = plan.HistoryFile](bool AWritten) {
+        Recorder->WriteCsvAfterReads(plan.HistoryFile, [file = plan.HistoryFile](bool AWritten) {
             if (!AWritten) {
                 LogLine(TrayLog(), QStringLiteral("cannot write the usage history to %1").arg(file));
             }
@@ -125,8 +126,8 @@ void THideForm::RequestEnd() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (History != nullptr && FLastPollAnswered) {
-                History->ReadBeforeEnd();
+            if (Recorder != nullptr && FLastPollAnswered) {
+                Recorder->ReadBeforeEnd();
             }
             HWD15->EndAfterCommands(this, [this] { Q_EMIT EndReady(); });
         },

@@ -25,16 +25,16 @@ class THideForm : public QWidget {
     Q_OBJECT
 public:
     // AHWD15: the one router client, which outlives the window. AParams: the start's own command
-    // words (parameters 1..N). AHistory: the usage history's recorder, which outlives the window
+    // words (parameters 1..N). ARecorder: the usage history's recorder, which outlives the window
     // (none: no "/H", warnings or totals line).
     THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams = {},
-              TUsageRecorder* AHistory = nullptr, QWidget* parent = nullptr);
+              TUsageRecorder* ARecorder = nullptr, QWidget* parent = nullptr);
     ~THideForm() override;
 
     // Every router operation runs on the client's I/O thread.
     THWD15Worker* const HWD15;
     const QString IniFileName;
-    TUsageRecorder* const History;
+    TUsageRecorder* const Recorder;
 
     void RoamletExecuteMacro(const QStringList& Msg);
     void UpdateSettings();
@@ -48,10 +48,7 @@ public:
     // The hint as the tray shows it: the network, and the totals line when there is one.
     QString TrayHint() const;
 
-    // Test access to the parts a user sees.
-    QSystemTrayIcon* TrayIcon() const { return TrayIcon1; }
-    QMenu* Menu() const { return PopupMenu1; }
-    TStateCheckTimer* StateCheckTimer() const { return Timer_StateCheck; }
+    // The network code the icon drew last (TrayNoModeYet before the first drawing).
     int LastCurrentMode() const { return FLastCurrentMode; }
     bool Ending() const { return FEnding; }
 

@@ -236,41 +236,16 @@ void AddLimitLabels(THistoryChartLayout& ALayout, const QRect& ARect,
     }
 }
 
-}  // namespace
+// A limit's daily share, drawn as a dashed line with its label.
+struct TLimit {
+    qint64 Bytes;
+    QColor Color;
+    QString Text;
+};
 
-THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
-                                       const QList<THistoryDay>& ADays,
-                                       const TQuotaSettings& AQuota) {
-    THistoryChartLayout layout;
-    layout.Font = LabelFont(AFont, ARect.height());
-    const QFontMetrics metrics(layout.Font);
-    const int textHeight = metrics.height();
-
-    QRect plot = ARect;
-    plot.setTop(ARect.top() + (textHeight + 1) / 2);
-    plot.setBottom(ARect.bottom() - textHeight - 2);  // zero line, a gap, the day labels
-
-    qint64 tallest = 0;
-    for (const THistoryDay& day : ADays) {
-        tallest = std::max(tallest, BarBytes(day));
-    }
-    if (tallest == 0 || plot.height() < 1) {
-        plot.setLeft(ARect.left() + Pad);
-        plot.setRight(ARect.right() - Pad);
-        layout.Plot = plot;
-        const QString text = metrics.elidedText(QStringLiteral("履歴はまだありません"),
-                                                Qt::ElideRight, std::max(plot.width(), 0));
-        QRect box = TextBox(metrics, text);
-        box.moveCenter(plot.center());
-        layout.Labels << THistoryChartLabel{box, text, TextColor};
-        return layout;
-    }
-
-    struct TLimit {
-        qint64 Bytes;
-        QColor Color;
-        QString Text;
-    };
+// The limits that are set, each as its share of one day; the month's LTE limit spread over
+// the days of today's month.
+QList<TLimit> DailyLimits(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota) {
     QList<TLimit> limits;
     if (AQuota.RecentMB > 0) {
         limits << TLimit{DailyShare(AQuota.RecentMB, AQuota.RecentDays), RecentLimitColor,
@@ -281,15 +256,31 @@ THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
         limits << TLimit{DailyShare(AQuota.MonthLteMB, last.isValid() ? last.daysInMonth() : 31),
                          LteColor, QStringLiteral("LTE上限/日")};
     }
-    qint64 highest = tallest;
-    for (const TLimit& limit : limits) {
-        highest = std::max(highest, limit.Bytes);
-    }
+    return limits;
+}
 
+// Nothing to draw bars of: only the note across the plot.
+void SetNoHistory(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot) {
+    const QFontMetrics metrics(ALayout.Font);
+    APlot.setLeft(ARect.left() + Pad);
+    APlot.setRight(ARect.right() - Pad);
+    ALayout.Plot = APlot;
+    const QString text = metrics.elidedText(QStringLiteral("履歴はまだありません"), Qt::ElideRight,
+                                            std::max(APlot.width(), 0));
+    QRect box = TextBox(metrics, text);
+    box.moveCenter(APlot.center());
+    ALayout.Labels << THistoryChartLabel{box, text, TextColor};
+}
+
+// The scale that reaches AHighest bytes, its labelled rows and the plot's sides: the scale's
+// labels take the column left of it, the limits' the column right of it.
+void AddScale(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot, qint64 AHighest,
+              const QList<TLimit>& ALimits) {
+    const QFontMetrics metrics(ALayout.Font);
     // Labelled rows at least a line and a quarter apart.
-    const int maxSteps = std::clamp(plot.height() * 4 / (textHeight * 5), 1, MaxSteps);
-    const TScale scale = FitScale(highest, maxSteps);
-    layout.ScaleTop = scale.Step * scale.Steps;
+    const int maxSteps = std::clamp(APlot.height() * 4 / (metrics.height() * 5), 1, MaxSteps);
+    const TScale scale = FitScale(AHighest, maxSteps);
+    ALayout.ScaleTop = scale.Step * scale.Steps;
 
     QList<QString> scaleTexts;
     int scaleWidth = 0;
@@ -298,40 +289,77 @@ THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
         scaleWidth = std::max(scaleWidth, metrics.horizontalAdvance(scaleTexts.last()));
     }
     int limitWidth = 0;
-    for (const TLimit& limit : limits) {
+    for (const TLimit& limit : ALimits) {
         limitWidth = std::max(limitWidth, metrics.horizontalAdvance(limit.Text));
     }
-    // The y axis takes the column left of the plot.
-    plot.setLeft(ARect.left() + scaleWidth + Pad + 1);
-    plot.setRight(limits.isEmpty() ? ARect.right() - 1 : ARect.right() - limitWidth - Pad - 1);
-    layout.Plot = plot;
+    APlot.setLeft(ARect.left() + scaleWidth + Pad + 1);
+    APlot.setRight(ALimits.isEmpty() ? ARect.right() - 1 : ARect.right() - limitWidth - Pad - 1);
+    ALayout.Plot = APlot;
 
     for (int k = 0; k <= scale.Steps; ++k) {
-        const int row = ValueRow(layout, scale.Step * k);
-        layout.GridRows << row;
+        const int row = ValueRow(ALayout, scale.Step * k);
+        ALayout.GridRows << row;
         QRect box = TextBox(metrics, scaleTexts[k]);
         box.moveCenter(QPoint(0, row));
-        box.moveRight(plot.left() - 1 - Pad);
-        layout.Labels << THistoryChartLabel{box, scaleTexts[k], TextColor};
+        box.moveRight(APlot.left() - 1 - Pad);
+        ALayout.Labels << THistoryChartLabel{box, scaleTexts[k], TextColor};
     }
+}
 
+// A column per day, today's at the right end of a month's width at least.
+void AddColumns(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays) {
+    const QRect& plot = ALayout.Plot;
     const int slots = std::max(static_cast<int>(ADays.size()), MonthSlots);
     const double slotWidth = static_cast<double>(plot.width()) / slots;
     for (int i = 0; i < ADays.size(); ++i) {
         const int slot = slots - static_cast<int>(ADays.size()) + i;
         const int left = plot.left() + static_cast<int>(std::lround(slot * slotWidth));
         const int right = plot.left() + static_cast<int>(std::lround((slot + 1) * slotWidth)) - 1;
-        layout.Columns << QRect(QPoint(left, plot.top()),
-                                QPoint(std::max(left, right), plot.bottom()));
+        ALayout.Columns << QRect(QPoint(left, plot.top()),
+                                 QPoint(std::max(left, right), plot.bottom()));
     }
-    AddDayLabels(layout, ADays);
+}
 
+void AddLimits(THistoryChartLayout& ALayout, const QRect& ARect, const QList<TLimit>& ALimits) {
     QList<QString> limitTexts;
-    for (const TLimit& limit : limits) {
-        layout.Limits << THistoryLimitLine{ValueRow(layout, limit.Bytes), limit.Color};
+    for (const TLimit& limit : ALimits) {
+        ALayout.Limits << THistoryLimitLine{ValueRow(ALayout, limit.Bytes), limit.Color};
         limitTexts << limit.Text;
     }
-    AddLimitLabels(layout, ARect, limitTexts);
+    AddLimitLabels(ALayout, ARect, limitTexts);
+}
+
+}  // namespace
+
+THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
+                                       const QList<THistoryDay>& ADays,
+                                       const TQuotaSettings& AQuota) {
+    THistoryChartLayout layout;
+    layout.Font = LabelFont(AFont, ARect.height());
+    const int textHeight = QFontMetrics(layout.Font).height();
+
+    QRect plot = ARect;
+    plot.setTop(ARect.top() + (textHeight + 1) / 2);
+    plot.setBottom(ARect.bottom() - textHeight - 2);  // zero line, a gap, the day labels
+
+    qint64 tallest = 0;
+    for (const THistoryDay& day : ADays) {
+        tallest = std::max(tallest, BarBytes(day));
+    }
+    if (tallest == 0 || plot.height() < 1) {
+        SetNoHistory(layout, ARect, plot);
+        return layout;
+    }
+
+    const QList<TLimit> limits = DailyLimits(ADays, AQuota);
+    qint64 highest = tallest;
+    for (const TLimit& limit : limits) {
+        highest = std::max(highest, limit.Bytes);
+    }
+    AddScale(layout, ARect, plot, highest, limits);
+    AddColumns(layout, ADays);
+    AddDayLabels(layout, ADays);
+    AddLimits(layout, ARect, limits);
     return layout;
 }
 

@@ -85,18 +85,26 @@ int WidthForTabs(const QTabWidget* ATabs) {
 }  // namespace
 
 TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
-                           TRouterJobKind AFirstReadKind, TClock AClock,
-                           TUsageRecorder* AHistory, QWidget* parent)
+                           TRouterJobKind AFirstReadKind, TClock AClock, TUsageRecorder* ARecorder,
+                           QWidget* parent)
     : QDialog(parent),
       HWD15(&AHWD15),
       IniFileName(AIniFileName),
-      History(AHistory),
+      Recorder(ARecorder),
       FClock(AClock ? std::move(AClock) : TClock([] { return QDateTime::currentDateTime(); })) {
     setObjectName(QStringLiteral("TrafficForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("通信量"));
 
+    CreatePages();
+    CreateButtons();
+    CreateTimers();
+    PlaceControls();
+    FormCreate(AFirstReadKind);
+}
+
+void TTrafficForm::CreatePages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new QWidget;
@@ -107,49 +115,48 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     ListView2 = CreateList(TabSheet2, "ListView2");
     PageControl1->addTab(TabSheet2, QStringLiteral("ルータのカウンタ"));
-    if (History != nullptr) {
-        TabSheet3 = new QWidget;
-        TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-        HistoryChart1 = new THistoryChart(TabSheet3);
-        Label_Totals = new QLabel(TabSheet3);
-        Label_Totals->setObjectName(QStringLiteral("Label_Totals"));
-        auto* layout = new QVBoxLayout(TabSheet3);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(2);
-        layout->addWidget(HistoryChart1, 1);
-        layout->addWidget(Label_Totals);
-        PageControl1->addTab(TabSheet3, QStringLiteral("履歴"));
-        connect(History, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
-        connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
-            // The chart has no units to choose.
-            CheckBox1->setEnabled(PageControl1->widget(AIndex) != TabSheet3);
-            FillHistory();
-        });
+    if (Recorder != nullptr) {
+        CreateHistoryPage();
     }
+}
 
+void TTrafficForm::CreateHistoryPage() {
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    HistoryChart1 = new THistoryChart(TabSheet3);
+    Label_Totals = new QLabel(TabSheet3);
+    Label_Totals->setObjectName(QStringLiteral("Label_Totals"));
+    auto* layout = new QVBoxLayout(TabSheet3);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(HistoryChart1, 1);
+    layout->addWidget(Label_Totals);
+    PageControl1->addTab(TabSheet3, QStringLiteral("履歴"));
+    connect(Recorder, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        // The chart has no units to choose.
+        CheckBox1->setEnabled(PageControl1->widget(AIndex) != TabSheet3);
+        FillHistory();
+    });
+}
+
+void TTrafficForm::CreateButtons() {
     Button1 = new QPushButton(QStringLiteral("コピー(&C)"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(8, 159, 81, 25);
     connect(Button1, &QPushButton::clicked, this, &TTrafficForm::Button1Click);
 
     CheckBox1 = new QCheckBox(QStringLiteral("&MB/KB表示"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(106, 164, 97, 17);
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::clicked, this, &TTrafficForm::CheckBox1Click);
 
-    // The history's tab would not fit beside the two dated captions: the window grows by what
-    // it needs, so that no tab hides behind scroll arrows.
-    const int width = History != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
-    setFixedSize(width, 197);
-    PageControl1->setGeometry(8, 8, width - 14, 145);
-
     Button2 = new QPushButton(QStringLiteral("閉じる"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(width - 85, 159, 75, 25);
     Button2->setDefault(true);  // Enter; Esc closes through the dialog's reject()
     connect(Button2, &QPushButton::clicked, this, &TTrafficForm::Button2Click);
+}
 
+void TTrafficForm::CreateTimers() {
     Timer_CheckTraffic = new QTimer(this);
     Timer_CheckTraffic->setObjectName(QStringLiteral("Timer_CheckTraffic"));
     Timer_CheckTraffic->setSingleShot(true);
@@ -162,11 +169,20 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     Timer_DayChange->setTimerType(Qt::PreciseTimer);  // a coarse one may fire seconds early
     Timer_DayChange->setInterval(60000);
     connect(Timer_DayChange, &QTimer::timeout, this, &TTrafficForm::Timer_DayChangeTimer);
+}
 
+void TTrafficForm::PlaceControls() {
+    // The history's tab would not fit beside the two dated captions: the window grows by what
+    // it needs, so that no tab hides behind scroll arrows.
+    const int width = Recorder != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
+    setFixedSize(width, 197);
+    PageControl1->setGeometry(8, 8, width - 14, 145);
+    Button1->setGeometry(8, 159, 81, 25);
+    CheckBox1->setGeometry(106, 164, 97, 17);
+    Button2->setGeometry(width - 85, 159, 75, 25);
     if (const QScreen* s = screen()) {
         move(s->availableGeometry().center() - rect().center());
     }
-    FormCreate(AFirstReadKind);
 }
 
 TTrafficForm::~TTrafficForm() = default;
@@ -193,20 +209,20 @@ void TTrafficForm::FormShow() {
 }
 
 std::optional<QList<THistoryDay>> TTrafficForm::ShownDays() const {
-    const QDate today = History->Now().date();
-    return History->History().Days(today.addDays(-30), today);
+    const QDate today = Recorder->Now().date();
+    return Recorder->History().Days(today.addDays(-30), today);
 }
 
 void TTrafficForm::FillHistory() {
-    if (History == nullptr || !isVisible()) {
+    if (Recorder == nullptr || !isVisible()) {
         return;
     }
     const auto days = ShownDays();
-    HistoryChart1->SetDays(days.value_or(QList<THistoryDay>()), History->Quota());
-    const auto& totals = History->Totals();
-    Label_Totals->setText(days && totals ? QuotaTotalsText(*totals, History->Quota())
+    HistoryChart1->SetDays(days.value_or(QList<THistoryDay>()), Recorder->Quota());
+    const auto& totals = Recorder->Totals();
+    Label_Totals->setText(days && totals ? QuotaTotalsText(*totals, Recorder->Quota())
                                          : QStringLiteral("履歴を利用できません: ") +
-                                               History->History().FileName());
+                                               Recorder->History().FileName());
 }
 
 void TTrafficForm::Timer_CheckTrafficTimer() {
@@ -263,8 +279,8 @@ void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> ATh
 }
 
 void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead) {
-    if (History != nullptr) {
-        History->Book(ARead);
+    if (Recorder != nullptr) {
+        Recorder->Book(ARead);
     }
     TSettingsFile file(IniFileName);
     // A refused write leaves the file as it was; the lists still show what the router said.

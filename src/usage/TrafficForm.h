@@ -31,16 +31,16 @@ public:
     // AHWD15: the one router client, which outlives the window. AFirstReadKind: the creation's
     // read of the counters is a command when the start is told to end at once, so that the end
     // waits for the day's baseline; otherwise an end must not wait for it. AClock gives local
-    // now (the wall clock when empty). AHistory: the usage history's recorder, which outlives
+    // now (the wall clock when empty). ARecorder: the usage history's recorder, which outlives
     // the window; it books every read and fills the history tab (none: no history).
     TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
                  TRouterJobKind AFirstReadKind = TRouterJobKind::Background, TClock AClock = {},
-                 TUsageRecorder* AHistory = nullptr, QWidget* parent = nullptr);
+                 TUsageRecorder* ARecorder = nullptr, QWidget* parent = nullptr);
     ~TTrafficForm() override;
 
     THWD15Worker* const HWD15;
     const QString IniFileName;
-    TUsageRecorder* const History;
+    TUsageRecorder* const Recorder;
     QString DefCaption;
 
     void Timer_CheckTrafficTimer();
@@ -48,15 +48,6 @@ public:
     void CheckBox1Click();
     void Button1Click();
     void Button2Click();
-
-    // Test access to the parts a user sees.
-    QTabWidget* PageControl() const { return PageControl1; }
-    QTableWidget* ListView(int AIndex) const { return AIndex == 1 ? ListView1 : ListView2; }
-    THistoryChart* HistoryChart() const { return HistoryChart1; }
-    QLabel* TotalsLabel() const { return Label_Totals; }
-    QCheckBox* CheckBox() const { return CheckBox1; }
-    QTimer* CheckTrafficTimer() const { return Timer_CheckTraffic; }
-    QTimer* DayChangeTimer() const { return Timer_DayChange; }
 
 Q_SIGNALS:
     // A refresh's continuation is done (tests wait for it).
@@ -68,6 +59,12 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
 
 private:
+    void CreatePages();
+    void CreateHistoryPage();
+    void CreateButtons();
+    void CreateTimers();
+    // The window's fixed size and where each control sits in it.
+    void PlaceControls();
     void FormCreate(TRouterJobKind AFirstReadKind);
     void FormShow();
     // Reads the counters; on success updates the settings file and the lists. AThen runs

@@ -7,11 +7,12 @@
 #include <QSystemTrayIcon>
 
 #include "app/RoamletApp.h"
+#include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "tools/SetupForm.h"
-#include "usage/TrafficForm.h"
 #include "tray/HideForm.h"
 #include "tray/StateCheckTimer.h"
+#include "usage/TrafficForm.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace {
 class RoamletAppTest : public TWindowFixture {};
 
 QImage TrayImage(const THideForm& AForm) {
-    return AForm.TrayIcon()->icon().pixmap(16, 16).toImage();
+    return Control<QSystemTrayIcon>(&AForm, "TrayIcon1")->icon().pixmap(16, 16).toImage();
 }
 
 TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
@@ -39,22 +40,22 @@ TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
     QSignalSpy polled(&tray, &THideForm::PollFinished);
     ASSERT_TRUE(polled.wait(10000));
     const QImage withBars = TrayImage(tray);
-    ASSERT_EQ(tray.StateCheckTimer()->Interval(), 10000u);
+    ASSERT_EQ(Control<TStateCheckTimer>(&tray, "Timer_StateCheck")->Interval(), 10000u);
     FSim.ClearLog();
 
-    tray.Menu()->findChild<QAction*>(QStringLiteral("pop_SetupForm"))->trigger();
+    Control<QAction>(&tray, "pop_SetupForm")->trigger();
     EXPECT_TRUE(setup.isVisible());
 
-    setup.findChild<QCheckBox*>(QStringLiteral("CheckBox_ShowSignal"))->setChecked(false);
-    setup.findChild<QSpinBox*>(QStringLiteral("UpDown_UpdateSec"))->setValue(30);
-    setup.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+    Control<QCheckBox>(&setup, "CheckBox_ShowSignal")->setChecked(false);
+    Control<QSpinBox>(&setup, "UpDown_UpdateSec")->setValue(30);
+    Control<QPushButton>(&setup, "Button1")->click();
     EXPECT_TRUE(setup.isHidden());
     // Every poll then reaches the router, none is answered from the client's cache.
     app.HWD15().Run(&tray, TRouterJobKind::Command, [](THWD15& c) { c.SetCacheTimeSec(0); });
     // The timer's own poll is ten seconds away: this one is the dialog's.
     ASSERT_TRUE(polled.wait(5000));
     EXPECT_TRUE(Paths().contains(QStringLiteral("api/monitoring/status")));
-    EXPECT_EQ(tray.StateCheckTimer()->Interval(), 30000u);
+    EXPECT_EQ(Control<TStateCheckTimer>(&tray, "Timer_StateCheck")->Interval(), 30000u);
     EXPECT_NE(TrayImage(tray), withBars);
 }
 

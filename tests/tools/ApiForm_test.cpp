@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "tools/ApiForm.h"
 
@@ -23,6 +24,19 @@ struct TMessage {
     QString Text;
     QMessageBox::Icon Kind;
 };
+
+QPushButton* Button(const TApiForm& AForm, const char* AName) {
+    return Control<QPushButton>(&AForm, AName);
+}
+QPlainTextEdit* Memo(const TApiForm& AForm, const char* AName) {
+    return Control<QPlainTextEdit>(&AForm, AName);
+}
+QLineEdit* Edit(const TApiForm& AForm, const char* AName) {
+    return Control<QLineEdit>(&AForm, AName);
+}
+QTreeWidget* Tree(const TApiForm& AForm) {
+    return Control<QTreeWidget>(&AForm, "TreeView1");
+}
 
 class ApiFormTest : public TWindowFixture {
 protected:
@@ -67,10 +81,10 @@ protected:
     QTreeWidgetItem* Item(const QString& APath) {
         QTreeWidgetItem* found = nullptr;
         for (const QString& text : APath.split(u'/')) {
-            const int count = found ? found->childCount() : Form().TreeView1->topLevelItemCount();
+            const int count = found ? found->childCount() : Tree(Form())->topLevelItemCount();
             QTreeWidgetItem* next = nullptr;
             for (int i = 0; i < count && next == nullptr; ++i) {
-                QTreeWidgetItem* item = found ? found->child(i) : Form().TreeView1->topLevelItem(i);
+                QTreeWidgetItem* item = found ? found->child(i) : Tree(Form())->topLevelItem(i);
                 next = item->text(0) == text ? item : nullptr;
             }
             if (next == nullptr) {
@@ -81,7 +95,7 @@ protected:
         }
         return found;
     }
-    void Select(const QString& APath) { Form().TreeView1->setCurrentItem(Item(APath)); }
+    void Select(const QString& APath) { Tree(Form())->setCurrentItem(Item(APath)); }
 
     std::unique_ptr<TApiForm> FForm;
     QList<TMessage> FMessages;
@@ -90,11 +104,11 @@ protected:
 TEST_F(ApiFormTest, StartsOnGetWithTheTreeLoadedAndOnlyTheFirstTopLevelNodeExpanded) {
     TApiForm& form = Form();
     EXPECT_EQ(form.windowTitle(), u"API接続"_qs);
-    EXPECT_EQ(form.PageControl1->currentIndex(), 0);
-    EXPECT_TRUE(form.CheckBox1->isChecked());
-    EXPECT_EQ(form.LabeledEdit1->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(form.Edit1->isReadOnly());
-    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 2);
+    EXPECT_EQ(Control<QTabWidget>(&form, "PageControl1")->currentIndex(), 0);
+    EXPECT_TRUE(Control<QCheckBox>(&form, "CheckBox1")->isChecked());
+    EXPECT_EQ(Edit(form, "LabeledEdit1")->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Edit(form, "Edit1")->isReadOnly());
+    ASSERT_EQ(Tree(form)->topLevelItemCount(), 2);
     EXPECT_TRUE(Item(u"api"_qs)->isExpanded());
     EXPECT_FALSE(Item(u"api/monitoring"_qs)->isExpanded());
     EXPECT_FALSE(Item(u"api/wimax"_qs)->isExpanded());
@@ -109,27 +123,27 @@ TEST_F(ApiFormTest, TheListIsReadAtTheFirstShowingThatFindsItAndClosingKeepsEver
     QFile::remove(ListFile());
     form.close();
     form.show();
-    EXPECT_EQ(form.TreeView1->topLevelItemCount(), 0);
+    EXPECT_EQ(Tree(form)->topLevelItemCount(), 0);
     EXPECT_TRUE(FMessages.isEmpty());
 
     WriteList("api/a\n");
     form.close();
     form.show();
-    ASSERT_EQ(form.TreeView1->topLevelItemCount(), 1);
-    form.CheckBox1->setChecked(false);
+    ASSERT_EQ(Tree(form)->topLevelItemCount(), 1);
+    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
     Select(u"api/a"_qs);
-    form.LabeledEdit1->setText(u"pw"_qs);
-    form.Memo_PostXml->setPlainText(u"<x/>"_qs);
+    Edit(form, "LabeledEdit1")->setText(u"pw"_qs);
+    Memo(form, "Memo_PostXml")->setPlainText(u"<x/>"_qs);
 
     WriteList("other/b\n");
     form.close();
     EXPECT_FALSE(form.isVisible());
     form.show();
-    EXPECT_EQ(form.TreeView1->topLevelItem(0)->text(0), u"api"_qs);
-    EXPECT_EQ(form.TreeView1->topLevelItemCount(), 1);
-    EXPECT_EQ(form.Edit1->text(), u"api/a"_qs);
-    EXPECT_EQ(form.LabeledEdit1->text(), u"pw"_qs);
-    EXPECT_EQ(form.Memo_PostXml->toPlainText(), u"<x/>"_qs);
+    EXPECT_EQ(Tree(form)->topLevelItem(0)->text(0), u"api"_qs);
+    EXPECT_EQ(Tree(form)->topLevelItemCount(), 1);
+    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/a"_qs);
+    EXPECT_EQ(Edit(form, "LabeledEdit1")->text(), u"pw"_qs);
+    EXPECT_EQ(Memo(form, "Memo_PostXml")->toPlainText(), u"<x/>"_qs);
 }
 
 TEST_F(ApiFormTest, AFileThatCannotBeReadOrIsTooLongSaysSoOnce) {
@@ -163,7 +177,7 @@ TEST_F(ApiFormTest, AFileThatCannotBeReadOrIsTooLongSaysSoOnce) {
         form.SetMessageFunc(
             [this](const QString& AMsg, QMessageBox::Icon AKind) { FMessages.append({AMsg, AKind}); });
         form.show();
-        EXPECT_EQ(form.TreeView1->topLevelItemCount(), c.TopLevel);
+        EXPECT_EQ(Tree(form)->topLevelItemCount(), c.TopLevel);
         ASSERT_EQ(FMessages.size(), 1);
         EXPECT_TRUE(FMessages[0].Text.contains(file));
         EXPECT_EQ(FMessages[0].Kind, QMessageBox::Critical);
@@ -177,39 +191,39 @@ TEST_F(ApiFormTest, SelectingALeafShowsItsPathAndGetsItWhenTheBoxIsChecked) {
     FSim.SetAnswer(u"api/monitoring/status"_qs, answer);
 
     Request([&] { Select(u"api/monitoring/status"_qs); });
-    EXPECT_EQ(form.Edit1->text(), u"api/monitoring/status"_qs);
+    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/monitoring/status"_qs);
     EXPECT_EQ(Paths(), QStringList{u"api/monitoring/status"_qs});
     EXPECT_EQ(FSim.Requests().constLast().Method, "GET");
-    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), answer);  // as it came, markup and all
+    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(), answer);  // as it came, markup and all
 
     // An inner node changes nothing.
     Select(u"api/monitoring"_qs);
-    EXPECT_EQ(form.Edit1->text(), u"api/monitoring/status"_qs);
-    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), answer);
+    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/monitoring/status"_qs);
+    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(), answer);
 
-    form.CheckBox1->setChecked(false);
+    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
     FSim.ClearLog();
     Select(u"api/wimax/status"_qs);
-    EXPECT_EQ(form.Edit1->text(), u"api/wimax/status"_qs);
-    EXPECT_TRUE(form.Memo_GetResponse->toPlainText().isEmpty());
+    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/wimax/status"_qs);
+    EXPECT_TRUE(Memo(form, "Memo_GetResponse")->toPlainText().isEmpty());
     Select(u"/api/x"_qs);
-    EXPECT_EQ(form.Edit1->text(), u"/api/x"_qs);
+    EXPECT_EQ(Edit(form, "Edit1")->text(), u"/api/x"_qs);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Paths().isEmpty());
 
-    Request([&] { form.Button5->click(); });
+    Request([&] { Button(form, "Button5")->click(); });
     // The client joins the host and the path with a single "/".
     EXPECT_EQ(Paths(), QStringList{u"api/x"_qs});
     // The router's error answer is shown like any other.
-    EXPECT_TRUE(form.Memo_GetResponse->toPlainText().contains(u"<code>"_qs));
+    EXPECT_TRUE(Memo(form, "Memo_GetResponse")->toPlainText().contains(u"<code>"_qs));
 }
 
 TEST_F(ApiFormTest, GetBeforeAnySelectionEmptiesTheAnswerAndSendsNothing) {
     TApiForm& form = Form();
-    form.Memo_GetResponse->setPlainText(u"old"_qs);
-    form.Button5->click();
+    Memo(form, "Memo_GetResponse")->setPlainText(u"old"_qs);
+    Button(form, "Button5")->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form.Memo_GetResponse->toPlainText().isEmpty());
+    EXPECT_TRUE(Memo(form, "Memo_GetResponse")->toPlainText().isEmpty());
     EXPECT_TRUE(Paths().isEmpty());
     EXPECT_EQ(form.PendingRequests(), 0);
 }
@@ -224,43 +238,43 @@ TEST_F(ApiFormTest, OnlyTheAnswerOfTheLatestGetIsShown) {
     delay.DelayMs = 200;
     FSim.AddFault(u"api/monitoring/status"_qs, delay);
     QStringList shown;
-    QObject::connect(form.Memo_GetResponse, &QPlainTextEdit::textChanged,
-                     [&] { shown.append(form.Memo_GetResponse->toPlainText()); });
+    QObject::connect(Memo(form, "Memo_GetResponse"), &QPlainTextEdit::textChanged,
+                     [&] { shown.append(Memo(form, "Memo_GetResponse")->toPlainText()); });
     QSignalSpy finished(&form, &TApiForm::RequestFinished);
     Select(u"api/monitoring/status"_qs);
     Select(u"api/wimax/status"_qs);
     ASSERT_TRUE(WaitUntil([&] { return finished.size() == 2; }));
-    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), u"<second/>"_qs);
+    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(), u"<second/>"_qs);
     EXPECT_FALSE(shown.contains(u"<first/>"_qs));
 }
 
 TEST_F(ApiFormTest, PostSendsTheTypedTextInItsEnvelopeAndNothingWhenBlank) {
     TApiForm& form = Form();
-    form.CheckBox1->setChecked(false);
-    form.Memo_PostXml->setPlainText(u"<Control>1</Control>"_qs);
-    form.Button4->click();  // no API path yet
+    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    Memo(form, "Memo_PostXml")->setPlainText(u"<Control>1</Control>"_qs);
+    Button(form, "Button4")->click();  // no API path yet
     Select(u"api/monitoring/status"_qs);
     for (const QString& blank : {QString(), u" \n\t\n "_qs}) {
-        form.Memo_PostXml->setPlainText(blank);
-        form.Button4->click();
+        Memo(form, "Memo_PostXml")->setPlainText(blank);
+        Button(form, "Button4")->click();
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(Paths().isEmpty());
-    EXPECT_TRUE(form.Memo_PostResponse->toPlainText().isEmpty());
+    EXPECT_TRUE(Memo(form, "Memo_PostResponse")->toPlainText().isEmpty());
     EXPECT_EQ(form.PendingRequests(), 0);
 
     FSim.SetAnswer(u"api/monitoring/status"_qs, u"<response>OK</response>"_qs);
-    form.Memo_PostXml->setPlainText(u" <Control>1</Control>\n<Extra/>"_qs);
-    Request([&] { form.Button4->click(); });
+    Memo(form, "Memo_PostXml")->setPlainText(u" <Control>1</Control>\n<Extra/>"_qs);
+    Request([&] { Button(form, "Button4")->click(); });
     const TSimRequest post = FSim.Requests().constLast();
     EXPECT_EQ(post.Method, "POST");
     EXPECT_EQ(post.Path, u"api/monitoring/status"_qs);
     EXPECT_EQ(post.Body, Declaration + "<request> <Control>1</Control>\r\n<Extra/></request>");
-    EXPECT_EQ(form.Memo_PostResponse->toPlainText(), u"<response>OK</response>"_qs);
+    EXPECT_EQ(Memo(form, "Memo_PostResponse")->toPlainText(), u"<response>OK</response>"_qs);
 
-    form.Button3->click();
-    EXPECT_TRUE(form.Memo_PostXml->toPlainText().isEmpty());
-    EXPECT_EQ(form.Memo_PostResponse->toPlainText(), u"<response>OK</response>"_qs);
+    Button(form, "Button3")->click();
+    EXPECT_TRUE(Memo(form, "Memo_PostXml")->toPlainText().isEmpty());
+    EXPECT_EQ(Memo(form, "Memo_PostResponse")->toPlainText(), u"<response>OK</response>"_qs);
 }
 
 TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid) {
@@ -280,8 +294,8 @@ TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid)
         SCOPED_TRACE(c.Password.toStdString());
         FSim.ClearLog();
         FMessages.clear();
-        form.LabeledEdit1->setText(c.Password);
-        Request([&] { form.Button1->click(); });
+        Edit(form, "LabeledEdit1")->setText(c.Password);
+        Request([&] { Button(form, "Button1")->click(); });
         ASSERT_EQ(Paths(), QStringList({u"html/login.htm"_qs, u"api/user/login"_qs}));
         const QString hash =
             SimSha256Base64(u"admin"_qs + SimSha256Base64(c.Password) + FSim.LastToken());
@@ -290,7 +304,7 @@ TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid)
         ASSERT_EQ(FMessages.size(), 1);
         EXPECT_EQ(FMessages[0].Text.section(u'\n', 0, 0), c.Message);
         EXPECT_EQ(FMessages[0].Kind, c.Kind);
-        EXPECT_EQ(form.LabeledEdit1->text(), c.Password);
+        EXPECT_EQ(Edit(form, "LabeledEdit1")->text(), c.Password);
         if (!c.Password.isEmpty()) {
             for (const TSimRequest& request : FSim.Requests()) {
                 EXPECT_FALSE(request.Body.contains(c.Password.toUtf8()));
@@ -301,17 +315,17 @@ TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid)
 
 TEST_F(ApiFormTest, LogoutSendsNothingWhenNotLoggedInAndLogsOutWhenLoggedIn) {
     TApiForm& form = Form();
-    Request([&] { form.Button2->click(); });
+    Request([&] { Button(form, "Button2")->click(); });
     EXPECT_FALSE(Paths().contains(u"api/user/logout"_qs));
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_EQ(FMessages[0].Text, u"ログインしていません"_qs);
     EXPECT_EQ(FMessages[0].Kind, QMessageBox::Information);
 
-    form.LabeledEdit1->setText(u"admin"_qs);
-    Request([&] { form.Button1->click(); });
+    Edit(form, "LabeledEdit1")->setText(u"admin"_qs);
+    Request([&] { Button(form, "Button1")->click(); });
     ASSERT_TRUE(FSim.LoggedIn());
     FMessages.clear();
-    Request([&] { form.Button2->click(); });
+    Request([&] { Button(form, "Button2")->click(); });
     EXPECT_TRUE(Paths().contains(u"api/user/logout"_qs));
     EXPECT_FALSE(FSim.LoggedIn());
     ASSERT_EQ(FMessages.size(), 1);
@@ -321,18 +335,19 @@ TEST_F(ApiFormTest, LogoutSendsNothingWhenNotLoggedInAndLogsOutWhenLoggedIn) {
 
 TEST_F(ApiFormTest, ARouterThatDoesNotAnswerGivesTheTextAndTheReason) {
     TApiForm& form = Form();
-    form.CheckBox1->setChecked(false);
+    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
     Select(u"api/monitoring/status"_qs);
-    form.Memo_PostXml->setPlainText(u"<Control>1</Control>"_qs);
+    Memo(form, "Memo_PostXml")->setPlainText(u"<Control>1</Control>"_qs);
     FSim.Stop();
 
-    Request([&] { form.Button5->click(); });
-    Request([&] { form.Button4->click(); });
-    Request([&] { form.Button1->click(); });
-    Request([&] { form.Button2->click(); });
+    Request([&] { Button(form, "Button5")->click(); });
+    Request([&] { Button(form, "Button4")->click(); });
+    Request([&] { Button(form, "Button1")->click(); });
+    Request([&] { Button(form, "Button2")->click(); });
     const QString reason = u"ルータに接続できません"_qs;
-    EXPECT_EQ(form.Memo_GetResponse->toPlainText(), u"(取得できませんでした)\n"_qs + reason);
-    EXPECT_EQ(form.Memo_PostResponse->toPlainText(), u"取得に失敗しました\n"_qs + reason);
+    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(),
+              u"(取得できませんでした)\n"_qs + reason);
+    EXPECT_EQ(Memo(form, "Memo_PostResponse")->toPlainText(), u"取得に失敗しました\n"_qs + reason);
     ASSERT_EQ(FMessages.size(), 2);
     EXPECT_EQ(FMessages[0].Text, u"ログインできませんでした\n"_qs + reason);
     // Not "not logged in": the router did not say.
@@ -352,10 +367,10 @@ TEST_F(ApiFormTest, TheWindowStaysLiveWhileTheRouterHangs) {
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
 
     // The GUI thread goes on serving the window meanwhile.
-    form.CheckBox1->setChecked(false);
+    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
     Select(u"api/wimax/status"_qs);
-    EXPECT_EQ(form.Edit1->text(), u"api/wimax/status"_qs);
-    form.PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/wimax/status"_qs);
+    Control<QTabWidget>(&form, "PageControl1")->setCurrentIndex(1);
     bool fired = false;
     QTimer::singleShot(0, &form, [&] { fired = true; });
     EXPECT_TRUE(WaitUntil([&] { return fired; }));

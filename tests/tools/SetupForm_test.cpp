@@ -23,6 +23,7 @@
 #include "common/CommonLib.h"
 #include "shell/SettingsFile.h"
 #include "support/AppEnvironment.h"
+#include "support/Controls.h"
 #include "support/IniFileFixture.h"
 #include "tools/SetupForm.h"
 
@@ -36,18 +37,14 @@ protected:
         FForm->SetFolderOpener([this](const QString& AFolder) { FOpened << AFolder; });
     }
 
-    template <typename T>
-    T* Child(const char* AName) const {
-        T* w = FForm->findChild<T*>(QLatin1String(AName));
-        EXPECT_NE(w, nullptr) << AName;
-        return w;
+    QCheckBox* Signal() const { return Control<QCheckBox>(FForm.get(), "CheckBox_ShowSignal"); }
+    QCheckBox* Batt() const { return Control<QCheckBox>(FForm.get(), "CheckBox_ShowBattLevel"); }
+    QSpinBox* UpDown() const { return Control<QSpinBox>(FForm.get(), "UpDown_UpdateSec"); }
+    QLineEdit* Edit2() const { return Control<QLineEdit>(FForm.get(), "Edit2"); }
+    QPushButton* Button(const char* AName) const {
+        return Control<QPushButton>(FForm.get(), AName);
     }
-    QCheckBox* Signal() const { return Child<QCheckBox>("CheckBox_ShowSignal"); }
-    QCheckBox* Batt() const { return Child<QCheckBox>("CheckBox_ShowBattLevel"); }
-    QSpinBox* UpDown() const { return Child<QSpinBox>("UpDown_UpdateSec"); }
-    QLineEdit* Edit2() const { return Child<QLineEdit>("Edit2"); }
-    QPushButton* Button(const char* AName) const { return Child<QPushButton>(AName); }
-    QSpinBox* Field(const char* AName) const { return Child<QSpinBox>(AName); }
+    QSpinBox* Field(const char* AName) const { return Control<QSpinBox>(FForm.get(), AName); }
     static QLineEdit* EditOf(QSpinBox* AField) { return AField->findChild<QLineEdit*>(); }
 
     // Types into a number field as a user would, over what it shows.
@@ -96,7 +93,7 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_TRUE(flags & Qt::Dialog);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    auto* pages = Child<QTabWidget>("PageControl1");
+    auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
     ASSERT_EQ(pages->count(), 3);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->widget(0)->objectName(), "TabSheet3");
@@ -139,7 +136,7 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
         })) << q.name;
     }
 
-    auto* memo = Child<QPlainTextEdit>("Memo1");
+    auto* memo = Control<QPlainTextEdit>(FForm.get(), "Memo1");
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->toPlainText().split(u'\n').value(1), GetApplicationVersion());
@@ -394,8 +391,8 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
 // cut, and a letter taken twice would reach only one of its controls.
 TEST_F(SetupFormTest, TheQuotaTabShowsEveryCaptionWholeWithAltLettersOfItsOwn) {
     put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\n");
-    auto* pages = Child<QTabWidget>("PageControl1");
-    QWidget* page = Child<QWidget>("TabSheet_Quota");
+    auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
+    QWidget* page = Control<QWidget>(FForm.get(), "TabSheet_Quota");
     pages->setCurrentWidget(page);
     FForm->show();
     QApplication::processEvents();
@@ -427,7 +424,7 @@ TEST_F(SetupFormTest, OpensTheSettingsFolderWithoutTheFile) {
 }
 
 TEST_F(SetupFormTest, TheLoginBoxWritesTheEntryOnOkAndARefusalWritesNothingAtAll) {
-    QCheckBox* login = Child<QCheckBox>("CheckBox_AutoStart");
+    QCheckBox* login = Control<QCheckBox>(FForm.get(), "CheckBox_AutoStart");
     FForm->show();
     EXPECT_FALSE(login->isChecked());
     login->setChecked(true);

@@ -14,6 +14,7 @@
 #include <iostream>
 
 #include "shell/TaskTraySettings.h"
+#include "support/Controls.h"
 #include "support/HideFormFixture.h"
 
 namespace {
@@ -80,7 +81,7 @@ protected:
     QAction* ModeItem() {
         static const char* const Names[] = {"pop_ModeHighSpeed", "pop_ModeHighSpeedPlus",
                                             "pop_ModeNoLimit"};
-        return Form().Menu()->findChild<QAction*>(QLatin1String(Names[Random.bounded(3)]));
+        return Control<QAction>(&Form(), Names[Random.bounded(3)]);
     }
 
     QStringList RandomWords() {
@@ -187,8 +188,9 @@ TEST_F(HideFormChaos, ThePollsMenusModesAndCommandWordsSurviveARouterThatMisbeha
     });
     QTest::qWait(5000);  // past the client's answer cache, which may hold a chaotic answer
     Poll();
-    EXPECT_TRUE(Form().TrayIcon()->isVisible());
-    EXPECT_EQ(Form().TrayIcon()->toolTip(), "WiMAX2+");
+    const auto* trayIcon = Control<QSystemTrayIcon>(&Form(), "TrayIcon1");
+    EXPECT_TRUE(trayIcon->isVisible());
+    EXPECT_EQ(trayIcon->toolTip(), "WiMAX2+");
     WaitIdle();
     const qint64 endRss = ResidentBytes();
 

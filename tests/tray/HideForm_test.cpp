@@ -3,8 +3,9 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include "support/DrawnText.h"
 #include "history/UsageRecorder.h"
+#include "support/Controls.h"
+#include "support/DrawnText.h"
 #include "support/HideFormFixture.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
@@ -12,8 +13,15 @@
 
 namespace {
 
+QSystemTrayIcon* TrayIcon(const THideForm& AForm) {
+    return Control<QSystemTrayIcon>(&AForm, "TrayIcon1");
+}
+TStateCheckTimer* StateCheckTimer(const THideForm& AForm) {
+    return Control<TStateCheckTimer>(&AForm, "Timer_StateCheck");
+}
+
 QImage ShownImage(const THideForm& AForm) {
-    return AForm.TrayIcon()->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    return TrayIcon(AForm)->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage Expected(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
@@ -23,7 +31,7 @@ QImage Expected(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
 }
 
 QAction* Item(THideForm& AForm, const char* AName) {
-    return AForm.Menu()->findChild<QAction*>(QLatin1String(AName));
+    return Control<QAction>(&AForm, AName);
 }
 
 }  // namespace
@@ -36,14 +44,14 @@ TEST_F(HideFormTest, FirstPollUsesDefaultsDrawsAndShowsTheIconWithoutCreatingSet
         r.BatteryPercent = 50;
     });
     THideForm& form = Form();
-    EXPECT_EQ(form.StateCheckTimer()->Interval(), 1000u);
-    EXPECT_TRUE(form.StateCheckTimer()->Enabled());
-    EXPECT_FALSE(form.TrayIcon()->isVisible());
+    EXPECT_EQ(StateCheckTimer(form)->Interval(), 1000u);
+    EXPECT_TRUE(StateCheckTimer(form)->Enabled());
+    EXPECT_FALSE(TrayIcon(form)->isVisible());
     Poll();
-    EXPECT_TRUE(form.TrayIcon()->isVisible());
-    EXPECT_EQ(form.StateCheckTimer()->Interval(), 10000u);
-    EXPECT_TRUE(form.StateCheckTimer()->Enabled());
-    EXPECT_EQ(form.TrayIcon()->toolTip(), "WiMAX2+");
+    EXPECT_TRUE(TrayIcon(form)->isVisible());
+    EXPECT_EQ(StateCheckTimer(form)->Interval(), 10000u);
+    EXPECT_TRUE(StateCheckTimer(form)->Enabled());
+    EXPECT_EQ(TrayIcon(form)->toolTip(), "WiMAX2+");
     EXPECT_EQ(ShownImage(form), Expected(3, 4, 50, 0));
     EXPECT_FALSE(QFile::exists(IniFile()));
     EXPECT_EQ(Paths(), QStringList({"html/login.htm", "api/monitoring/status"}));
@@ -71,9 +79,9 @@ TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
     for (const Case& c : cases) {
         Ini(c.key, c.value);
         Poll();
-        EXPECT_EQ(Form().StateCheckTimer()->Interval(), c.interval) << c.value;
-        EXPECT_TRUE(Form().StateCheckTimer()->Enabled()) << c.value;
-        EXPECT_EQ(Form().StateCheckTimer()->WillFire(), c.fires) << c.value;
+        EXPECT_EQ(StateCheckTimer(Form())->Interval(), c.interval) << c.value;
+        EXPECT_TRUE(StateCheckTimer(Form())->Enabled()) << c.value;
+        EXPECT_EQ(StateCheckTimer(Form())->WillFire(), c.fires) << c.value;
     }
     EXPECT_EQ(ShownImage(Form()), Expected(4, 5, 25, 2));
     Ini("SignalVisible", "0");
@@ -89,9 +97,9 @@ TEST_F(HideFormTest, NoAnswerDrawsTheNoDataState) {
     Ini("BattLevelVisible", "1");
     FSim.Stop();
     Poll();
-    EXPECT_EQ(Form().TrayIcon()->toolTip(), "データ取得失敗");
+    EXPECT_EQ(TrayIcon(Form())->toolTip(), "データ取得失敗");
     EXPECT_EQ(ShownImage(Form()), Expected(-1, -1, -1, -2));
-    EXPECT_TRUE(Form().StateCheckTimer()->Enabled());
+    EXPECT_TRUE(StateCheckTimer(Form())->Enabled());
 }
 
 TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
@@ -160,14 +168,14 @@ TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
          {Case{"pop_ModeNoLimit", 2, 15000u}, Case{"pop_ModeHighSpeed", 0, 5000u}}) {
         FSim.ClearLog();
         Item(form, c.item)->trigger();
-        EXPECT_EQ(form.TrayIcon()->toolTip(), "データ取得失敗");
+        EXPECT_EQ(TrayIcon(form)->toolTip(), "データ取得失敗");
         EXPECT_EQ(form.LastCurrentMode(), -2);
         EXPECT_EQ(ShownImage(form), Expected(1, -1, -1, -2));
-        EXPECT_FALSE(form.StateCheckTimer()->Enabled());
+        EXPECT_FALSE(StateCheckTimer(form)->Enabled());
         // A click while the switch is under way does nothing.
         form.TrayIcon1Click();
-        ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));
-        EXPECT_EQ(form.StateCheckTimer()->Interval(), c.followUp);
+        ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
+        EXPECT_EQ(StateCheckTimer(form)->Interval(), c.followUp);
         EXPECT_FALSE(Paths().contains("api/monitoring/status")) << c.item;
         int mode = -1;
         FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
@@ -182,10 +190,10 @@ TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
     QSignalSpy polled(&form, &THideForm::PollFinished);
     form.Timer_StateCheckTimer();
     Item(form, "pop_ModeNoLimit")->trigger();
-    ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));
-    EXPECT_EQ(form.StateCheckTimer()->Interval(), 15000u);
+    ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
+    EXPECT_EQ(StateCheckTimer(form)->Interval(), 15000u);
     EXPECT_EQ(polled.count(), 0);
-    EXPECT_EQ(form.TrayIcon()->toolTip(), "データ取得失敗");
+    EXPECT_EQ(TrayIcon(form)->toolTip(), "データ取得失敗");
     const QStringList paths = Paths();
     ASSERT_FALSE(paths.isEmpty());
     EXPECT_EQ(paths.last(), "api/net/net-mode-wimax");
@@ -197,7 +205,7 @@ TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
     form.UpdateTrayIcon(3, 4, 50, 1, 0);
     EXPECT_EQ(form.LastCurrentMode(), 1);
     form.UpdateTrayIcon(3, 5, 50, 2, 10000);
-    EXPECT_EQ(form.TrayIcon()->toolTip(), "WiMAX(10MHz)");
+    EXPECT_EQ(TrayIcon(form)->toolTip(), "WiMAX(10MHz)");
     EXPECT_EQ(form.LastCurrentMode(), 2);
 }
 
@@ -225,7 +233,7 @@ TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) 
 
 TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
     THideForm& form = Form();
-    for (QMenu* menu : {form.Menu(), form.Menu()->findChild<QMenu*>("pop_Forms")}) {
+    for (QMenu* menu : {Control<QMenu>(&form, "PopupMenu1"), Control<QMenu>(&form, "pop_Forms")}) {
         ASSERT_NE(menu, nullptr);
         menu->popup(QPoint(100, 100));
         ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
@@ -285,10 +293,10 @@ TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOu
     });
     SlowAnswer("api/net/net-mode-wimax", 300);
     THideForm& form = Form({"/M=NL"});
-    EXPECT_FALSE(form.StateCheckTimer()->Enabled());
-    ASSERT_TRUE(WaitUntil([&] { return form.StateCheckTimer()->Enabled(); }));
+    EXPECT_FALSE(StateCheckTimer(form)->Enabled());
+    ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
     EXPECT_EQ(FSim.Requests().constLast().Method, "POST");  // the switch went out first
-    EXPECT_EQ(form.StateCheckTimer()->Interval(), 1000u);
+    EXPECT_EQ(StateCheckTimer(form)->Interval(), 1000u);
 }
 
 TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
@@ -297,11 +305,11 @@ TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
     TUsageRecorder recorder(*FWorker, history, IniFile());
     FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
     Poll();
-    ASSERT_NE(Form().TrayIcon(), nullptr);
-    EXPECT_EQ(Form().TrayIcon()->toolTip(), "WiMAX2+\n3日間 0 MB/10 GB");
+    ASSERT_NE(TrayIcon(Form()), nullptr);
+    EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+\n3日間 0 MB/10 GB");
 
     TWindowFixture::Ini("Quota", "RecentMB", "0");
     recorder.QuotaChanged();
-    EXPECT_EQ(Form().TrayIcon()->toolTip(), "WiMAX2+");
+    EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+");
     FForm.reset();  // before the recorder it listens to
 }

@@ -14,6 +14,7 @@
 #include <QLabel>
 
 #include "history/UsageRecorder.h"
+#include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "usage/HistoryChart.h"
 #include "usage/TrafficForm.h"
@@ -25,9 +26,25 @@ const QString StatusPath = QStringLiteral("api/monitoring/status");
 const QString Sep = QLocale::system().groupSeparator();
 const QString Empty4 = QStringLiteral("WiMAX2+\t\t\t\r\nLTE\t\t\t\r\nWiMAX\t\t\t\r\n合計\t\t\t\r\n");
 
+QTabWidget* Pages(const TTrafficForm& AForm) {
+    return Control<QTabWidget>(&AForm, "PageControl1");
+}
+QTableWidget* List(const TTrafficForm& AForm, int AList) {
+    return Control<QTableWidget>(&AForm, AList == 1 ? "ListView1" : "ListView2");
+}
+QCheckBox* UnitBox(const TTrafficForm& AForm) {
+    return Control<QCheckBox>(&AForm, "CheckBox1");
+}
+QTimer* RefreshTimer(const TTrafficForm& AForm) {
+    return Control<QTimer>(&AForm, "Timer_CheckTraffic");
+}
+QTimer* DayTimer(const TTrafficForm& AForm) {
+    return Control<QTimer>(&AForm, "Timer_DayChange");
+}
+
 QStringList Row(const TTrafficForm& AForm, int AList, int ARow) {
     QStringList cells;
-    const QTableWidget* list = AForm.ListView(AList);
+    const QTableWidget* list = List(AForm, AList);
     for (int c = 0; c < list->columnCount(); ++c) {
         cells << list->item(ARow, c)->text();
     }
@@ -36,7 +53,7 @@ QStringList Row(const TTrafficForm& AForm, int AList, int ARow) {
 
 QList<QStringList> Rows(const TTrafficForm& AForm, int AList) {
     QList<QStringList> rows;
-    for (int r = 0; r < AForm.ListView(AList)->rowCount(); ++r) {
+    for (int r = 0; r < List(AForm, AList)->rowCount(); ++r) {
         rows << Row(AForm, AList, r);
     }
     return rows;
@@ -109,18 +126,18 @@ TEST_F(TrafficFormTest, CreationTakesTheDayBaselineAndALaterStartOfTheDayKeepsIt
     EXPECT_EQ(Key("Traffic", "Time"), "2015/06/12 9:05:03");
     EXPECT_FALSE(first.isVisible());
     EXPECT_EQ(first.windowTitle(), QStringLiteral("通信量 (BATT: 80%)"));
-    EXPECT_EQ(first.PageControl()->currentIndex(), 0);
-    EXPECT_EQ(first.PageControl()->tabText(0), QStringLiteral("アプリの起動時から"));
+    EXPECT_EQ(Pages(first)->currentIndex(), 0);
+    EXPECT_EQ(Pages(first)->tabText(0), QStringLiteral("アプリの起動時から"));
     EXPECT_EQ(Row(first, 1, 3), (QStringList{"合計", "", "", ""}));
-    EXPECT_EQ(first.PageControl()->tabText(1), QStringLiteral("ルータのカウンタ (6/1 ～)"));
+    EXPECT_EQ(Pages(first)->tabText(1), QStringLiteral("ルータのカウンタ (6/1 ～)"));
     EXPECT_EQ(Row(first, 2, 0), (QStringList{"WiMAX2+", "3" + Sep + "072 MB", "256 MB",
                                              "3" + Sep + "328 MB"}));
     EXPECT_EQ(Row(first, 2, 3), (QStringList{"合計", "3" + Sep + "222 MB", "271 MB",
                                              "3" + Sep + "493 MB"}));
     // Hidden: no refresh is pending, the clock runs.
-    EXPECT_FALSE(first.CheckTrafficTimer()->isActive());
-    EXPECT_TRUE(first.DayChangeTimer()->isActive());
-    EXPECT_EQ(first.DayChangeTimer()->interval(), 60000 - 3000 + 200);
+    EXPECT_FALSE(RefreshTimer(first)->isActive());
+    EXPECT_TRUE(DayTimer(first)->isActive());
+    EXPECT_EQ(DayTimer(first)->interval(), 60000 - 3000 + 200);
 
     Router([](TSimRouterState& s) {
         s.W2Down += 2 * 1024 * 1024;
@@ -130,8 +147,7 @@ TEST_F(TrafficFormTest, CreationTakesTheDayBaselineAndALaterStartOfTheDayKeepsIt
     TTrafficForm& second = Create();
     EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 9:05:03");
     EXPECT_EQ(Key("Traffic", "Time"), "2015/06/12 10:05:03");
-    EXPECT_EQ(second.PageControl()->tabText(0),
-              QStringLiteral("今日のアプリ初回起動から (6/12 9:05 ～)"));
+    EXPECT_EQ(Pages(second)->tabText(0), QStringLiteral("今日のアプリ初回起動から (6/12 9:05 ～)"));
     EXPECT_EQ(Rows(second, 1),
               (QList<QStringList>{{"WiMAX2+", "2 MB", "0 B", "2 MB"},
                                   {"LTE", "0 B", "3 KB", "3 KB"},
@@ -144,19 +160,19 @@ TEST_F(TrafficFormTest, RefreshesEveryFiveSecondsOnlyWhileShown) {
     FSim.ClearLog();
     Show(form);
     EXPECT_EQ(MonthReads(), 1);
-    EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
-    EXPECT_EQ(form.CheckTrafficTimer()->interval(), 5000);
+    EXPECT_TRUE(RefreshTimer(form)->isActive());
+    EXPECT_EQ(RefreshTimer(form)->interval(), 5000);
 
     // Closing hides; the next tick makes one last update and leaves the timer off.
     form.close();
     EXPECT_FALSE(form.isVisible());
     Refresh(form);
     EXPECT_EQ(MonthReads(), 2);
-    EXPECT_FALSE(form.CheckTrafficTimer()->isActive());
+    EXPECT_FALSE(RefreshTimer(form)->isActive());
 
     Show(form);
     EXPECT_EQ(MonthReads(), 3);
-    EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
+    EXPECT_TRUE(RefreshTimer(form)->isActive());
 }
 
 TEST_F(TrafficFormTest, TheMidnightTickTakesANewBaselineAndTheNextRefreshShowsIt) {
@@ -173,15 +189,13 @@ TEST_F(TrafficFormTest, TheMidnightTickTakesANewBaselineAndTheNextRefreshShowsIt
     EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 0:00:01");
     EXPECT_EQ(Key("TrafficStart", "W2Down"), QString::number(3221225472LL + 5 * 1024 * 1024));
     EXPECT_EQ(Row(form, 1, 0), before);
-    EXPECT_EQ(form.PageControl()->tabText(0),
-              QStringLiteral("今日のアプリ初回起動から (6/11 23:59 ～)"));
-    EXPECT_EQ(form.DayChangeTimer()->interval(), 59000 + 200);
+    EXPECT_EQ(Pages(form)->tabText(0), QStringLiteral("今日のアプリ初回起動から (6/11 23:59 ～)"));
+    EXPECT_EQ(DayTimer(form)->interval(), 59000 + 200);
 
     FNow = FNow.addSecs(5);
     Refresh(form);
     EXPECT_EQ(Row(form, 1, 0), (QStringList{"WiMAX2+", "0 B", "0 B", "0 B"}));
-    EXPECT_EQ(form.PageControl()->tabText(0),
-              QStringLiteral("今日のアプリ初回起動から (6/12 0:00 ～)"));
+    EXPECT_EQ(Pages(form)->tabText(0), QStringLiteral("今日のアプリ初回起動から (6/12 0:00 ～)"));
 
     // Other minutes only read the battery.
     FSim.ClearLog();
@@ -195,7 +209,7 @@ TEST_F(TrafficFormTest, ARouterThatRefusesChangesNothing) {
     Show(form);
     const QByteArray file = FileBytes(IniFile());
     const auto lists = std::make_pair(Rows(form, 1), Rows(form, 2));
-    const QStringList tabs{form.PageControl()->tabText(0), form.PageControl()->tabText(1)};
+    const QStringList tabs{Pages(form)->tabText(0), Pages(form)->tabText(1)};
     const QString errorAnswer = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
         "</error>");
@@ -211,9 +225,8 @@ TEST_F(TrafficFormTest, ARouterThatRefusesChangesNothing) {
         Refresh(form);
         EXPECT_EQ(FileBytes(IniFile()), file);
         EXPECT_EQ(std::make_pair(Rows(form, 1), Rows(form, 2)), lists);
-        EXPECT_EQ((QStringList{form.PageControl()->tabText(0), form.PageControl()->tabText(1)}),
-                  tabs);
-        EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
+        EXPECT_EQ((QStringList{Pages(form)->tabText(0), Pages(form)->tabText(1)}), tabs);
+        EXPECT_TRUE(RefreshTimer(form)->isActive());
     }
 }
 
@@ -223,17 +236,17 @@ TEST_F(TrafficFormTest, TheBoxRefreshesAtOnceOnlyWhenTheTimerWaits) {
 
     // Hidden: nothing happens; the cells keep their form until the next update.
     FSim.ClearLog();
-    form.CheckBox()->click();
+    UnitBox(form)->click();
     QTest::qWait(50);
     EXPECT_EQ(MonthReads(), 0);
     EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
-    form.CheckBox()->click();
+    UnitBox(form)->click();
 
     Show(form);
     FSim.ClearLog();
     QSignalSpy done(&form, &TTrafficForm::RefreshFinished);
-    form.CheckBox()->click();
-    EXPECT_FALSE(form.CheckBox()->isChecked());
+    UnitBox(form)->click();
+    EXPECT_FALSE(UnitBox(form)->isChecked());
     ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
     EXPECT_EQ(MonthReads(), 1);
     EXPECT_EQ(Row(form, 2, 0).value(1),
@@ -241,7 +254,7 @@ TEST_F(TrafficFormTest, TheBoxRefreshesAtOnceOnlyWhenTheTimerWaits) {
 
     // During a refresh its timer is off: the box waits for the next update.
     form.Timer_CheckTrafficTimer();
-    form.CheckBox()->click();
+    UnitBox(form)->click();
     ASSERT_TRUE(WaitUntil([&] { return done.count() == 2; }));
     QTest::qWait(50);
     EXPECT_EQ(MonthReads(), 2);
@@ -252,9 +265,9 @@ TEST_F(TrafficFormTest, TheBoxRefreshesAtOnceOnlyWhenTheTimerWaits) {
 TEST_F(TrafficFormTest, CopyTakesTheVisibleTabAsTabSeparatedLines) {
     TTrafficForm& lost = Create(&OtherWorker(QStringLiteral("127.0.0.1:1")));
     EXPECT_EQ(lost.windowTitle(), QStringLiteral("通信量"));
-    EXPECT_EQ(lost.PageControl()->tabText(1), QStringLiteral("ルータのカウンタ"));
+    EXPECT_EQ(Pages(lost)->tabText(1), QStringLiteral("ルータのカウンタ"));
     for (int tab : {0, 1}) {
-        lost.PageControl()->setCurrentIndex(tab);
+        Pages(lost)->setCurrentIndex(tab);
         lost.Button1Click();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), Empty4) << tab;
     }
@@ -262,12 +275,12 @@ TEST_F(TrafficFormTest, CopyTakesTheVisibleTabAsTabSeparatedLines) {
     TTrafficForm& form = Create();
     Router([](TSimRouterState& s) { s.LteDown += 4096; });
     Refresh(form);
-    form.PageControl()->setCurrentIndex(0);
+    Pages(form)->setCurrentIndex(0);
     form.Button1Click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("WiMAX2+\t0 B\t0 B\t0 B\r\nLTE\t4 KB\t0 B\t4 KB\r\n"
                              "WiMAX\t0 B\t0 B\t0 B\r\n合計\t4 KB\t0 B\t4 KB\r\n"));
-    form.PageControl()->setCurrentIndex(1);
+    Pages(form)->setCurrentIndex(1);
     form.Button1Click();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
         "WiMAX2+\t3" + Sep + "072 MB\t256 MB\t3" + Sep + "328 MB\r\nLTE\t"));
@@ -297,7 +310,7 @@ TEST_F(TrafficFormTest, AReadOnlySettingsFileStillShowsTheRouterCounters) {
     EXPECT_EQ(FileBytes(IniFile()), file);
     EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
     Show(form);
-    EXPECT_TRUE(form.CheckTrafficTimer()->isActive());
+    EXPECT_TRUE(RefreshTimer(form)->isActive());
 }
 
 TEST_F(TrafficFormTest, TheWindowIsAFixedToolWindowThatEnterAndEscHide) {
@@ -306,15 +319,15 @@ TEST_F(TrafficFormTest, TheWindowIsAFixedToolWindowThatEnterAndEscHide) {
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
     for (int list : {1, 2}) {
-        const QHeaderView* header = form.ListView(list)->horizontalHeader();
+        const QHeaderView* header = List(form, list)->horizontalHeader();
         EXPECT_EQ(header->sectionSize(0), 80);
         EXPECT_EQ(header->sectionSize(1), 120);
         EXPECT_EQ(header->sectionSize(2), 120);
-        EXPECT_EQ(form.ListView(list)->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(List(form, list)->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
         Show(form);
-        form.CheckBox()->setFocus();
+        UnitBox(form)->setFocus();
         QTest::keyClick(&form, key);
         EXPECT_FALSE(form.isVisible()) << key;
     }
@@ -329,13 +342,13 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
                                                 [this] { return FNow; }, &recorder);
     TTrafficForm& form = *owned;
     FForms.push_back(std::move(owned));
-    ASSERT_EQ(form.PageControl()->count(), 3);
-    EXPECT_EQ(form.PageControl()->tabText(2), QStringLiteral("履歴"));
+    ASSERT_EQ(Pages(form)->count(), 3);
+    EXPECT_EQ(Pages(form)->tabText(2), QStringLiteral("履歴"));
     // Every tab whole beside the longest dated captions: none behind scroll arrows.
-    form.PageControl()->setTabText(0, QStringLiteral("今日のアプリ初回起動から (12/31 23:59 ～)"));
-    form.PageControl()->setTabText(1, QStringLiteral("ルータのカウンタ (12/31 ～)"));
-    const QTabBar* bar = form.PageControl()->tabBar();
-    EXPECT_GE(form.PageControl()->width(), bar->sizeHint().width());
+    Pages(form)->setTabText(0, QStringLiteral("今日のアプリ初回起動から (12/31 23:59 ～)"));
+    Pages(form)->setTabText(1, QStringLiteral("ルータのカウンタ (12/31 ～)"));
+    const QTabBar* bar = Pages(form)->tabBar();
+    EXPECT_GE(Pages(form)->width(), bar->sizeHint().width());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 
     Show(form);  // the creation's read and the showing's: where counting starts
@@ -344,9 +357,9 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
         s.LteUp += 300 * 1024;
     });
     Refresh(form);
-    form.PageControl()->setCurrentIndex(2);
-    EXPECT_FALSE(form.CheckBox()->isEnabled());
-    EXPECT_EQ(form.TotalsLabel()->text(),
+    Pages(form)->setCurrentIndex(2);
+    EXPECT_FALSE(UnitBox(form)->isEnabled());
+    EXPECT_EQ(Control<QLabel>(&form, "Label_Totals")->text(),
               QStringLiteral("直近3日間 1 MB / 1 MB (97%)　今月の LTE 0 MB (上限なし)"));
 
     QApplication::clipboard()->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/CurlHttp.h"
+#include "router/RouterCodes.h"
 #include "router/TrafficLog.h"
 
 #include <QDateTime>
@@ -109,8 +110,7 @@ public:
     void SetReadTimeoutSec(long ASec) { FIdHttp.SetReadTimeoutSec(qMax(ASec, 1L)); }
 
     // --- Status and mode ---
-    // Network codes: -2 no status (no answer), -1 not connected, 0 WiMAX 2+, 1 LTE, 2 WiMAX.
-    // Mode codes: 0 high speed, 1 high speed plus area, 2 no limit, -1 unknown.
+    // Network codes (CurrentNetwork code) and mode codes (WimaxMode code): see RouterCodes.h.
     // The status reads may be served from the answer cache; the mode and limit reads never are.
     // GetStdStatus always writes all four values; true when a status answer came.
     bool GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel, int& varNLBandWidth);
@@ -121,7 +121,8 @@ public:
     // The router's limit setting: off only when it says exactly "0"; no answer counts as on.
     bool GetWildControl();
     int GetWimaxMode();
-    // Posts the mode unless the router already has it, or it is 1 while the limit is on.
+    // Posts the mode unless the router already has it, or it is ModeHighSpeedPlus while the
+    // limit is on.
     void SetWimaxMode(int AMode);
     bool Reboot();
     int CurrentNetwork() { return GetCurrentNetwork(); }

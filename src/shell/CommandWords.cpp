@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "router/RouterCodes.h"
+
 namespace {
 
 QChar AsciiLower(QChar C) {
@@ -57,10 +59,13 @@ bool ParamKeyExistsIn(const QStringList& Params, QStringView Key) {
 TCommandPlan PlanCommandWords(const QStringList& Lines) {
     TCommandPlan Plan;
     if (const auto Mode = CommandValue(Lines, u"/M")) {
-        static constexpr QStringView Names[] = {u"HS", u"HSP", u"NL"};
-        for (int Code = 0; Code < 3; ++Code) {
-            if (AsciiSameText(*Mode, Names[Code])) {
-                Plan.Mode = Code;
+        static constexpr struct {
+            QStringView Name;
+            int Code;
+        } Modes[] = {{u"HS", ModeHighSpeed}, {u"HSP", ModeHighSpeedPlus}, {u"NL", ModeNoLimit}};
+        for (const auto& Known : Modes) {
+            if (AsciiSameText(*Mode, Known.Name)) {
+                Plan.Mode = Known.Code;
                 break;
             }
         }

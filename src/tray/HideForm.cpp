@@ -34,7 +34,7 @@ THideForm::~THideForm() {
 }
 
 void THideForm::FormCreate(const QStringList& AParams) {
-    FLastCurrentMode = -3;
+    FLastCurrentMode = NoModeYet;
 
     Timer_StateCheck = new TStateCheckTimer(this);
     connect(Timer_StateCheck, &TStateCheckTimer::Timeout, this, &THideForm::Timer_StateCheckTimer);

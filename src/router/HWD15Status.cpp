@@ -71,6 +71,13 @@ bool THWD15::GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel,
     });
 }
 
+TStdStatus THWD15::ReadStdStatus() {
+    TStdStatus status;
+    status.Answered =
+        GetStdStatus(status.CurrentNet, status.Signal, status.BattLevel, status.NLBandWidth);
+    return status;
+}
+
 int THWD15::GetCurrentNetwork() {
     return GuardedCall(NetNoStatus, [&] {
         const QString status = ApiGetEntry(StatusPath, QString(), true, false);

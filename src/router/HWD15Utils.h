@@ -2,6 +2,7 @@
 
 #include "router/CurlHttp.h"
 #include "router/RouterCodes.h"
+#include "router/StdStatus.h"
 #include "router/TrafficLog.h"
 
 #include <QDateTime>
@@ -114,6 +115,8 @@ public:
     // The status reads may be served from the answer cache; the mode and limit reads never are.
     // GetStdStatus always writes all four values; true when a status answer came.
     bool GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel, int& varNLBandWidth);
+    // The same read as one value.
+    TStdStatus ReadStdStatus();
     int GetCurrentNetwork();
     int GetSignal();        // -1 unknown
     int GetBatteryLevel();  // -1 unknown

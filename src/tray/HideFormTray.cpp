@@ -107,11 +107,7 @@ void THideForm::Timer_StateCheckTimer() {
     Timer_StateCheck->SetInterval(TStateCheckTimer::IntervalFromSeconds(settings.UpdateSec));
     HWD15->Run(
         this, TRouterJobKind::Background,
-        [](THWD15& c) {
-            TStdStatus s;
-            s.Answered = c.GetStdStatus(s.CurrentNet, s.Signal, s.BattLevel, s.NLBandWidth);
-            return s;
-        },
+        [](THWD15& c) { return c.ReadStdStatus(); },
         [this, settings](std::optional<TStdStatus> status) {
             FLastPollAnswered = status && status->Answered;
             if (FModeSwitches > 0 || FEnding) {

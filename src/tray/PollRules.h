@@ -1,6 +1,7 @@
 #pragma once
 
 #include "router/RouterCodes.h"
+#include "router/StdStatus.h"
 #include "shell/TaskTraySettings.h"
 
 // What one poll hands to the icon drawing, from the router's answer and the tray settings.
@@ -9,14 +10,6 @@ struct TPollDrawing {
     int BarCount = -1;
     int BattLevel = -1;
     int CurrentNet = NetNoStatus;
-    int NLBandWidth = 0;
-};
-
-struct TStdStatus {
-    bool Answered = false;
-    int CurrentNet = NetNoStatus;
-    int Signal = -1;
-    int BattLevel = -1;
     int NLBandWidth = 0;
 };
 

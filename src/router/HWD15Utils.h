@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One cached GET answer, keyed by its full URL.
@@ -145,6 +146,8 @@ public:
     bool GetTraffic(TTrafficCounters& varCounters, QDateTime& varResetDate);
     // The same read, saying also whether the WiMAX counters came from an answer.
     bool ReadTraffic(TTrafficRead& varRead);
+    // That read as one value; nothing when the counters cannot be read.
+    std::optional<TTrafficRead> ReadTraffic();
     // The sum of the six counters, or -1 when they cannot be read.
     qint64 GetTotalTraffic();
     qint64 TotalTraffic() { return GetTotalTraffic(); }

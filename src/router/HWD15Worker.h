@@ -58,6 +58,17 @@ public:
                            std::move(ADone));
     }
 
+    // Run and RunShared for a job that returns std::optional<R>: ADone gets that std::optional<R>,
+    // empty also when the job threw, instead of a std::optional<std::optional<R>>.
+    template <class F, class D>
+    JobId RunOptional(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
+        return Run(AContext, AKind, std::move(AJob), FoldThrown<F>(std::move(ADone)));
+    }
+    template <class F, class D>
+    JobId RunSharedOptional(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
+        return RunShared(AContext, AShareKey, std::move(AJob), FoldThrown<F>(std::move(ADone)));
+    }
+
     // A command that follows the background jobs of AShareKey queued, running or being handed
     // back now: they become commands, so that the end cannot cut them off, and ADone runs
     // after their continuations.
@@ -87,6 +98,22 @@ private:
     struct TResult {
         std::optional<R> Value;
     };
+
+    template <class T>
+    struct TIsOptional : std::false_type {};
+    template <class T>
+    struct TIsOptional<std::optional<T>> : std::true_type {};
+
+    // ADone of a job F that returns a std::optional, as Run calls it: a job that threw hands it
+    // an empty one.
+    template <class F, class D>
+    static auto FoldThrown(D ADone) {
+        using R = std::invoke_result_t<F&, THWD15&>;
+        static_assert(TIsOptional<R>::value, "RunOptional takes a job that returns std::optional");
+        return [done = std::move(ADone)](std::optional<R> AResult) mutable {
+            done(AResult ? std::move(*AResult) : R());
+        };
+    }
 
     template <class F, class D>
     JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey, F AJob,

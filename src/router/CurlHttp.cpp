@@ -1,8 +1,9 @@
 #include "router/CurlHttp.h"
 
+#include "router/HttpFailure.h"
+
 #include <curl/curl.h>
 
-#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -217,13 +218,15 @@ THttpResult THttpClient::Post(const QString& url, const QByteArray& body) {
     return Perform();
 }
 
-THttpResult THttpClient::Perform() {
-    THandles& h = *FHandles;
-    THttpResult result;
+namespace {
+
+// Runs the transfer set up on AHandles.Easy to its end, or until Abort() cuts it off, and
+// gathers what ClassifyTransfer judges it by.
+TTransferEnd Transfer(THttpClient::THandles& h) {
+    TTransferEnd end;
     if (h.Aborted.load()) {
-        result.Error = THttpError::Aborted;
-        result.ErrorText = QStringLiteral("aborted");
-        return result;
+        end.Aborted = true;
+        return end;
     }
     h.Body.clear();
     h.TooLarge = false;
@@ -232,11 +235,10 @@ THttpResult THttpClient::Perform() {
     h.FreshConnect = false;
 
     if (curl_multi_add_handle(h.Multi, h.Easy) != CURLM_OK) {
-        result.ErrorText = QStringLiteral("cannot start the transfer");
-        return result;
+        end.Started = false;
+        return end;
     }
     int running = 1;
-    bool aborted = false;
     while (running > 0) {
         if (curl_multi_perform(h.Multi, &running) != CURLM_OK) {
             break;
@@ -245,7 +247,7 @@ THttpResult THttpClient::Perform() {
             break;
         }
         if (h.Aborted.load()) {
-            aborted = true;
+            end.Aborted = true;
             break;
         }
         // Wakes up for socket activity, curl's own timers, or Abort().
@@ -253,79 +255,56 @@ THttpResult THttpClient::Perform() {
             break;
         }
         if (h.Aborted.load()) {
-            aborted = true;
+            end.Aborted = true;
             break;
         }
     }
-    CURLcode code = CURLE_RECV_ERROR;
-    bool done = false;
     int queued = 0;
     while (CURLMsg* message = curl_multi_info_read(h.Multi, &queued)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == h.Easy) {
-            code = message->data.result;
-            done = true;
+            end.Code = message->data.result;
+            end.Finished = true;
         }
     }
     // Removing an unfinished transfer makes curl close its connection.
     curl_multi_remove_handle(h.Multi, h.Easy);
 
-    if (aborted || !done) {
-        result.Error = aborted ? THttpError::Aborted : THttpError::Other;
-        result.ErrorText = aborted ? QStringLiteral("aborted") : QStringLiteral("transfer failed");
-        return result;
+    if (end.Aborted || !end.Finished) {
+        return end;
     }
-    if (code != CURLE_OK) {
-        long osErrno = 0;
-        curl_easy_getinfo(h.Easy, CURLINFO_OS_ERRNO, &osErrno);
-        switch (code) {
-            case CURLE_COULDNT_CONNECT:
-            case CURLE_COULDNT_RESOLVE_HOST:
-            case CURLE_COULDNT_RESOLVE_PROXY:
-                result.Error = THttpError::Connect;
-                break;
-            case CURLE_OPERATION_TIMEDOUT: {
-                // curl says the same for a connect that never completed; that is no router. A
-                // request that went out (on a new or a reused connection) met a router.
-                long sentBytes = 0;
-                curl_easy_getinfo(h.Easy, CURLINFO_REQUEST_SIZE, &sentBytes);
-                result.Error = sentBytes > 0 ? THttpError::Timeout : THttpError::Connect;
-                break;
-            }
-            case CURLE_FILESIZE_EXCEEDED:
-                result.Error = THttpError::TooLarge;
-                break;
-            case CURLE_WRITE_ERROR:
-                result.Error = h.TooLarge ? THttpError::TooLarge : THttpError::Other;
-                break;
-            case CURLE_RECV_ERROR:
-            case CURLE_SEND_ERROR:
-                result.Error = osErrno == ECONNRESET ? THttpError::Reset : THttpError::Other;
-                break;
-            default:
-                result.Error = THttpError::Other;
-                break;
-        }
-        result.ErrorText =
-            QString::fromUtf8(h.ErrorBuffer[0] != '\0' ? h.ErrorBuffer : curl_easy_strerror(code));
-        if (result.Error == THttpError::TooLarge) {
-            // The rest of the oversized answer is still on its way: never reuse that connection.
-            DropConnection();
-        }
-        h.Body.clear();
-        return result;
+    if (end.Code != CURLE_OK) {
+        curl_easy_getinfo(h.Easy, CURLINFO_OS_ERRNO, &end.OsErrno);
+        curl_easy_getinfo(h.Easy, CURLINFO_REQUEST_SIZE, &end.RequestBytes);
+        end.OverCap = h.TooLarge;
+        end.CurlMessage = QByteArray(h.ErrorBuffer);
+        return end;
     }
-    curl_easy_getinfo(h.Easy, CURLINFO_RESPONSE_CODE, &result.Status);
+    curl_easy_getinfo(h.Easy, CURLINFO_RESPONSE_CODE, &end.Status);
     const char* contentType = nullptr;
     curl_easy_getinfo(h.Easy, CURLINFO_CONTENT_TYPE, &contentType);
-    result.ContentType = contentType != nullptr ? QByteArray(contentType) : QByteArray();
-    if (result.Status < 200 || result.Status > 299) {
-        result.Error = THttpError::Status;
-        result.ErrorText = QStringLiteral("HTTP status %1").arg(result.Status);
-        h.Body.clear();
-        return result;
+    end.ContentType = contentType != nullptr ? QByteArray(contentType) : QByteArray();
+    return end;
+}
+
+}  // namespace
+
+THttpResult THttpClient::Perform() {
+    const TTransferEnd end = Transfer(*FHandles);
+    const THttpFailure failure = ClassifyTransfer(end);
+    THttpResult result;
+    result.Error = failure.Error;
+    result.ErrorText = failure.Text;
+    result.Status = end.Status;
+    result.ContentType = end.ContentType;
+    if (result.Error == THttpError::TooLarge) {
+        // The rest of the oversized answer is still on its way: never reuse that connection.
+        DropConnection();
     }
-    result.Error = THttpError::None;
-    result.Body = std::exchange(h.Body, QByteArray());
+    if (result.Ok()) {
+        result.Body = std::exchange(FHandles->Body, QByteArray());
+    } else {
+        FHandles->Body.clear();
+    }
     return result;
 }
 

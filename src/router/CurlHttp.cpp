@@ -63,7 +63,7 @@ void THttpClient::GlobalInit() {
     std::call_once(GlobalInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-THttpClient::THttpClient() : FHandles(new THandles) {
+THttpClient::THttpClient() : FHandles(std::make_unique<THandles>()) {
     GlobalInit();
     CURL* easy = curl_easy_init();
     FHandles->Easy = easy;
@@ -86,7 +86,7 @@ THttpClient::THttpClient() : FHandles(new THandles) {
     curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, FHandles);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, FHandles.get());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(FHandles->MaxAnswerBytes));
     curl_multi_setopt(FHandles->Multi, CURLMOPT_MAXCONNECTS, 1L);
     SetConnectTimeoutMs(5000);
@@ -94,20 +94,11 @@ THttpClient::THttpClient() : FHandles(new THandles) {
     ApplyHeaders();
 }
 
-THttpClient::~THttpClient() {
-    delete FHandles;
-}
-
-THttpClient::THttpClient(THttpClient&& other) noexcept
-    : FHandles(std::exchange(other.FHandles, nullptr)) {}
-
-THttpClient& THttpClient::operator=(THttpClient&& other) noexcept {
-    if (this != &other) {
-        delete FHandles;
-        FHandles = std::exchange(other.FHandles, nullptr);
-    }
-    return *this;
-}
+// Defined here, where THandles is complete. The handles stay where they are when a client is
+// moved: curl's write callback keeps pointing at them.
+THttpClient::~THttpClient() = default;
+THttpClient::THttpClient(THttpClient&& other) noexcept = default;
+THttpClient& THttpClient::operator=(THttpClient&& other) noexcept = default;
 
 void THttpClient::SetHeader(const QByteArray& name, const QByteArray& value) {
     if (FHandles == nullptr) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 // Why a request failed; the HTTP client reports failures as values, never as exceptions.
@@ -82,5 +83,6 @@ private:
     THttpResult Perform();
     void ApplyHeaders();
 
-    THandles* FHandles = nullptr;
+    // Null only in a client moved from, whose every request then fails.
+    std::unique_ptr<THandles> FHandles;
 };

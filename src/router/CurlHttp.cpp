@@ -12,7 +12,7 @@ namespace {
 std::once_flag GlobalInitOnce;
 
 struct TSlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* AList) const { curl_slist_free_all(AList); }
 };
 
 }  // namespace
@@ -46,14 +46,14 @@ struct THttpClient::THandles {
 
 namespace {
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto* handles = static_cast<THttpClient::THandles*>(user);
-    const size_t bytes = size * count;
+size_t WriteBody(char* AData, size_t ASize, size_t ACount, void* AUser) {
+    auto* handles = static_cast<THttpClient::THandles*>(AUser);
+    const size_t bytes = ASize * ACount;
     if (handles->Body.size() + qint64(bytes) > handles->MaxAnswerBytes) {
         handles->TooLarge = true;
         return 0;  // makes curl fail the transfer
     }
-    handles->Body.append(data, qsizetype(bytes));
+    handles->Body.append(AData, qsizetype(bytes));
     return bytes;
 }
 
@@ -97,37 +97,37 @@ THttpClient::THttpClient() : FHandles(std::make_unique<THandles>()) {
 // Defined here, where THandles is complete. The handles stay where they are when a client is
 // moved: curl's write callback keeps pointing at them.
 THttpClient::~THttpClient() = default;
-THttpClient::THttpClient(THttpClient&& other) noexcept = default;
-THttpClient& THttpClient::operator=(THttpClient&& other) noexcept = default;
+THttpClient::THttpClient(THttpClient&& AOther) noexcept = default;
+THttpClient& THttpClient::operator=(THttpClient&& AOther) noexcept = default;
 
-void THttpClient::SetHeader(const QByteArray& name, const QByteArray& value) {
+void THttpClient::SetHeader(const QByteArray& AName, const QByteArray& AValue) {
     if (FHandles == nullptr) {
         return;
     }
     auto& headers = FHandles->Headers;
     qsizetype at = -1;
     for (qsizetype i = 0; i < headers.size(); ++i) {
-        if (headers[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+        if (headers[i].first.compare(AName, Qt::CaseInsensitive) == 0) {
             at = i;
             break;
         }
     }
-    if (value.isEmpty()) {
+    if (AValue.isEmpty()) {
         if (at >= 0) {
             headers.removeAt(at);
         }
     } else if (at >= 0) {
-        headers[at].second = value;
+        headers[at].second = AValue;
     } else {
-        headers.append({name, value});
+        headers.append({AName, AValue});
     }
     ApplyHeaders();
 }
 
-QByteArray THttpClient::Header(const QByteArray& name) const {
+QByteArray THttpClient::Header(const QByteArray& AName) const {
     if (FHandles != nullptr) {
         for (const auto& header : FHandles->Headers) {
-            if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            if (header.first.compare(AName, Qt::CaseInsensitive) == 0) {
                 return header.second;
             }
         }
@@ -158,54 +158,55 @@ namespace {
 
 // An answer that trickles in never stalls, so the low-speed check alone would wait for it for
 // ever: the whole request gets the connect and the read time-out together.
-void ApplyDeadline(THttpClient::THandles& h) {
-    curl_easy_setopt(h.Easy, CURLOPT_TIMEOUT_MS, h.ConnectTimeoutMs + h.ReadTimeoutSec * 1000L);
+void ApplyDeadline(THttpClient::THandles& AHandles) {
+    curl_easy_setopt(AHandles.Easy, CURLOPT_TIMEOUT_MS,
+                     AHandles.ConnectTimeoutMs + AHandles.ReadTimeoutSec * 1000L);
 }
 
 }  // namespace
 
-void THttpClient::SetConnectTimeoutMs(long ms) {
+void THttpClient::SetConnectTimeoutMs(long AMs) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
-        FHandles->ConnectTimeoutMs = ms;
-        curl_easy_setopt(FHandles->Easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+        FHandles->ConnectTimeoutMs = AMs;
+        curl_easy_setopt(FHandles->Easy, CURLOPT_CONNECTTIMEOUT_MS, AMs);
         ApplyDeadline(*FHandles);
     }
 }
 
-void THttpClient::SetReadTimeoutSec(long sec) {
+void THttpClient::SetReadTimeoutSec(long ASec) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
-        FHandles->ReadTimeoutSec = sec;
+        FHandles->ReadTimeoutSec = ASec;
         curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_TIME, sec);
+        curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_TIME, ASec);
         ApplyDeadline(*FHandles);
     }
 }
 
-void THttpClient::SetMaxAnswerBytes(qint64 bytes) {
+void THttpClient::SetMaxAnswerBytes(qint64 ABytes) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
-        FHandles->MaxAnswerBytes = bytes;
-        curl_easy_setopt(FHandles->Easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(bytes));
+        FHandles->MaxAnswerBytes = ABytes;
+        curl_easy_setopt(FHandles->Easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ABytes));
     }
 }
 
-THttpResult THttpClient::Get(const QString& url) {
+THttpResult THttpClient::Get(const QString& AUrl) {
     THttpResult result;
     if (FHandles == nullptr || FHandles->Easy == nullptr) {
         return result;
     }
-    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, AUrl.toUtf8().constData());
     curl_easy_setopt(FHandles->Easy, CURLOPT_HTTPGET, 1L);
     return Perform();
 }
 
-THttpResult THttpClient::Post(const QString& url, const QByteArray& body) {
+THttpResult THttpClient::Post(const QString& AUrl, const QByteArray& ABody) {
     THttpResult result;
     if (FHandles == nullptr || FHandles->Easy == nullptr) {
         return result;
     }
-    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, url.toUtf8().constData());
-    curl_easy_setopt(FHandles->Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(FHandles->Easy, CURLOPT_COPYPOSTFIELDS, body.constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, AUrl.toUtf8().constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ABody.size()));
+    curl_easy_setopt(FHandles->Easy, CURLOPT_COPYPOSTFIELDS, ABody.constData());
     return Perform();
 }
 
@@ -213,66 +214,66 @@ namespace {
 
 // Runs the transfer set up on AHandles.Easy to its end, or until Abort() cuts it off, and
 // gathers what ClassifyTransfer judges it by.
-TTransferEnd Transfer(THttpClient::THandles& h) {
+TTransferEnd Transfer(THttpClient::THandles& AHandles) {
     TTransferEnd end;
-    if (h.Aborted.load()) {
+    if (AHandles.Aborted.load()) {
         end.Aborted = true;
         return end;
     }
-    h.Body.clear();
-    h.TooLarge = false;
-    h.ErrorBuffer[0] = '\0';
-    curl_easy_setopt(h.Easy, CURLOPT_FRESH_CONNECT, h.FreshConnect ? 1L : 0L);
-    h.FreshConnect = false;
+    AHandles.Body.clear();
+    AHandles.TooLarge = false;
+    AHandles.ErrorBuffer[0] = '\0';
+    curl_easy_setopt(AHandles.Easy, CURLOPT_FRESH_CONNECT, AHandles.FreshConnect ? 1L : 0L);
+    AHandles.FreshConnect = false;
 
-    if (curl_multi_add_handle(h.Multi, h.Easy) != CURLM_OK) {
+    if (curl_multi_add_handle(AHandles.Multi, AHandles.Easy) != CURLM_OK) {
         end.Started = false;
         return end;
     }
     int running = 1;
     while (running > 0) {
-        if (curl_multi_perform(h.Multi, &running) != CURLM_OK) {
+        if (curl_multi_perform(AHandles.Multi, &running) != CURLM_OK) {
             break;
         }
         if (running == 0) {
             break;
         }
-        if (h.Aborted.load()) {
+        if (AHandles.Aborted.load()) {
             end.Aborted = true;
             break;
         }
         // Wakes up for socket activity, curl's own timers, or Abort().
-        if (curl_multi_poll(h.Multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        if (curl_multi_poll(AHandles.Multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
             break;
         }
-        if (h.Aborted.load()) {
+        if (AHandles.Aborted.load()) {
             end.Aborted = true;
             break;
         }
     }
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(h.Multi, &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == h.Easy) {
+    while (CURLMsg* message = curl_multi_info_read(AHandles.Multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == AHandles.Easy) {
             end.Code = message->data.result;
             end.Finished = true;
         }
     }
     // Removing an unfinished transfer makes curl close its connection.
-    curl_multi_remove_handle(h.Multi, h.Easy);
+    curl_multi_remove_handle(AHandles.Multi, AHandles.Easy);
 
     if (end.Aborted || !end.Finished) {
         return end;
     }
     if (end.Code != CURLE_OK) {
-        curl_easy_getinfo(h.Easy, CURLINFO_OS_ERRNO, &end.OsErrno);
-        curl_easy_getinfo(h.Easy, CURLINFO_REQUEST_SIZE, &end.RequestBytes);
-        end.OverCap = h.TooLarge;
-        end.CurlMessage = QByteArray(h.ErrorBuffer);
+        curl_easy_getinfo(AHandles.Easy, CURLINFO_OS_ERRNO, &end.OsErrno);
+        curl_easy_getinfo(AHandles.Easy, CURLINFO_REQUEST_SIZE, &end.RequestBytes);
+        end.OverCap = AHandles.TooLarge;
+        end.CurlMessage = QByteArray(AHandles.ErrorBuffer);
         return end;
     }
-    curl_easy_getinfo(h.Easy, CURLINFO_RESPONSE_CODE, &end.Status);
+    curl_easy_getinfo(AHandles.Easy, CURLINFO_RESPONSE_CODE, &end.Status);
     const char* contentType = nullptr;
-    curl_easy_getinfo(h.Easy, CURLINFO_CONTENT_TYPE, &contentType);
+    curl_easy_getinfo(AHandles.Easy, CURLINFO_CONTENT_TYPE, &contentType);
     end.ContentType = contentType != nullptr ? QByteArray(contentType) : QByteArray();
     return end;
 }

@@ -49,24 +49,24 @@ public:
 
     THttpClient();
     ~THttpClient();
-    THttpClient(THttpClient&& other) noexcept;
-    THttpClient& operator=(THttpClient&& other) noexcept;
+    THttpClient(THttpClient&& AOther) noexcept;
+    THttpClient& operator=(THttpClient&& AOther) noexcept;
     THttpClient(const THttpClient&) = delete;
     THttpClient& operator=(const THttpClient&) = delete;
 
     // Sets a header of the persistent set, replacing one of the same name (any case);
-    // an empty value removes it.
-    void SetHeader(const QByteArray& name, const QByteArray& value);
-    QByteArray Header(const QByteArray& name) const;
+    // an empty AValue removes it.
+    void SetHeader(const QByteArray& AName, const QByteArray& AValue);
+    QByteArray Header(const QByteArray& AName) const;
 
-    void SetConnectTimeoutMs(long ms);
-    // A transfer slower than 1 byte/s for this many seconds fails, and so does a whole request
+    void SetConnectTimeoutMs(long AMs);
+    // A transfer slower than 1 byte/s for ASec seconds fails, and so does a whole request
     // that takes longer than the connect and the read time-out together.
-    void SetReadTimeoutSec(long sec);
-    void SetMaxAnswerBytes(qint64 bytes);
+    void SetReadTimeoutSec(long ASec);
+    void SetMaxAnswerBytes(qint64 ABytes);
 
-    THttpResult Get(const QString& url);
-    THttpResult Post(const QString& url, const QByteArray& body);
+    THttpResult Get(const QString& AUrl);
+    THttpResult Post(const QString& AUrl, const QByteArray& ABody);
 
     // Closes the persistent connection; the next request opens a new one.
     void DropConnection();

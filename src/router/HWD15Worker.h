@@ -123,13 +123,13 @@ private:
         auto result = std::make_shared<Holder>();
         std::function<void(THWD15&)> work;
         if constexpr (std::is_void_v<R>) {
-            work = [job = std::move(AJob), result](THWD15& client) mutable {
-                job(client);
+            work = [job = std::move(AJob), result](THWD15& AClient) mutable {
+                job(AClient);
                 result->Value = true;
             };
         } else {
-            work = [job = std::move(AJob), result](THWD15& client) mutable {
-                result->Value.emplace(job(client));
+            work = [job = std::move(AJob), result](THWD15& AClient) mutable {
+                result->Value.emplace(job(AClient));
             };
         }
         auto finish = [done = std::move(ADone)](const std::shared_ptr<void>& AResult) mutable {

@@ -47,8 +47,11 @@ public:
     // curl_global_init, once per process; the constructor calls it too.
     static void GlobalInit();
 
+    // A client with no connection yet: 5 s to connect, 20 s for a stalled answer, the default cap.
     THttpClient();
+    // Closes the connection and frees the curl handles.
     ~THttpClient();
+    // Takes over AOther's handles, connection and cookies; every request of AOther then fails.
     THttpClient(THttpClient&& AOther) noexcept;
     THttpClient& operator=(THttpClient&& AOther) noexcept;
     THttpClient(const THttpClient&) = delete;
@@ -57,24 +60,31 @@ public:
     // Sets a header of the persistent set, replacing one of the same name (any case);
     // an empty AValue removes it.
     void SetHeader(const QByteArray& AName, const QByteArray& AValue);
+    // The value of the persistent header AName (any case); empty when there is none.
     QByteArray Header(const QByteArray& AName) const;
 
+    // The time allowed for the connection to come up.
     void SetConnectTimeoutMs(long AMs);
     // A transfer slower than 1 byte/s for ASec seconds fails, and so does a whole request
     // that takes longer than the connect and the read time-out together.
     void SetReadTimeoutSec(long ASec);
+    // The answer-size cap: a larger answer fails as TooLarge (DefaultMaxAnswerBytes unless set).
     void SetMaxAnswerBytes(qint64 ABytes);
 
+    // One GET of AUrl with the persistent headers.
     THttpResult Get(const QString& AUrl);
+    // One POST of ABody to AUrl with the persistent headers.
     THttpResult Post(const QString& AUrl, const QByteArray& ABody);
 
     // Closes the persistent connection; the next request opens a new one.
     void DropConnection();
 
+    // The cookies the store holds.
     QList<TCookie> Cookies() const;
 
     // Thread-safe. Fails the transfer under way at once and every later one until ClearAbort().
     void Abort();
+    // Thread-safe. Lets transfers through again after Abort().
     void ClearAbort();
 
     struct THandles;  // opaque: the curl handles and what they point into

@@ -9,45 +9,45 @@
 
 namespace {
 
-std::optional<QString> DecodeAs(const QByteArray& body, const QByteArray& name) {
-    if (name.isEmpty()) {
+std::optional<QString> DecodeAs(const QByteArray& ABody, const QByteArray& AName) {
+    if (AName.isEmpty()) {
         return std::nullopt;
     }
-    QStringDecoder decoder(name.constData());
+    QStringDecoder decoder(AName.constData());
     if (!decoder.isValid()) {
         return std::nullopt;
     }
-    return WellFormedText(decoder.decode(body));
+    return WellFormedText(decoder.decode(ABody));
 }
 
-QString DecodeUtf8(const QByteArray& body) {
-    return QStringDecoder(QStringDecoder::Utf8).decode(body);
+QString DecodeUtf8(const QByteArray& ABody) {
+    return QStringDecoder(QStringDecoder::Utf8).decode(ABody);
 }
 
 // The encoding named by a byte-order mark, or by the XML declaration at the very start.
 // Returns nullopt when the body is no XML document by these signs; an empty name when it is one
 // but names no encoding.
-std::optional<QByteArray> XmlDocumentEncoding(const QByteArray& body) {
-    if (body.startsWith("\xEF\xBB\xBF")) {
+std::optional<QByteArray> XmlDocumentEncoding(const QByteArray& ABody) {
+    if (ABody.startsWith("\xEF\xBB\xBF")) {
         return QByteArray("UTF-8");
     }
-    if (body.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))) {
+    if (ABody.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))) {
         return QByteArray("UTF-32LE");
     }
-    if (body.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
+    if (ABody.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
         return QByteArray("UTF-32BE");
     }
-    if (body.startsWith("\xFF\xFE")) {
+    if (ABody.startsWith("\xFF\xFE")) {
         return QByteArray("UTF-16LE");
     }
-    if (body.startsWith("\xFE\xFF")) {
+    if (ABody.startsWith("\xFE\xFF")) {
         return QByteArray("UTF-16BE");
     }
-    if (!body.startsWith("<?xml")) {
+    if (!ABody.startsWith("<?xml")) {
         return std::nullopt;
     }
-    const qsizetype end = body.indexOf("?>");
-    const QByteArray declaration = body.left(end < 0 ? 200 : end);
+    const qsizetype end = ABody.indexOf("?>");
+    const QByteArray declaration = ABody.left(end < 0 ? 200 : end);
     static const QRegularExpression encoding(
         QStringLiteral(R"(\sencoding\s*=\s*["']([A-Za-z][A-Za-z0-9._:-]*)["'])"));
     const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(declaration));
@@ -60,13 +60,14 @@ std::optional<QByteArray> XmlDocumentEncoding(const QByteArray& body) {
     return name;
 }
 
-bool IsXmlMediaType(const QByteArray& mediaType) {
-    return mediaType == "text/xml" || mediaType == "application/xml" || mediaType.endsWith("+xml");
+bool IsXmlMediaType(const QByteArray& AMediaType) {
+    return AMediaType == "text/xml" || AMediaType == "application/xml" ||
+           AMediaType.endsWith("+xml");
 }
 
-QByteArray CharsetParameter(const QList<QByteArray>& parts) {
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QByteArray parameter = parts[i].trimmed();
+QByteArray CharsetParameter(const QList<QByteArray>& AParts) {
+    for (qsizetype i = 1; i < AParts.size(); ++i) {
+        const QByteArray parameter = AParts[i].trimmed();
         const qsizetype eq = parameter.indexOf('=');
         if (eq > 0 && parameter.left(eq).trimmed().toLower() == "charset") {
             QByteArray value = parameter.mid(eq + 1).trimmed();
@@ -81,14 +82,14 @@ QByteArray CharsetParameter(const QList<QByteArray>& parts) {
 
 }  // namespace
 
-QString DecodeAnswerText(const QByteArray& body, const QByteArray& contentType) {
-    if (const std::optional<QByteArray> xmlEncoding = XmlDocumentEncoding(body)) {
-        return DecodeAs(body, *xmlEncoding).value_or(DecodeUtf8(body));
+QString DecodeAnswerText(const QByteArray& ABody, const QByteArray& AContentType) {
+    if (const std::optional<QByteArray> xmlEncoding = XmlDocumentEncoding(ABody)) {
+        return DecodeAs(ABody, *xmlEncoding).value_or(DecodeUtf8(ABody));
     }
-    const QList<QByteArray> parts = contentType.split(';');
+    const QList<QByteArray> parts = AContentType.split(';');
     const QByteArray mediaType = parts.value(0).trimmed().toLower();
     if (IsXmlMediaType(mediaType)) {
-        return DecodeUtf8(body);
+        return DecodeUtf8(ABody);
     }
-    return DecodeAs(body, CharsetParameter(parts)).value_or(QString::fromLatin1(body));
+    return DecodeAs(ABody, CharsetParameter(parts)).value_or(QString::fromLatin1(ABody));
 }

@@ -9,4 +9,4 @@
 // by the charset parameter of the Content-Type, or byte for byte (Latin-1) without one. An
 // encoding this program does not know reads as UTF-8 for XML and as Latin-1 for the rest.
 // Code units that are no character (a lone surrogate) read as U+FFFD.
-QString DecodeAnswerText(const QByteArray& body, const QByteArray& contentType);
+QString DecodeAnswerText(const QByteArray& ABody, const QByteArray& AContentType);

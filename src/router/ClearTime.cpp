@@ -8,13 +8,13 @@ QDateTime ZeroDateTime() {
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
 }
 
-QDateTime ParseClearTime(const QString& text, bool* ok) {
+QDateTime ParseClearTime(const QString& AText, bool* AOk) {
     static const QRegularExpression form(QStringLiteral(
         R"(^\s*([0-9]{4})([/-])([0-9]{1,2})\2([0-9]{1,2})(?:[ T]([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?\s*$)"));
-    if (ok) {
-        *ok = false;
+    if (AOk) {
+        *AOk = false;
     }
-    const QRegularExpressionMatch m = form.match(text);
+    const QRegularExpressionMatch m = form.match(AText);
     if (!m.hasMatch()) {
         return ZeroDateTime();
     }
@@ -24,8 +24,8 @@ QDateTime ParseClearTime(const QString& text, bool* ok) {
     if (!date.isValid() || !time.isValid() || !result.isValid()) {
         return ZeroDateTime();
     }
-    if (ok) {
-        *ok = true;
+    if (AOk) {
+        *AOk = true;
     }
     return result;
 }

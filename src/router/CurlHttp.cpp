@@ -1,8 +1,9 @@
 #include "router/CurlHttp.h"
 
+#include "router/HttpFailure.h"
+
 #include <curl/curl.h>
 
-#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -11,7 +12,7 @@ namespace {
 std::once_flag GlobalInitOnce;
 
 struct TSlistDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* AList) const { curl_slist_free_all(AList); }
 };
 
 }  // namespace
@@ -45,14 +46,14 @@ struct THttpClient::THandles {
 
 namespace {
 
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto* handles = static_cast<THttpClient::THandles*>(user);
-    const size_t bytes = size * count;
+size_t WriteBody(char* AData, size_t ASize, size_t ACount, void* AUser) {
+    auto* handles = static_cast<THttpClient::THandles*>(AUser);
+    const size_t bytes = ASize * ACount;
     if (handles->Body.size() + qint64(bytes) > handles->MaxAnswerBytes) {
         handles->TooLarge = true;
         return 0;  // makes curl fail the transfer
     }
-    handles->Body.append(data, qsizetype(bytes));
+    handles->Body.append(AData, qsizetype(bytes));
     return bytes;
 }
 
@@ -62,7 +63,7 @@ void THttpClient::GlobalInit() {
     std::call_once(GlobalInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-THttpClient::THttpClient() : FHandles(new THandles) {
+THttpClient::THttpClient() : FHandles(std::make_unique<THandles>()) {
     GlobalInit();
     CURL* easy = curl_easy_init();
     FHandles->Easy = easy;
@@ -85,7 +86,7 @@ THttpClient::THttpClient() : FHandles(new THandles) {
     curl_easy_setopt(easy, CURLOPT_MAXCONNECTS, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, FHandles);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, FHandles.get());
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(FHandles->MaxAnswerBytes));
     curl_multi_setopt(FHandles->Multi, CURLMOPT_MAXCONNECTS, 1L);
     SetConnectTimeoutMs(5000);
@@ -93,49 +94,40 @@ THttpClient::THttpClient() : FHandles(new THandles) {
     ApplyHeaders();
 }
 
-THttpClient::~THttpClient() {
-    delete FHandles;
-}
+// Defined here, where THandles is complete. The handles stay where they are when a client is
+// moved: curl's write callback keeps pointing at them.
+THttpClient::~THttpClient() = default;
+THttpClient::THttpClient(THttpClient&& AOther) noexcept = default;
+THttpClient& THttpClient::operator=(THttpClient&& AOther) noexcept = default;
 
-THttpClient::THttpClient(THttpClient&& other) noexcept
-    : FHandles(std::exchange(other.FHandles, nullptr)) {}
-
-THttpClient& THttpClient::operator=(THttpClient&& other) noexcept {
-    if (this != &other) {
-        delete FHandles;
-        FHandles = std::exchange(other.FHandles, nullptr);
-    }
-    return *this;
-}
-
-void THttpClient::SetHeader(const QByteArray& name, const QByteArray& value) {
+void THttpClient::SetHeader(const QByteArray& AName, const QByteArray& AValue) {
     if (FHandles == nullptr) {
         return;
     }
     auto& headers = FHandles->Headers;
     qsizetype at = -1;
     for (qsizetype i = 0; i < headers.size(); ++i) {
-        if (headers[i].first.compare(name, Qt::CaseInsensitive) == 0) {
+        if (headers[i].first.compare(AName, Qt::CaseInsensitive) == 0) {
             at = i;
             break;
         }
     }
-    if (value.isEmpty()) {
+    if (AValue.isEmpty()) {
         if (at >= 0) {
             headers.removeAt(at);
         }
     } else if (at >= 0) {
-        headers[at].second = value;
+        headers[at].second = AValue;
     } else {
-        headers.append({name, value});
+        headers.append({AName, AValue});
     }
     ApplyHeaders();
 }
 
-QByteArray THttpClient::Header(const QByteArray& name) const {
+QByteArray THttpClient::Header(const QByteArray& AName) const {
     if (FHandles != nullptr) {
         for (const auto& header : FHandles->Headers) {
-            if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            if (header.first.compare(AName, Qt::CaseInsensitive) == 0) {
                 return header.second;
             }
         }
@@ -166,166 +158,145 @@ namespace {
 
 // An answer that trickles in never stalls, so the low-speed check alone would wait for it for
 // ever: the whole request gets the connect and the read time-out together.
-void ApplyDeadline(THttpClient::THandles& h) {
-    curl_easy_setopt(h.Easy, CURLOPT_TIMEOUT_MS, h.ConnectTimeoutMs + h.ReadTimeoutSec * 1000L);
+void ApplyDeadline(THttpClient::THandles& AHandles) {
+    curl_easy_setopt(AHandles.Easy, CURLOPT_TIMEOUT_MS,
+                     AHandles.ConnectTimeoutMs + AHandles.ReadTimeoutSec * 1000L);
 }
 
 }  // namespace
 
-void THttpClient::SetConnectTimeoutMs(long ms) {
+void THttpClient::SetConnectTimeoutMs(long AMs) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
-        FHandles->ConnectTimeoutMs = ms;
-        curl_easy_setopt(FHandles->Easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+        FHandles->ConnectTimeoutMs = AMs;
+        curl_easy_setopt(FHandles->Easy, CURLOPT_CONNECTTIMEOUT_MS, AMs);
         ApplyDeadline(*FHandles);
     }
 }
 
-void THttpClient::SetReadTimeoutSec(long sec) {
+void THttpClient::SetReadTimeoutSec(long ASec) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
-        FHandles->ReadTimeoutSec = sec;
+        FHandles->ReadTimeoutSec = ASec;
         curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_TIME, sec);
+        curl_easy_setopt(FHandles->Easy, CURLOPT_LOW_SPEED_TIME, ASec);
         ApplyDeadline(*FHandles);
     }
 }
 
-void THttpClient::SetMaxAnswerBytes(qint64 bytes) {
+void THttpClient::SetMaxAnswerBytes(qint64 ABytes) {
     if (FHandles != nullptr && FHandles->Easy != nullptr) {
-        FHandles->MaxAnswerBytes = bytes;
-        curl_easy_setopt(FHandles->Easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(bytes));
+        FHandles->MaxAnswerBytes = ABytes;
+        curl_easy_setopt(FHandles->Easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(ABytes));
     }
 }
 
-THttpResult THttpClient::Get(const QString& url) {
+THttpResult THttpClient::Get(const QString& AUrl) {
     THttpResult result;
     if (FHandles == nullptr || FHandles->Easy == nullptr) {
         return result;
     }
-    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, AUrl.toUtf8().constData());
     curl_easy_setopt(FHandles->Easy, CURLOPT_HTTPGET, 1L);
     return Perform();
 }
 
-THttpResult THttpClient::Post(const QString& url, const QByteArray& body) {
+THttpResult THttpClient::Post(const QString& AUrl, const QByteArray& ABody) {
     THttpResult result;
     if (FHandles == nullptr || FHandles->Easy == nullptr) {
         return result;
     }
-    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, url.toUtf8().constData());
-    curl_easy_setopt(FHandles->Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body.size()));
-    curl_easy_setopt(FHandles->Easy, CURLOPT_COPYPOSTFIELDS, body.constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_URL, AUrl.toUtf8().constData());
+    curl_easy_setopt(FHandles->Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(ABody.size()));
+    curl_easy_setopt(FHandles->Easy, CURLOPT_COPYPOSTFIELDS, ABody.constData());
     return Perform();
 }
 
-THttpResult THttpClient::Perform() {
-    THandles& h = *FHandles;
-    THttpResult result;
-    if (h.Aborted.load()) {
-        result.Error = THttpError::Aborted;
-        result.ErrorText = QStringLiteral("aborted");
-        return result;
-    }
-    h.Body.clear();
-    h.TooLarge = false;
-    h.ErrorBuffer[0] = '\0';
-    curl_easy_setopt(h.Easy, CURLOPT_FRESH_CONNECT, h.FreshConnect ? 1L : 0L);
-    h.FreshConnect = false;
+namespace {
 
-    if (curl_multi_add_handle(h.Multi, h.Easy) != CURLM_OK) {
-        result.ErrorText = QStringLiteral("cannot start the transfer");
-        return result;
+// Runs the transfer set up on AHandles.Easy to its end, or until Abort() cuts it off, and
+// gathers what ClassifyTransfer judges it by.
+TTransferEnd Transfer(THttpClient::THandles& AHandles) {
+    TTransferEnd end;
+    if (AHandles.Aborted.load()) {
+        end.Aborted = true;
+        return end;
+    }
+    AHandles.Body.clear();
+    AHandles.TooLarge = false;
+    AHandles.ErrorBuffer[0] = '\0';
+    curl_easy_setopt(AHandles.Easy, CURLOPT_FRESH_CONNECT, AHandles.FreshConnect ? 1L : 0L);
+    AHandles.FreshConnect = false;
+
+    if (curl_multi_add_handle(AHandles.Multi, AHandles.Easy) != CURLM_OK) {
+        end.Started = false;
+        return end;
     }
     int running = 1;
-    bool aborted = false;
     while (running > 0) {
-        if (curl_multi_perform(h.Multi, &running) != CURLM_OK) {
+        if (curl_multi_perform(AHandles.Multi, &running) != CURLM_OK) {
             break;
         }
         if (running == 0) {
             break;
         }
-        if (h.Aborted.load()) {
-            aborted = true;
+        if (AHandles.Aborted.load()) {
+            end.Aborted = true;
             break;
         }
         // Wakes up for socket activity, curl's own timers, or Abort().
-        if (curl_multi_poll(h.Multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        if (curl_multi_poll(AHandles.Multi, nullptr, 0, 1000, nullptr) != CURLM_OK) {
             break;
         }
-        if (h.Aborted.load()) {
-            aborted = true;
+        if (AHandles.Aborted.load()) {
+            end.Aborted = true;
             break;
         }
     }
-    CURLcode code = CURLE_RECV_ERROR;
-    bool done = false;
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(h.Multi, &queued)) {
-        if (message->msg == CURLMSG_DONE && message->easy_handle == h.Easy) {
-            code = message->data.result;
-            done = true;
+    while (CURLMsg* message = curl_multi_info_read(AHandles.Multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == AHandles.Easy) {
+            end.Code = message->data.result;
+            end.Finished = true;
         }
     }
     // Removing an unfinished transfer makes curl close its connection.
-    curl_multi_remove_handle(h.Multi, h.Easy);
+    curl_multi_remove_handle(AHandles.Multi, AHandles.Easy);
 
-    if (aborted || !done) {
-        result.Error = aborted ? THttpError::Aborted : THttpError::Other;
-        result.ErrorText = aborted ? QStringLiteral("aborted") : QStringLiteral("transfer failed");
-        return result;
+    if (end.Aborted || !end.Finished) {
+        return end;
     }
-    if (code != CURLE_OK) {
-        long osErrno = 0;
-        curl_easy_getinfo(h.Easy, CURLINFO_OS_ERRNO, &osErrno);
-        switch (code) {
-            case CURLE_COULDNT_CONNECT:
-            case CURLE_COULDNT_RESOLVE_HOST:
-            case CURLE_COULDNT_RESOLVE_PROXY:
-                result.Error = THttpError::Connect;
-                break;
-            case CURLE_OPERATION_TIMEDOUT: {
-                // curl says the same for a connect that never completed; that is no router. A
-                // request that went out (on a new or a reused connection) met a router.
-                long sentBytes = 0;
-                curl_easy_getinfo(h.Easy, CURLINFO_REQUEST_SIZE, &sentBytes);
-                result.Error = sentBytes > 0 ? THttpError::Timeout : THttpError::Connect;
-                break;
-            }
-            case CURLE_FILESIZE_EXCEEDED:
-                result.Error = THttpError::TooLarge;
-                break;
-            case CURLE_WRITE_ERROR:
-                result.Error = h.TooLarge ? THttpError::TooLarge : THttpError::Other;
-                break;
-            case CURLE_RECV_ERROR:
-            case CURLE_SEND_ERROR:
-                result.Error = osErrno == ECONNRESET ? THttpError::Reset : THttpError::Other;
-                break;
-            default:
-                result.Error = THttpError::Other;
-                break;
-        }
-        result.ErrorText =
-            QString::fromUtf8(h.ErrorBuffer[0] != '\0' ? h.ErrorBuffer : curl_easy_strerror(code));
-        if (result.Error == THttpError::TooLarge) {
-            // The rest of the oversized answer is still on its way: never reuse that connection.
-            DropConnection();
-        }
-        h.Body.clear();
-        return result;
+    if (end.Code != CURLE_OK) {
+        curl_easy_getinfo(AHandles.Easy, CURLINFO_OS_ERRNO, &end.OsErrno);
+        curl_easy_getinfo(AHandles.Easy, CURLINFO_REQUEST_SIZE, &end.RequestBytes);
+        end.OverCap = AHandles.TooLarge;
+        end.CurlMessage = QByteArray(AHandles.ErrorBuffer);
+        return end;
     }
-    curl_easy_getinfo(h.Easy, CURLINFO_RESPONSE_CODE, &result.Status);
+    curl_easy_getinfo(AHandles.Easy, CURLINFO_RESPONSE_CODE, &end.Status);
     const char* contentType = nullptr;
-    curl_easy_getinfo(h.Easy, CURLINFO_CONTENT_TYPE, &contentType);
-    result.ContentType = contentType != nullptr ? QByteArray(contentType) : QByteArray();
-    if (result.Status < 200 || result.Status > 299) {
-        result.Error = THttpError::Status;
-        result.ErrorText = QStringLiteral("HTTP status %1").arg(result.Status);
-        h.Body.clear();
-        return result;
+    curl_easy_getinfo(AHandles.Easy, CURLINFO_CONTENT_TYPE, &contentType);
+    end.ContentType = contentType != nullptr ? QByteArray(contentType) : QByteArray();
+    return end;
+}
+
+}  // namespace
+
+THttpResult THttpClient::Perform() {
+    const TTransferEnd end = Transfer(*FHandles);
+    const THttpFailure failure = ClassifyTransfer(end);
+    THttpResult result;
+    result.Error = failure.Error;
+    result.ErrorText = failure.Text;
+    result.Status = end.Status;
+    result.ContentType = end.ContentType;
+    if (result.Error == THttpError::TooLarge) {
+        // The rest of the oversized answer is still on its way: never reuse that connection.
+        DropConnection();
     }
-    result.Error = THttpError::None;
-    result.Body = std::exchange(h.Body, QByteArray());
+    if (result.Ok()) {
+        result.Body = std::exchange(FHandles->Body, QByteArray());
+    } else {
+        FHandles->Body.clear();
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 // Why a request failed; the HTTP client reports failures as values, never as exceptions.
@@ -46,34 +47,44 @@ public:
     // curl_global_init, once per process; the constructor calls it too.
     static void GlobalInit();
 
+    // A client with no connection yet: 5 s to connect, 20 s for a stalled answer, the default cap.
     THttpClient();
+    // Closes the connection and frees the curl handles.
     ~THttpClient();
-    THttpClient(THttpClient&& other) noexcept;
-    THttpClient& operator=(THttpClient&& other) noexcept;
+    // Takes over AOther's handles, connection and cookies; every request of AOther then fails.
+    THttpClient(THttpClient&& AOther) noexcept;
+    THttpClient& operator=(THttpClient&& AOther) noexcept;
     THttpClient(const THttpClient&) = delete;
     THttpClient& operator=(const THttpClient&) = delete;
 
     // Sets a header of the persistent set, replacing one of the same name (any case);
-    // an empty value removes it.
-    void SetHeader(const QByteArray& name, const QByteArray& value);
-    QByteArray Header(const QByteArray& name) const;
+    // an empty AValue removes it.
+    void SetHeader(const QByteArray& AName, const QByteArray& AValue);
+    // The value of the persistent header AName (any case); empty when there is none.
+    QByteArray Header(const QByteArray& AName) const;
 
-    void SetConnectTimeoutMs(long ms);
-    // A transfer slower than 1 byte/s for this many seconds fails, and so does a whole request
+    // The time allowed for the connection to come up.
+    void SetConnectTimeoutMs(long AMs);
+    // A transfer slower than 1 byte/s for ASec seconds fails, and so does a whole request
     // that takes longer than the connect and the read time-out together.
-    void SetReadTimeoutSec(long sec);
-    void SetMaxAnswerBytes(qint64 bytes);
+    void SetReadTimeoutSec(long ASec);
+    // The answer-size cap: a larger answer fails as TooLarge (DefaultMaxAnswerBytes unless set).
+    void SetMaxAnswerBytes(qint64 ABytes);
 
-    THttpResult Get(const QString& url);
-    THttpResult Post(const QString& url, const QByteArray& body);
+    // One GET of AUrl with the persistent headers.
+    THttpResult Get(const QString& AUrl);
+    // One POST of ABody to AUrl with the persistent headers.
+    THttpResult Post(const QString& AUrl, const QByteArray& ABody);
 
     // Closes the persistent connection; the next request opens a new one.
     void DropConnection();
 
+    // The cookies the store holds.
     QList<TCookie> Cookies() const;
 
     // Thread-safe. Fails the transfer under way at once and every later one until ClearAbort().
     void Abort();
+    // Thread-safe. Lets transfers through again after Abort().
     void ClearAbort();
 
     struct THandles;  // opaque: the curl handles and what they point into
@@ -82,5 +93,6 @@ private:
     THttpResult Perform();
     void ApplyHeaders();
 
-    THandles* FHandles = nullptr;
+    // Null only in a client moved from, whose every request then fails.
+    std::unique_ptr<THandles> FHandles;
 };

@@ -2,6 +2,7 @@
 
 #include "router/HWD15Guard.h"
 #include "common/IntText.h"
+#include "router/RouterCodes.h"
 #include "router/RouterPaths.h"
 
 namespace {
@@ -10,16 +11,10 @@ const QString LimitPath = QStringLiteral("api/net/net-wimax-limit");
 const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
 const QString ControlPath = QStringLiteral("api/device/control");
 
-constexpr int NoStatus = -2;
-constexpr int NotConnected = -1;
-constexpr int OnWimax2 = 0;
-constexpr int OnLte = 1;
-constexpr int OnWimax = 2;
-
 // What the status answer alone says. Codes are compared as the router writes them: exactly,
 // without trimming.
 struct TStatusNetwork {
-    int Code = NotConnected;
+    int Code = NetNotConnected;
     bool ReadsSignalIcon = false;  // connected on WiMAX 2+ or LTE, or on an unknown type of them
     bool MayBeWimax = false;       // the WiMAX status decides
 };
@@ -31,9 +26,9 @@ TStatusNetwork NetworkOfStatus(const QString& AStatus) {
     if (connection == u"901") {
         result.ReadsSignalIcon = true;
         if (type == u"102") {
-            result.Code = OnWimax2;
+            result.Code = NetWimax2;
         } else if (type == u"101") {
-            result.Code = OnLte;
+            result.Code = NetLte;
         }
     } else if (connection == u"902" && type == u"0") {
         result.MayBeWimax = true;
@@ -52,13 +47,13 @@ bool THWD15::GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel,
     varNLBandWidth = 0;
     varSignal = -1;
     varBattLevel = -1;
-    varCurrentNet = NoStatus;
+    varCurrentNet = NetNoStatus;
     return GuardedCall(false, [&] {
         const QString status = ApiGetEntry(StatusPath, QString(), true, false);
         if (status.isEmpty()) {
             return false;
         }
-        varCurrentNet = NotConnected;
+        varCurrentNet = NetNotConnected;
         varBattLevel = ReadXmlEntryInt(status, QStringLiteral("BatteryPercent"), -1);
         const TStatusNetwork network = NetworkOfStatus(status);
         if (network.ReadsSignalIcon) {
@@ -67,26 +62,33 @@ bool THWD15::GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel,
         } else if (network.MayBeWimax) {
             const QString wimax = ApiGetEntry(WimaxStatusPath, QString(), true, false);
             if (WimaxConnected(ReadXmlEntry(wimax, QStringLiteral("connection")))) {
-                varCurrentNet = OnWimax;
+                varCurrentNet = NetWimax;
                 varSignal = ReadXmlEntryInt(wimax, QStringLiteral("single"), -1);
                 varNLBandWidth = ReadXmlEntryInt(wimax, QStringLiteral("bandwidth"), 0);
             }
         }
-        return varCurrentNet != NoStatus;
+        return varCurrentNet != NetNoStatus;
     });
 }
 
+TStdStatus THWD15::ReadStdStatus() {
+    TStdStatus status;
+    status.Answered =
+        GetStdStatus(status.CurrentNet, status.Signal, status.BattLevel, status.NLBandWidth);
+    return status;
+}
+
 int THWD15::GetCurrentNetwork() {
-    return GuardedCall(NoStatus, [&] {
+    return GuardedCall(NetNoStatus, [&] {
         const QString status = ApiGetEntry(StatusPath, QString(), true, false);
         if (status.isEmpty()) {
-            return NoStatus;
+            return NetNoStatus;
         }
         const TStatusNetwork network = NetworkOfStatus(status);
         if (network.MayBeWimax &&
             WimaxConnected(
                 ApiGetEntry(WimaxStatusPath, QStringLiteral("connection"), true, false))) {
-            return OnWimax;
+            return NetWimax;
         }
         return network.Code;
     });
@@ -95,11 +97,11 @@ int THWD15::GetCurrentNetwork() {
 int THWD15::GetSignal() {
     return GuardedCall(-1, [&] {
         switch (GetCurrentNetwork()) {
-            case OnWimax2:
-            case OnLte:
+            case NetWimax2:
+            case NetLte:
                 return TextToInt32Def(
                     ApiGetEntry(StatusPath, QStringLiteral("SignalIcon"), true, false), -1);
-            case OnWimax:
+            case NetWimax:
                 return TextToInt32Def(
                     ApiGetEntry(WimaxStatusPath, QStringLiteral("single"), true, false), -1);
             default:
@@ -128,15 +130,15 @@ bool THWD15::GetWildControl() {
 }
 
 int THWD15::GetWimaxMode() {
-    return GuardedCall(-1, [&] {
+    return GuardedCall(ModeUnknown, [&] {
         return TextToInt32Def(ApiGetEntry(ModePath, QStringLiteral("wimax_mode"), false, false),
-                              -1);
+                              ModeUnknown);
     });
 }
 
 void THWD15::SetWimaxMode(int AMode) {
     GuardedCall(false, [&] {
-        if (AMode == 1 && GetWildControl()) {
+        if (AMode == ModeHighSpeedPlus && GetWildControl()) {
             return false;
         }
         if (GetWimaxMode() == AMode) {

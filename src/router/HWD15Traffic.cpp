@@ -54,6 +54,14 @@ bool THWD15::ReadTraffic(TTrafficRead& varRead) {
     });
 }
 
+std::optional<TTrafficRead> THWD15::ReadTraffic() {
+    TTrafficRead read;
+    if (!ReadTraffic(read)) {
+        return std::nullopt;
+    }
+    return read;
+}
+
 bool THWD15::GetTraffic(qint64& W2Down, qint64& W2Up, qint64& LteDown, qint64& LteUp, qint64& WDown,
                         qint64& WUp, QDateTime& ResetDate) {
     TTrafficCounters counters;

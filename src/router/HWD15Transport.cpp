@@ -187,8 +187,8 @@ bool THWD15::ApiGetToken() {
     }
     const QString token = page.mid(begin, end - begin);
     // The token goes into a request header: a line break in it would let the page add headers.
-    const bool printable = std::all_of(token.cbegin(), token.cend(), [](QChar c) {
-        return c.unicode() >= 0x20 && c.unicode() != 0x7f;
+    const bool printable = std::all_of(token.cbegin(), token.cend(), [](QChar AChar) {
+        return AChar.unicode() >= 0x20 && AChar.unicode() != 0x7f;
     });
     if (!printable) {
         return false;

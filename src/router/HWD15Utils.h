@@ -1,6 +1,8 @@
 #pragma once
 
 #include "router/CurlHttp.h"
+#include "router/RouterCodes.h"
+#include "router/StdStatus.h"
 #include "router/TrafficLog.h"
 
 #include <QDateTime>
@@ -9,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // One cached GET answer, keyed by its full URL.
@@ -63,23 +66,37 @@ public:
     // AHostName: "host" or "host:port" (see ResolveHostName); one that is empty or not plain
     // gives the built-in name.
     explicit THWD15(const QString& AHostName = {});
+    // Closes the connection to the router.
     ~THWD15();
     THWD15(const THWD15&) = delete;
     THWD15& operator=(const THWD15&) = delete;
 
     // --- Session and transport ---
+    // Fetches the login page and keeps its verification token; true when one was read.
     bool ApiGetToken();
+    // GETs AApiPath (from the answer cache when AUseCache allows), trying twice; true with the
+    // answer, an error answer included.
     bool ApiGet(const QString& AApiPath, QString& varResponseXml, bool AUseCache);
+    // POSTs APostXml in the request envelope with the token (fetched first for an empty session
+    // or AUpdateSession), once more when the session is stale; true with the answer.
     bool ApiPost(const QString& AApiPath, const QString& APostXml, QString& varResponseXml,
                  bool AUpdateSession);
+    // AFirst and ASecond joined, with a "/" put between them only when neither has one there.
     static QString JoinSlush(const QString& AFirst, const QString& ASecond);
 
     // --- Answer reading ---
+    // The text between the first <AEntry> and the </AEntry> after it; empty when there is none.
     static QString ReadXmlEntry(const QString& AXml, const QString& AEntry);
+    // ReadXmlEntry read as a whole number, or ADefault when it is none.
     static qint32 ReadXmlEntryInt(const QString& AXml, const QString& AEntry, qint32 ADefault);
+    // ReadXmlEntry read as a 64-bit whole number, or ADefault when it is none.
     static qint64 ReadXmlEntryInt64(const QString& AXml, const QString& AEntry, qint64 ADefault);
+    // True for an error answer, with its code and message, and for the empty text (no answer).
     static bool IsXmlError(const QString& AXml, QString& varCode, QString& varMsg);
+    // True for an error answer whose code says the session is stale (125000 to 125009).
     static bool IsCookieError(const QString& AXml);
+    // One entry of AApiPath's answer (the whole answer for an empty AEntry), asked once more
+    // with a fresh token when the session is stale; empty without an answer.
     QString ApiGetEntry(const QString& AApiPath, const QString& AEntry, bool AUseCache,
                         bool AUpdateSession);
     // ValueList: "name=value" lines, names compared without regard to case.
@@ -91,16 +108,22 @@ public:
     // The login request's "Password" value; an empty ASessionToken means the session's token.
     QString CreateLoginPasword(const QString& AUsername, const QString& APassword,
                                const QString& ASessionToken) const;
-    // The password only enters the hash; it is never kept.
+    // Logs in with a fresh session; true when the router took it. The password only enters the
+    // hash; it is never kept.
     bool Login(const QString& AUsername, const QString& APassword);
+    // True when the router reports this session logged in.
     bool LoginEnabled();
+    // Logs out when logged in; true when the router took it.
     bool Logout();
 
     // --- Properties ---
+    // How many seconds an answer stays in the cache (4 unless set).
     qint32 CacheTimeSec() const { return FCacheTimeSec; }
     void SetCacheTimeSec(qint32 AValue) { FCacheTimeSec = AValue; }
+    // The router's "host" or "host:port", as the URLs name it.
     QString HostName() const { return FHostName; }
     void SetHostName(const QString& AValue) { FHostName = AValue; }
+    // The URLs' scheme part, "http://".
     QString Protcol() const { return FProtcol; }
     void SetProtcol(const QString& AValue) { FProtcol = AValue; }
     // 5 s to connect and 20 s for a stalled answer unless set (tests shorten them); the read
@@ -109,21 +132,30 @@ public:
     void SetReadTimeoutSec(long ASec) { FIdHttp.SetReadTimeoutSec(qMax(ASec, 1L)); }
 
     // --- Status and mode ---
-    // Network codes: -2 no status (no answer), -1 not connected, 0 WiMAX 2+, 1 LTE, 2 WiMAX.
-    // Mode codes: 0 high speed, 1 high speed plus area, 2 no limit, -1 unknown.
+    // Network codes (CurrentNetwork code) and mode codes (WimaxMode code): see RouterCodes.h.
     // The status reads may be served from the answer cache; the mode and limit reads never are.
     // GetStdStatus always writes all four values; true when a status answer came.
     bool GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel, int& varNLBandWidth);
+    // The same read as one value.
+    TStdStatus ReadStdStatus();
+    // The network code; NetNoStatus without an answer.
     int GetCurrentNetwork();
-    int GetSignal();        // -1 unknown
-    int GetBatteryLevel();  // -1 unknown
-    QString GetWanIP();     // empty when unknown
+    // The signal level of the network in use; -1 unknown.
+    int GetSignal();
+    // The battery percent; -1 unknown.
+    int GetBatteryLevel();
+    // The router's WAN address; empty when unknown.
+    QString GetWanIP();
     // The router's limit setting: off only when it says exactly "0"; no answer counts as on.
     bool GetWildControl();
+    // The router's mode code; ModeUnknown without a usable answer.
     int GetWimaxMode();
-    // Posts the mode unless the router already has it, or it is 1 while the limit is on.
+    // Posts the mode unless the router already has it, or it is ModeHighSpeedPlus while the
+    // limit is on.
     void SetWimaxMode(int AMode);
+    // Asks the router to restart; true when it took the request.
     bool Reboot();
+    // The properties: each is the Get operation of its name.
     int CurrentNetwork() { return GetCurrentNetwork(); }
     int Signal() { return GetSignal(); }
     int BatteryLevel() { return GetBatteryLevel(); }
@@ -138,11 +170,15 @@ public:
     // answer fails.
     bool GetTraffic(qint64& W2Down, qint64& W2Up, qint64& LteDown, qint64& LteUp, qint64& WDown,
                     qint64& WUp, QDateTime& ResetDate);
+    // The same read, the six counters as one value.
     bool GetTraffic(TTrafficCounters& varCounters, QDateTime& varResetDate);
     // The same read, saying also whether the WiMAX counters came from an answer.
     bool ReadTraffic(TTrafficRead& varRead);
+    // That read as one value; nothing when the counters cannot be read.
+    std::optional<TTrafficRead> ReadTraffic();
     // The sum of the six counters, or -1 when they cannot be read.
     qint64 GetTotalTraffic();
+    // The property: GetTotalTraffic.
     qint64 TotalTraffic() { return GetTotalTraffic(); }
     // Appends a row stamped with the wall clock's now (see AppendTrafficRow); false, with the
     // file untouched, when the counters cannot be read.
@@ -158,6 +194,7 @@ public:
     // The host in force: ROAMLET_ROUTER, else AConfiguredHost, else DefaultHostName. A value that
     // is no plain "host" or "host:port" is ignored, so that it cannot change the URL's meaning.
     static QString ResolveHostName(const QString& AConfiguredHost);
+    // True for a plain "host", "[IPv6 address]" or either with ":port" (1 to 65535).
     static bool IsValidHost(const QString& AHost);
     // Ages the answer cache; by default a monotonic clock.
     void SetClock(TClock AClock);
@@ -167,6 +204,7 @@ public:
     void SetWallClock(TWallClock AWallClock);
     // Thread-safe: fails the request under way at once, and every later one until ClearAbort().
     void Abort();
+    // Lets requests through again after Abort().
     void ClearAbort();
 
 private:

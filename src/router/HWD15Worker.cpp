@@ -91,9 +91,9 @@ THWD15Worker::JobId THWD15Worker::Enqueue(QObject* AContext, TRouterJobKind AKin
         return 0;
     }
     if (AShareKey != nullptr) {
-        auto same = [&](const TCore::TJobPtr& job) {
-            return job && !job->Cut && job->ShareKey == AShareKey &&
-                   job->ResultType == std::type_index(AResultType);
+        auto same = [&](const TCore::TJobPtr& AJob) {
+            return AJob && !AJob->Cut && AJob->ShareKey == AShareKey &&
+                   AJob->ResultType == std::type_index(AResultType);
         };
         TCore::TJobPtr waiting = same(FCore->Running) ? FCore->Running : nullptr;
         for (const auto& job : FCore->Queue) {

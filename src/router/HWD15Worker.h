@@ -58,6 +58,17 @@ public:
                            std::move(ADone));
     }
 
+    // Run and RunShared for a job that returns std::optional<R>: ADone gets that std::optional<R>,
+    // empty also when the job threw, instead of a std::optional<std::optional<R>>.
+    template <class F, class D>
+    JobId RunOptional(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
+        return Run(AContext, AKind, std::move(AJob), FoldThrown<F>(std::move(ADone)));
+    }
+    template <class F, class D>
+    JobId RunSharedOptional(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
+        return RunShared(AContext, AShareKey, std::move(AJob), FoldThrown<F>(std::move(ADone)));
+    }
+
     // A command that follows the background jobs of AShareKey queued, running or being handed
     // back now: they become commands, so that the end cannot cut them off, and ADone runs
     // after their continuations.
@@ -88,6 +99,22 @@ private:
         std::optional<R> Value;
     };
 
+    template <class T>
+    struct TIsOptional : std::false_type {};
+    template <class T>
+    struct TIsOptional<std::optional<T>> : std::true_type {};
+
+    // ADone of a job F that returns a std::optional, as Run calls it: a job that threw hands it
+    // an empty one.
+    template <class F, class D>
+    static auto FoldThrown(D ADone) {
+        using R = std::invoke_result_t<F&, THWD15&>;
+        static_assert(TIsOptional<R>::value, "RunOptional takes a job that returns std::optional");
+        return [done = std::move(ADone)](std::optional<R> AResult) mutable {
+            done(AResult ? std::move(*AResult) : R());
+        };
+    }
+
     template <class F, class D>
     JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey, F AJob,
                 D ADone) {
@@ -96,13 +123,13 @@ private:
         auto result = std::make_shared<Holder>();
         std::function<void(THWD15&)> work;
         if constexpr (std::is_void_v<R>) {
-            work = [job = std::move(AJob), result](THWD15& client) mutable {
-                job(client);
+            work = [job = std::move(AJob), result](THWD15& AClient) mutable {
+                job(AClient);
                 result->Value = true;
             };
         } else {
-            work = [job = std::move(AJob), result](THWD15& client) mutable {
-                result->Value.emplace(job(client));
+            work = [job = std::move(AJob), result](THWD15& AClient) mutable {
+                result->Value.emplace(job(AClient));
             };
         }
         auto finish = [done = std::move(ADone)](const std::shared_ptr<void>& AResult) mutable {

@@ -14,9 +14,10 @@ namespace {
 
 constexpr char Header[] = "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n";
 
-QByteArray RowBytes(const TTrafficCounters& c, const QDateTime& now) {
-    QByteArray row = now.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toUtf8();
-    for (qint64 v : {c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp}) {
+QByteArray RowBytes(const TTrafficCounters& ACounters, const QDateTime& ANow) {
+    QByteArray row = ANow.toLocalTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")).toUtf8();
+    for (qint64 v : {ACounters.W2Down, ACounters.W2Up, ACounters.LteDown, ACounters.LteUp,
+                     ACounters.WDown, ACounters.WUp}) {
         row += ',';
         row += QByteArray::number(v);
     }
@@ -26,19 +27,19 @@ QByteArray RowBytes(const TTrafficCounters& c, const QDateTime& now) {
 
 // The whole buffer in one write(): on an O_APPEND descriptor the kernel puts it at the end of
 // the file in one piece, so rows of writers in other processes never interleave with it.
-bool WriteOnce(int fd, const QByteArray& bytes) {
+bool WriteOnce(int AFd, const QByteArray& ABytes) {
     for (;;) {
-        const ssize_t n = ::write(fd, bytes.constData(), size_t(bytes.size()));
+        const ssize_t n = ::write(AFd, ABytes.constData(), size_t(ABytes.size()));
         if (n < 0 && errno == EINTR) {
             continue;  // nothing was written
         }
-        return n == ssize_t(bytes.size());
+        return n == ssize_t(ABytes.size());
     }
 }
 
-bool WriteAndClose(int fd, const QByteArray& bytes) {
-    bool ok = WriteOnce(fd, bytes);
-    if (::close(fd) != 0 && errno != EINTR) {
+bool WriteAndClose(int AFd, const QByteArray& ABytes) {
+    bool ok = WriteOnce(AFd, ABytes);
+    if (::close(AFd) != 0 && errno != EINTR) {
         ok = false;
     }
     return ok;
@@ -49,8 +50,8 @@ enum class TCreate { Created, Exists, Unsupported, Failed };
 // Makes the file appear with its first bytes already in it: they go into a private file in the
 // same folder, which link() then gives the final name unless that name exists by then. So a
 // concurrent saver either finds no file or one that starts with the header.
-TCreate CreateWithContent(const QString& fileName, const QByteArray& bytes) {
-    const QString folder = QFileInfo(fileName).path();
+TCreate CreateWithContent(const QString& AFileName, const QByteArray& ABytes) {
+    const QString folder = QFileInfo(AFileName).path();
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -65,11 +66,11 @@ TCreate CreateWithContent(const QString& fileName, const QByteArray& bytes) {
     if (fd < 0) {
         return TCreate::Failed;
     }
-    if (!WriteAndClose(fd, bytes)) {
+    if (!WriteAndClose(fd, ABytes)) {
         ::unlink(temp.constData());
         return TCreate::Failed;
     }
-    const int linked = ::link(temp.constData(), QFile::encodeName(fileName).constData());
+    const int linked = ::link(temp.constData(), QFile::encodeName(AFileName).constData());
     const int linkError = errno;
     ::unlink(temp.constData());
     if (linked == 0) {
@@ -89,12 +90,13 @@ TCreate CreateWithContent(const QString& fileName, const QByteArray& bytes) {
 
 }  // namespace
 
-bool AppendTrafficRow(const QString& fileName, const TTrafficCounters& c, const QDateTime& now) {
-    if (fileName.isEmpty() || !now.isValid()) {
+bool AppendTrafficRow(const QString& AFileName, const TTrafficCounters& ACounters,
+                      const QDateTime& ANow) {
+    if (AFileName.isEmpty() || !ANow.isValid()) {
         return false;
     }
-    const QByteArray path = QFile::encodeName(fileName);
-    const QByteArray row = RowBytes(c, now);
+    const QByteArray path = QFile::encodeName(AFileName);
+    const QByteArray row = RowBytes(ACounters, ANow);
     // A file deleted between our look and our creation attempt is simply tried again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         // Non-blocking open: a FIFO or device named by the caller must not hang the writer.
@@ -110,7 +112,7 @@ bool AppendTrafficRow(const QString& fileName, const TTrafficCounters& c, const 
         if (errno != ENOENT) {
             return false;
         }
-        switch (CreateWithContent(fileName, Header + row)) {
+        switch (CreateWithContent(AFileName, Header + row)) {
             case TCreate::Created:
                 return true;
             case TCreate::Exists:
@@ -132,11 +134,11 @@ bool AppendTrafficRow(const QString& fileName, const TTrafficCounters& c, const 
     return false;
 }
 
-QString DailyTrafficFileName(const QString& folder, const QString& prefix, const QDate& today) {
-    QString name = folder;
+QString DailyTrafficFileName(const QString& AFolder, const QString& APrefix, const QDate& AToday) {
+    QString name = AFolder;
     if (!name.endsWith(QLatin1Char('/'))) {
         name += QLatin1Char('/');
     }
-    return name + today.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.') + prefix +
+    return name + AToday.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('.') + APrefix +
            QStringLiteral(".log");
 }

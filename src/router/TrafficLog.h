@@ -18,12 +18,13 @@ struct TTrafficRead {
     bool WimaxAnswered = true;
 };
 
-// Appends one row "yyyy/MM/dd HH:mm:ss,W2Down,W2Up,LteDown,LteUp,WDown,WUp" (local time of `now`,
+// Appends one row "yyyy/MM/dd HH:mm:ss,W2Down,W2Up,LteDown,LteUp,WDown,WUp" (local time of ANow,
 // CR LF, UTF-8 without BOM) to the traffic file. A file that does not exist yet is created with
 // the header line first; an existing file, even an empty one, is only ever appended to. Saves
 // from several processes at once give one header and whole rows. False on any failure to open,
-// create or write (a missing folder creates nothing) and for an invalid `now`.
-bool AppendTrafficRow(const QString& fileName, const TTrafficCounters& c, const QDateTime& now);
+// create or write (a missing folder creates nothing) and for an invalid ANow.
+bool AppendTrafficRow(const QString& AFileName, const TTrafficCounters& ACounters,
+                      const QDateTime& ANow);
 
-// folder + "/" (unless it already ends in one) + "yyyyMMdd" + "." + prefix + ".log".
-QString DailyTrafficFileName(const QString& folder, const QString& prefix, const QDate& today);
+// AFolder + "/" (unless it already ends in one) + AToday as "yyyyMMdd" + "." + APrefix + ".log".
+QString DailyTrafficFileName(const QString& AFolder, const QString& APrefix, const QDate& AToday);

@@ -2,10 +2,12 @@
 
 #include <QDir>
 
+#include "router/RouterCodes.h"
+
 namespace {
 
-QChar AsciiLower(QChar AC) {
-    return (AC >= u'A' && AC <= u'Z') ? QChar(AC.unicode() + (u'a' - u'A')) : AC;
+QChar AsciiLower(QChar AChar) {
+    return (AChar >= u'A' && AChar <= u'Z') ? QChar(AChar.unicode() + (u'a' - u'A')) : AChar;
 }
 
 // The name of a NAME=VALUE line; none for a line without "=".
@@ -19,12 +21,12 @@ std::optional<QStringView> LineName(QStringView ALine) {
 
 }  // namespace
 
-bool AsciiSameText(QStringView A_, QStringView AB) {
-    if (A_.size() != AB.size()) {
+bool AsciiSameText(QStringView ALeft, QStringView ARight) {
+    if (ALeft.size() != ARight.size()) {
         return false;
     }
-    for (qsizetype i = 0; i < A_.size(); ++i) {
-        if (AsciiLower(A_[i]) != AsciiLower(AB[i])) {
+    for (qsizetype i = 0; i < ALeft.size(); ++i) {
+        if (AsciiLower(ALeft[i]) != AsciiLower(ARight[i])) {
             return false;
         }
     }
@@ -57,10 +59,13 @@ bool ParamKeyExistsIn(const QStringList& AParams, QStringView AKey) {
 TCommandPlan PlanCommandWords(const QStringList& ALines) {
     TCommandPlan plan;
     if (const auto mode = CommandValue(ALines, u"/M")) {
-        static constexpr QStringView names[] = {u"HS", u"HSP", u"NL"};
-        for (int code = 0; code < 3; ++code) {
-            if (AsciiSameText(*mode, names[code])) {
-                plan.Mode = code;
+        static constexpr struct {
+            QStringView Name;
+            int Code;
+        } modes[] = {{u"HS", ModeHighSpeed}, {u"HSP", ModeHighSpeedPlus}, {u"NL", ModeNoLimit}};
+        for (const auto& known : modes) {
+            if (AsciiSameText(*mode, known.Name)) {
+                plan.Mode = known.Code;
                 break;
             }
         }

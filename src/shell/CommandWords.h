@@ -10,7 +10,7 @@
 // first "=", and of several lines with one name the first counts.
 
 // Letters A-Z match their lower-case forms; every other character must be identical.
-bool AsciiSameText(QStringView A_, QStringView AB);
+bool AsciiSameText(QStringView ALeft, QStringView ARight);
 
 // The value of the first line named AName (the text before its first "="), or none.
 std::optional<QString> CommandValue(const QStringList& ALines, QStringView AName);

@@ -36,7 +36,7 @@ THideForm::~THideForm() {
 }
 
 void THideForm::FormCreate(const QStringList& AParams) {
-    FLastCurrentMode = -3;
+    FLastCurrentMode = NoModeYet;
 
     Timer_StateCheck = new TStateCheckTimer(this);
     Timer_StateCheck->setObjectName(QStringLiteral("Timer_StateCheck"));

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "router/HWD15Worker.h"
+#include "router/RouterCodes.h"
 
 class QAction;
 class QActionGroup;
@@ -86,7 +87,7 @@ private:
     // this one still ask what their creation asks.
     void RequestEnd();
 
-    int FLastCurrentMode = -3;
+    int FLastCurrentMode = NoModeYet;
     bool FEnding = false;
     // Mode switches whose follow-up poll is still to be scheduled: a poll that ends meanwhile
     // must not redraw over the waiting picture or restart the timer.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "router/HWD15Utils.h"
+#include "router/RouterCodes.h"
 #include "tray/HideForm.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
@@ -26,7 +27,7 @@ QAction* AddModeItem(QMenu* menu, QActionGroup* group, const QString& caption, c
 
 struct TMenuModes {
     bool WildControl = true;
-    int WimaxMode = -1;
+    int WimaxMode = ModeUnknown;
 };
 
 }  // namespace
@@ -106,11 +107,7 @@ void THideForm::Timer_StateCheckTimer() {
     Timer_StateCheck->SetInterval(TStateCheckTimer::IntervalFromSeconds(settings.UpdateSec));
     HWD15->Run(
         this, TRouterJobKind::Background,
-        [](THWD15& c) {
-            TStdStatus s;
-            s.Answered = c.GetStdStatus(s.CurrentNet, s.Signal, s.BattLevel, s.NLBandWidth);
-            return s;
-        },
+        [](THWD15& c) { return c.ReadStdStatus(); },
         [this, settings](std::optional<TStdStatus> status) {
             FLastPollAnswered = status && status->Answered;
             if (FModeSwitches > 0 || FEnding) {
@@ -169,19 +166,19 @@ void THideForm::PopupMenu1Popup() {
             pop_ModeHighSpeed->setEnabled(true);
             pop_ModeHighSpeedPlus->setEnabled(!m.WildControl);
             pop_ModeNoLimit->setEnabled(true);
-            pop_ModeHighSpeed->setChecked(m.WimaxMode == 0);
-            pop_ModeHighSpeedPlus->setChecked(m.WimaxMode == 1);
-            pop_ModeNoLimit->setChecked(m.WimaxMode == 2);
+            pop_ModeHighSpeed->setChecked(m.WimaxMode == ModeHighSpeed);
+            pop_ModeHighSpeedPlus->setChecked(m.WimaxMode == ModeHighSpeedPlus);
+            pop_ModeNoLimit->setChecked(m.WimaxMode == ModeNoLimit);
             Q_EMIT ModeItemsUpdated();
         });
 }
 
 void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
-    const int value = Sender == pop_ModeHighSpeed       ? 0
-                      : Sender == pop_ModeHighSpeedPlus ? 1
-                      : Sender == pop_ModeNoLimit       ? 2
-                                                        : -1;
-    UpdateTrayIcon(1, -1, -1, -2, 0);
+    const int value = Sender == pop_ModeHighSpeed       ? ModeHighSpeed
+                      : Sender == pop_ModeHighSpeedPlus ? ModeHighSpeedPlus
+                      : Sender == pop_ModeNoLimit       ? ModeNoLimit
+                                                        : ModeUnknown;
+    UpdateTrayIcon(1, -1, -1, NetNoStatus, 0);
     Timer_StateCheck->SetEnabled(false);
     ++FModeSwitches;
     // A user's command: an end of the program asked meanwhile waits for it.

@@ -8,9 +8,9 @@ TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& A
     d.NLBandWidth = AStatus.NLBandWidth;
     if (AStatus.Answered) {
         if (ASettings.SignalVisible) {
-            d.BarCount = (AStatus.CurrentNet == 0 || AStatus.CurrentNet == 1) ? 4
-                         : AStatus.CurrentNet == 2                            ? 5
-                                                                              : -1;
+            d.BarCount = (AStatus.CurrentNet == NetWimax2 || AStatus.CurrentNet == NetLte) ? 4
+                         : AStatus.CurrentNet == NetWimax                                  ? 5
+                                                                                           : -1;
         }
         if (!ASettings.BattLevelVisible) {
             d.BattLevel = -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "router/RouterCodes.h"
+#include "router/StdStatus.h"
 #include "shell/TaskTraySettings.h"
 
 // What one poll hands to the icon drawing, from the router's answer and the tray settings.
@@ -7,15 +9,7 @@ struct TPollDrawing {
     int Signal = -1;
     int BarCount = -1;
     int BattLevel = -1;
-    int CurrentNet = -2;
-    int NLBandWidth = 0;
-};
-
-struct TStdStatus {
-    bool Answered = false;
-    int CurrentNet = -2;
-    int Signal = -1;
-    int BattLevel = -1;
+    int CurrentNet = NetNoStatus;
     int NLBandWidth = 0;
 };
 
@@ -23,5 +17,5 @@ TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& A
 
 // Follow-up poll after a mode switch: no limit takes longer to settle.
 inline quint32 ModeSwitchFollowUpMs(int AMode) {
-    return AMode == 2 ? 15000u : 5000u;
+    return AMode == ModeNoLimit ? 15000u : 5000u;
 }

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "common/NetworkColors.h"
+#include "router/RouterCodes.h"
 
 namespace {
 
@@ -30,11 +31,11 @@ constexpr TBar FiveBars[] = {
 
 QString LettersFor(int ACurrentNet) {
     switch (ACurrentNet) {
-        case 0:
+        case NetWimax2:
             return QStringLiteral("2+");
-        case 1:
+        case NetLte:
             return QStringLiteral("au");
-        case 2:
+        case NetWimax:
             return QStringLiteral("wx");
         default:
             return QString();
@@ -153,7 +154,7 @@ void DrawGauge(QPainter& APainter, int ABattLevel) {
 
 void PaintTray(QPainter& APainter, int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
     const QColor modeColor = TrayModeColor(ACurrentNet);
-    if (ACurrentNet < -1) {
+    if (ACurrentNet < NetNotConnected) {
         // No data: the placeholder text alone.
         DrawText(APainter, TrayTextFont(), QPoint(0, 0), modeColor, NoDataText);
         return;
@@ -182,15 +183,15 @@ void PaintTray(QPainter& APainter, int ASignal, int ABarCount, int ABattLevel, i
 
 QColor TrayModeColor(int ACurrentNet) {
     switch (ACurrentNet) {
-        case 0:
+        case NetWimax2:
             return Wimax2Color;
-        case 1:
+        case NetLte:
             return LteColor;
-        case 2:
+        case NetWimax:
             return WimaxColor;
-        case -1:
+        case NetNotConnected:
             return {255, 0, 0};
-        case -2:
+        case NetNoStatus:
             return {0, 128, 128};
         default:
             return TrayTransColor;

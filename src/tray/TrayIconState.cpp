@@ -5,20 +5,20 @@
 std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
     QString hint;
     switch (ACurrentNet) {
-        case 0:
+        case NetWimax2:
             hint = QStringLiteral("WiMAX2+");
             break;
-        case 1:
+        case NetLte:
             hint = QStringLiteral("LTE");
             break;
-        case 2:
+        case NetWimax:
             hint = ANLBandWidth > 1000 ? QStringLiteral("WiMAX(%1MHz)").arg(ANLBandWidth / 1000)
                                        : QStringLiteral("WiMAX");
             break;
-        case -1:
+        case NetNotConnected:
             hint = QStringLiteral("未接続");
             break;
-        case -2:
+        case NetNoStatus:
             hint = QStringLiteral("データ取得失敗");
             break;
         default:

@@ -4,14 +4,13 @@
 #include <QString>
 #include <optional>
 
+#include "router/RouterCodes.h"
+
 // Title of the balloon that announces a change of network.
 inline const QString TrayBalloonTitle = QStringLiteral("Roamlet");
 
 // Longest hint the tray shows.
 inline constexpr qsizetype TrayHintMaxLength = 127;
-
-// Value of FLastCurrentMode before the first drawing.
-inline constexpr int TrayNoModeYet = -3;
 
 // Hint naming network ACurrentNet (the WiMAX name carries ANLBandWidth in MHz when above
 // 1000), at most TrayHintMaxLength characters; nullopt for codes that keep the present hint.
@@ -33,7 +32,7 @@ struct TTrayIconUpdate {
 };
 
 // One redraw for the router state given: picture, hint and balloon. AHint is the hint shown
-// now; FLastCurrentMode (the code drawn last, TrayNoModeYet at first) becomes ACurrentNet.
+// now; FLastCurrentMode (the code drawn last, NoModeYet at first) becomes ACurrentNet.
 TTrayIconUpdate ComputeTrayIconUpdate(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                                       int ANLBandWidth, int& FLastCurrentMode,
                                       const QString& AHint);

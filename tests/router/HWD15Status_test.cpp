@@ -2,6 +2,14 @@
 
 #include <atomic>
 #include <optional>
+#include <ostream>
+
+// Outside the test's namespace, so that googletest finds it beside the router's TStdStatus.
+std::ostream& operator<<(std::ostream& AStream, const TStdStatus& AStatus) {
+    return AStream << "{" << AStatus.Answered << ", net " << AStatus.CurrentNet << ", signal "
+                   << AStatus.Signal << ", battery " << AStatus.BattLevel << ", band "
+                   << AStatus.NLBandWidth << "}";
+}
 
 namespace {
 
@@ -16,21 +24,6 @@ const QString ErrorAnswer = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
     "</error>");
 
-struct TStdStatus {
-    bool Ok;
-    int Net, Signal, Batt, Band;
-};
-
-bool operator==(const TStdStatus& a, const TStdStatus& b) {
-    return a.Ok == b.Ok && a.Net == b.Net && a.Signal == b.Signal && a.Batt == b.Batt &&
-           a.Band == b.Band;
-}
-
-std::ostream& operator<<(std::ostream& os, const TStdStatus& s) {
-    return os << "{" << s.Ok << ", net " << s.Net << ", signal " << s.Signal << ", battery "
-              << s.Batt << ", band " << s.Band << "}";
-}
-
 class Hwd15Status : public TRouterTest {
 protected:
     void SetUp() override {
@@ -44,10 +37,13 @@ protected:
         Sim.SetRouterState(s);
     }
 
-    // The out-values start as garbage, so that a value left unwritten shows.
-    static TStdStatus StdStatus(THWD15& AClient) {
+    static TStdStatus StdStatus(THWD15& AClient) { return AClient.ReadStdStatus(); }
+
+    // The same read through GetStdStatus, whose out-values start as garbage, so that a value
+    // left unwritten shows.
+    static TStdStatus OutValues(THWD15& AClient) {
         TStdStatus s{false, 99, 99, 99, 99};
-        s.Ok = AClient.GetStdStatus(s.Net, s.Signal, s.Batt, s.Band);
+        s.Answered = AClient.GetStdStatus(s.CurrentNet, s.Signal, s.BattLevel, s.NLBandWidth);
         return s;
     }
 
@@ -108,12 +104,16 @@ TEST_F(Hwd15Status, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWimaxS
         EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
 
         Sim.ClearLog();
-        EXPECT_EQ(NewClient()->GetCurrentNetwork(), c.Expected.Net);
+        EXPECT_EQ(OutValues(*NewClient()), c.Expected);
+        EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
+
+        Sim.ClearLog();
+        EXPECT_EQ(NewClient()->GetCurrentNetwork(), c.Expected.CurrentNet);
         EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
 
         // GetSignal goes by the network code alone: not connected has no signal.
-        EXPECT_EQ(NewClient()->GetSignal(), c.Expected.Net >= 0 ? c.Expected.Signal : -1);
-        EXPECT_EQ(NewClient()->GetBatteryLevel(), c.Expected.Batt);
+        EXPECT_EQ(NewClient()->GetSignal(), c.Expected.CurrentNet >= 0 ? c.Expected.Signal : -1);
+        EXPECT_EQ(NewClient()->GetBatteryLevel(), c.Expected.BattLevel);
     }
 }
 
@@ -145,6 +145,7 @@ TEST_F(Hwd15Status, WithoutAnAnswerEveryOperationGivesItsFailureValue) {
         auto client = NewClient();
         f.Break(Sim);
         EXPECT_EQ(StdStatus(*client), (TStdStatus{false, -2, -1, -1, 0}));
+        EXPECT_EQ(OutValues(*client), (TStdStatus{false, -2, -1, -1, 0}));
         EXPECT_EQ(client->GetCurrentNetwork(), -2);
         EXPECT_EQ(client->CurrentNetwork(), -2);
         EXPECT_EQ(client->GetSignal(), -1);
@@ -310,7 +311,7 @@ TEST_F(Hwd15Status, AShortSwitchDelayPassesOnTheSimulatorsOwnClock) {
     EXPECT_TRUE(WaitUntil([&] {
         Now += 5000;
         status = StdStatus(*Client);
-        return status.Net == 1;
+        return status.CurrentNet == 1;
     }));
     EXPECT_EQ(status, (TStdStatus{true, 1, 3, 57, 0}));
 }

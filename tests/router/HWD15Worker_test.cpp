@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -186,6 +187,23 @@ TEST_F(Hwd15Worker, AContinuationRunsWithoutAResultWhenItsJobThrew) {
     ASSERT_TRUE(WaitUntil([&] { return value && voidOk; }));
     EXPECT_FALSE(value->has_value());
     EXPECT_FALSE(*voidOk);
+}
+
+TEST_F(Hwd15Worker, AnOptionalJobHandsOnItsOwnOptionalAndAnEmptyOneWhenItThrew) {
+    QObject context;
+    std::vector<std::optional<int>> got;
+    auto keep = [&](std::optional<int> AValue) { got.push_back(AValue); };
+    Worker->RunOptional(
+        &context, TRouterJobKind::Background, [](THWD15&) -> std::optional<int> { return 7; },
+        keep);
+    Worker->RunOptional(
+        &context, TRouterJobKind::Command,
+        [](THWD15&) -> std::optional<int> { return std::nullopt; }, keep);
+    Worker->RunSharedOptional(
+        &context, "p0", [](THWD15&) -> std::optional<int> { throw std::runtime_error("broken"); },
+        keep);
+    ASSERT_TRUE(WaitUntil([&] { return got.size() == 3; }));
+    EXPECT_EQ(got, (std::vector<std::optional<int>>{7, std::nullopt, std::nullopt}));
 }
 
 TEST_F(Hwd15Worker, ASharedReadWaitingIsJoinedNotQueuedAgain) {

@@ -24,16 +24,16 @@ namespace {
 const QByteArray Header = "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n";
 const QDateTime Noon(QDate(2015, 6, 12), QTime(12, 0, 0));
 
-QByteArray ReadAll(const QString& fileName) {
-    QFile f(fileName);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << fileName.toStdString();
+QByteArray ReadAll(const QString& AFileName) {
+    QFile f(AFileName);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << AFileName.toStdString();
     return f.readAll();
 }
 
-void WriteFile(const QString& fileName, const QByteArray& bytes) {
-    QFile f(fileName);
+void WriteFile(const QString& AFileName, const QByteArray& ABytes) {
+    QFile f(AFileName);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
+    ASSERT_EQ(f.write(ABytes), ABytes.size());
 }
 
 }  // namespace
@@ -145,16 +145,16 @@ TEST(TrafficLog, NamesOfWhatIsNoRegularFileAreRefusedEvenWhenWritable) {
 namespace {
 
 // The read-only cases, as a bit per failed check: they may run in a child of another user.
-int ReadOnlyCases(const QString& folder) {
+int ReadOnlyCases(const QString& AFolder) {
     int failed = 0;
-    const QString file = folder + QStringLiteral("/ro.csv");
+    const QString file = AFolder + QStringLiteral("/ro.csv");
     WriteFile(file, "kept\r\n");
     failed |= chmod(QFile::encodeName(file).constData(), 0444) != 0 ? 1 : 0;
     failed |= AppendTrafficRow(file, {}, Noon) ? 2 : 0;
     failed |= ReadAll(file) != "kept\r\n" ? 4 : 0;
 
-    const QString roDir = folder + QStringLiteral("/ro");
-    failed |= QDir(folder).mkdir(QStringLiteral("ro")) ? 0 : 8;
+    const QString roDir = AFolder + QStringLiteral("/ro");
+    failed |= QDir(AFolder).mkdir(QStringLiteral("ro")) ? 0 : 8;
     failed |= chmod(QFile::encodeName(roDir).constData(), 0555) != 0 ? 8 : 0;
     failed |= AppendTrafficRow(roDir + QStringLiteral("/t.csv"), {}, Noon) ? 16 : 0;
     failed |= QDir(roDir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot) ? 0 : 32;

@@ -107,7 +107,7 @@ TEST(TrayIconState, UpdateSequences) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int lastMode = TrayNoModeYet;
+        int lastMode = NoModeYet;
         QString hint;
         for (const Step& step : c.steps) {
             SCOPED_TRACE(step.net);
@@ -128,7 +128,7 @@ TEST(TrayIconState, UpdateCarriesThePicture) {
     };
     const Case cases[] = {{3, 4, 50, 0}, {1, -1, -1, -2}, {-1, 0, 10, 1}, {2, 5, -1, 7}};
     for (const Case& c : cases) {
-        int lastMode = TrayNoModeYet;
+        int lastMode = NoModeYet;
         const TTrayIconUpdate update =
             ComputeTrayIconUpdate(c.signal, c.barCount, c.battLevel, c.net, 0, lastMode, QString());
         EXPECT_EQ(update.image, DrawTrayImage(c.signal, c.barCount, c.battLevel, c.net)) << c.net;

@@ -1,0 +1,21 @@
+#pragma once
+
+// The router's codes as the spec defines them. They stay plain ints: the spec's fields and
+// arguments that carry them (varCurrentNet, SetWimaxMode's mode, ...) are integers.
+
+// CurrentNetwork code: the network the router is on (GetCurrentNetwork, GetStdStatus).
+inline constexpr int NetNoStatus = -2;      // no status: the router did not answer
+inline constexpr int NetNotConnected = -1;  // not connected
+inline constexpr int NetWimax2 = 0;         // WiMAX 2+
+inline constexpr int NetLte = 1;            // LTE
+inline constexpr int NetWimax = 2;          // WiMAX
+
+// The network code last drawn before anything was drawn (THideForm's FLastCurrentMode at
+// creation): no code of the router's, so that the first network shown announces no change.
+inline constexpr int NoModeYet = -3;
+
+// WimaxMode code: the router's mode (GetWimaxMode, SetWimaxMode; "/M=HS", "/M=HSP", "/M=NL").
+inline constexpr int ModeUnknown = -1;       // the router gave no usable answer
+inline constexpr int ModeHighSpeed = 0;      // high speed (HS)
+inline constexpr int ModeHighSpeedPlus = 1;  // high speed plus area, the LTE mode (HSP)
+inline constexpr int ModeNoLimit = 2;        // no limit (NL)

@@ -82,9 +82,9 @@ TRoamletApp::~TRoamletApp() {
     FHWD15.reset();
 }
 
-void RunFirstStart(QApplication& App, const QStringList& AParams) {
+void RunFirstStart(QApplication& AApp, const QStringList& AParams) {
     // The program lives in the tray: closing a tool window must not end it.
-    App.setQuitOnLastWindowClosed(false);
+    AApp.setQuitOnLastWindowClosed(false);
     TRoamletApp program(UserProgramSetup(), AParams);
-    App.exec();
+    AApp.exec();
 }

@@ -62,4 +62,4 @@ private:
 
 // Runs a first start (this process holds the single-instance guard) until the end is asked.
 // AParams are the start's own parameters, without the program's path.
-void RunFirstStart(QApplication& App, const QStringList& AParams);
+void RunFirstStart(QApplication& AApp, const QStringList& AParams);

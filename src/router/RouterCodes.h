@@ -1,7 +1,7 @@
 #pragma once
 
-// The router's codes as the spec defines them. They stay plain ints: the spec's fields and
-// arguments that carry them (varCurrentNet, SetWimaxMode's mode, ...) are integers.
+// The router's network and mode codes. They stay plain ints: the fields and arguments that carry
+// them (varCurrentNet, SetWimaxMode's mode, ...) are integers throughout.
 
 // CurrentNetwork code: the network the router is on (GetCurrentNetwork, GetStdStatus).
 inline constexpr int NetNoStatus = -2;      // no status: the router did not answer

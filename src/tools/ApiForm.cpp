@@ -146,7 +146,7 @@ void TApiForm::BuildLeftPane() {
     connect(Button1, &QPushButton::clicked, this, &TApiForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TApiForm::Button2Click);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { TreeView1Change(current); });
+            [this](QTreeWidgetItem* ACurrent) { TreeView1Change(ACurrent); });
 }
 
 void TApiForm::BuildRightPane() {
@@ -217,8 +217,8 @@ void TApiForm::BuildRightPane() {
     connect(Button3, &QPushButton::clicked, this, &TApiForm::Button3Click);
 }
 
-void TApiForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
+void TApiForm::showEvent(QShowEvent* AEvent) {
+    QWidget::showEvent(AEvent);
     if (!FPlaced) {
         FPlaced = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -32,7 +32,9 @@ public:
     using TMessageFunc = std::function<void(const QString& AMsg, QMessageBox::Icon AKind)>;
     void SetMessageFunc(TMessageFunc AFunc) { FMessage = std::move(AFunc); }
 
+    // Fills the tree from the API list file.
     void LoadApiList();
+    // A node was selected: its path into the path box (and a GET when asked for).
     void TreeView1Change(QTreeWidgetItem* Node);
     void Button5Click();  // GET
     void Button4Click();  // POST
@@ -48,7 +50,7 @@ Q_SIGNALS:
     void RequestFinished();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     void FormCreate();

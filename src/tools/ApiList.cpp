@@ -175,7 +175,7 @@ int TApiTree::FindTreeNode(int AParent, const QString& AText) {
     return index;
 }
 
-bool TApiTree::Before(int A, int B) const {
+bool TApiTree::Before(int AFirst, int ASecond) const {
     const auto rows = [this](int ANode) {
         std::vector<int> path;
         for (int n = ANode; n != NoNode; n = Node(n).Parent) {
@@ -184,8 +184,8 @@ bool TApiTree::Before(int A, int B) const {
         std::reverse(path.begin(), path.end());
         return path;
     };
-    const std::vector<int> a = rows(A);
-    const std::vector<int> b = rows(B);
+    const std::vector<int> a = rows(AFirst);
+    const std::vector<int> b = rows(ASecond);
     // An ancestor comes before its descendants: a shorter equal prefix sorts first.
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }

@@ -202,9 +202,9 @@ void TSetupForm::FormCreate() {
     Memo1->setPlainText(AboutText(GetApplicationVersion()));
 }
 
-void TSetupForm::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
+void TSetupForm::showEvent(QShowEvent* AEvent) {
+    QWidget::showEvent(AEvent);
+    if (!AEvent->spontaneous()) {
         FormShow();
     }
 }

@@ -35,8 +35,11 @@ public:
     // Tests put an opener here that only records the folder.
     void SetFolderOpener(TFolderOpener AOpener) { FOpenFolder = std::move(AOpener); }
 
+    // "OK": writes the settings and closes.
     void Button1Click();
+    // "キャンセル": closes without writing.
     void Button2Click();
+    // Opens the settings folder.
     void Button3Click();
 
 Q_SIGNALS:
@@ -44,7 +47,7 @@ Q_SIGNALS:
     void UpdateSettingsRequested();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void showEvent(QShowEvent* AEvent) override;
 
 private:
     void CreateControls();

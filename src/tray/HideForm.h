@@ -37,9 +37,13 @@ public:
     const QString IniFileName;
     TUsageRecorder* const Recorder;
 
+    // Carries out command words: the start's own, or lines a later start handed over.
     void RoamletExecuteMacro(const QStringList& Msg);
+    // The settings changed: poll at once with them.
     void UpdateSettings();
+    // One poll of the router's status, drawn into the icon when it answers.
     void GetTraffic();
+    // Draws the router state into the icon and the hint; a balloon when the network changed.
     void UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                         int ANLBandWidth);
     // A quota warning as a balloon (the desktop's notification where there is one).
@@ -49,18 +53,25 @@ public:
     // The hint as the tray shows it: the network, and the totals line when there is one.
     QString TrayHint() const;
 
-    // The network code the icon drew last (TrayNoModeYet before the first drawing).
+    // The network code the icon drew last (NoModeYet before the first drawing).
     int LastCurrentMode() const { return FLastCurrentMode; }
     bool Ending() const { return FEnding; }
 
+    // The poll timer is due.
     void Timer_StateCheckTimer();
+    // A click on the icon polls at once.
     void TrayIcon1Click();
+    // A double click opens the data usage window.
     void TrayIcon1DblClick();
+    // The menu opens: its mode items are read from the router.
     void PopupMenu1Popup();
+    // A mode item was chosen: switch the router to it.
     void pop_ModeHighSpeedClick(QAction* Sender);
+    // The tool items open their windows.
     void pop_DataFormClick();
     void pop_ApiDebugClick();
     void pop_SetupFormClick();
+    // "終了" ends the program.
     void pop_ExitClick();
 
 Q_SIGNALS:

@@ -215,23 +215,23 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
     const TTrayIconUpdate u =
         ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet, ANLBandWidth,
                               FLastCurrentMode, FTrayHint);
-    FTrayHint = u.hint;
+    FTrayHint = u.Hint;
     if (TrayIcon1 == nullptr) {
-        FLastTrayImage = u.image;  // shown once the icon is made
+        FLastTrayImage = u.Image;  // shown once the icon is made
         return;
     }
     TrayIcon1->setToolTip(TrayHint());
-    if (u.balloonText) {
-        TrayIcon1->showMessage(TrayBalloonTitle, *u.balloonText, QSystemTrayIcon::NoIcon);
+    if (u.BalloonText) {
+        TrayIcon1->showMessage(TrayBalloonTitle, *u.BalloonText, QSystemTrayIcon::NoIcon);
     }
     // Most polls draw the same picture; handing the tray a new icon each time makes it repaint
     // and cache another pixmap, which piles up over months of polling.
-    if (u.image == FLastTrayImage) {
+    if (u.Image == FLastTrayImage) {
         return;
     }
-    FLastTrayImage = u.image;
+    FLastTrayImage = u.Image;
     QIcon icon;
-    CopyIconFromTransBitmap(u.image, TrayTransColor, icon);
+    CopyIconFromTransBitmap(u.Image, TrayTransColor, icon);
     TrayIcon1->setIcon(icon);
 }
 

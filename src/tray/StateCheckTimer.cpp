@@ -14,19 +14,19 @@ TStateCheckTimer::TStateCheckTimer(QObject* parent) : QObject(parent) {
     });
 }
 
-quint32 TStateCheckTimer::IntervalFromSeconds(qint32 seconds) {
-    return quint32(seconds) * 1000u;
+quint32 TStateCheckTimer::IntervalFromSeconds(qint32 ASeconds) {
+    return quint32(ASeconds) * 1000u;
 }
 
-void TStateCheckTimer::SetInterval(quint32 ms) {
-    FInterval = ms;
+void TStateCheckTimer::SetInterval(quint32 AMs) {
+    FInterval = AMs;
     if (FEnabled) {
         Restart();
     }
 }
 
-void TStateCheckTimer::SetEnabled(bool enabled) {
-    FEnabled = enabled;
+void TStateCheckTimer::SetEnabled(bool AEnabled) {
+    FEnabled = AEnabled;
     Restart();
 }
 

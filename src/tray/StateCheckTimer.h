@@ -12,13 +12,13 @@ public:
     explicit TStateCheckTimer(QObject* parent = nullptr);
 
     // "UpdateSec" × 1000, taken as an unsigned 32-bit count of milliseconds.
-    static quint32 IntervalFromSeconds(qint32 seconds);
+    static quint32 IntervalFromSeconds(qint32 ASeconds);
 
     quint32 Interval() const { return FInterval; }
-    void SetInterval(quint32 ms);
+    void SetInterval(quint32 AMs);
     bool Enabled() const { return FEnabled; }
     // Enabling (again) starts the countdown afresh.
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool AEnabled);
     // True while a tick is actually scheduled.
     bool WillFire() const { return FTimer.isActive(); }
 

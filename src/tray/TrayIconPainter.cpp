@@ -20,8 +20,8 @@ constexpr int GaugeTop = 14;  // the gauge covers rows 14 and 15
 
 // A filled bar, by its inclusive column and row ranges.
 struct TBar {
-    int number;  // lit when the signal level is at least this
-    int left, right, top, bottom;
+    int Number;  // lit when the signal level is at least this
+    int Left, Right, Top, Bottom;
 };
 
 constexpr TBar FourBars[] = {
@@ -98,8 +98,8 @@ QFont MakeTextFont(const QString& AFamily, int APixelSize) {
 
 QFont ChooseTextFont() {
     // 12 pixels is the designed character height; smaller sizes only when no face fits.
-    constexpr int DesignedPixelSize = 12;
-    constexpr int SmallestPixelSize = 8;
+    constexpr int designedPixelSize = 12;
+    constexpr int smallestPixelSize = 8;
     const QStringList preferred = {QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic"),
                                    QStringLiteral("IPAゴシック")};
     QStringList candidates;
@@ -110,7 +110,7 @@ QFont ChooseTextFont() {
     }
     candidates << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     candidates << QFontDatabase::families();
-    for (int size = DesignedPixelSize; size >= SmallestPixelSize; --size) {
+    for (int size = designedPixelSize; size >= smallestPixelSize; --size) {
         for (const QString& family : candidates) {
             QFont font = MakeTextFont(family, size);
             if (TextFits(font)) {
@@ -118,7 +118,7 @@ QFont ChooseTextFont() {
             }
         }
     }
-    return MakeTextFont(candidates.first(), SmallestPixelSize);
+    return MakeTextFont(candidates.first(), smallestPixelSize);
 }
 
 // Fills the inclusive column range ALeft..ARight and row range ATop..ABottom.
@@ -130,8 +130,8 @@ void FillCells(QPainter& APainter, int ALeft, int ARight, int ATop, int ABottom,
 void DrawBars(QPainter& APainter, std::span<const TBar> ABars, int ASignal,
               const QColor& AModeColor) {
     for (const TBar& bar : ABars) {
-        FillCells(APainter, bar.left, bar.right, bar.top, bar.bottom,
-                  ASignal >= bar.number ? AModeColor : UnlitBarColor);
+        FillCells(APainter, bar.Left, bar.Right, bar.Top, bar.Bottom,
+                  ASignal >= bar.Number ? AModeColor : UnlitBarColor);
     }
 }
 

@@ -46,9 +46,9 @@ TTrayIconUpdate ComputeTrayIconUpdate(int ASignal, int ABarCount, int ABattLevel
                                       int ANLBandWidth, int& FLastCurrentMode,
                                       const QString& AHint) {
     TTrayIconUpdate update;
-    update.hint = TrayHintFor(ACurrentNet, ANLBandWidth).value_or(AHint);
-    update.balloonText = TrayBalloonText(FLastCurrentMode, ACurrentNet, update.hint);
+    update.Hint = TrayHintFor(ACurrentNet, ANLBandWidth).value_or(AHint);
+    update.BalloonText = TrayBalloonText(FLastCurrentMode, ACurrentNet, update.Hint);
     FLastCurrentMode = ACurrentNet;
-    update.image = DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet);
+    update.Image = DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet);
     return update;
 }

@@ -26,9 +26,9 @@ std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet, co
 
 // Everything one redraw of the tray icon changes.
 struct TTrayIconUpdate {
-    QImage image;                        // opaque picture; TrayTransColor marks transparency
-    QString hint;                        // the hint to show (the present one when kept)
-    std::optional<QString> balloonText;  // show a balloon titled TrayBalloonTitle when set
+    QImage Image;                        // opaque picture; TrayTransColor marks transparency
+    QString Hint;                        // the hint to show (the present one when kept)
+    std::optional<QString> BalloonText;  // show a balloon titled TrayBalloonTitle when set
 };
 
 // One redraw for the router state given: picture, hint and balloon. AHint is the hint shown

@@ -43,10 +43,15 @@ public:
     TUsageRecorder* const Recorder;
     QString DefCaption;
 
+    // The refresh timer is due: read the counters again (while the window is shown).
     void Timer_CheckTrafficTimer();
+    // The clock timer is due: a new day takes a new baseline.
     void Timer_DayChangeTimer();
+    // "MB/KB表示" changed: show the counts again at once.
     void CheckBox1Click();
+    // Copies the shown tab's table.
     void Button1Click();
+    // Closes the window.
     void Button2Click();
 
 Q_SIGNALS:

@@ -82,10 +82,10 @@ void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection,
     AFile.WriteString(ASection, QStringLiteral("Reset"), TrafficResetText(ARecord.Reset));
 }
 
-qint64 SaturatedSub(qint64 A, qint64 B) {
+qint64 SaturatedSub(qint64 ALeft, qint64 ARight) {
     qint64 r = 0;
-    if (qSubOverflow(A, B, &r)) {
-        return B > 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    if (qSubOverflow(ALeft, ARight, &r)) {
+        return ARight > 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
     }
     return r;
 }

@@ -40,7 +40,7 @@ void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection, const TTr
 
 // Signed 64-bit arithmetic that stops at the limits instead of wrapping round (ClampedSum
 // in the history rules).
-qint64 SaturatedSub(qint64 A, qint64 B);
+qint64 SaturatedSub(qint64 ALeft, qint64 ARight);
 TTrafficCounters Difference(const TTrafficCounters& ACurrent, const TTrafficCounters& ABase);
 
 // What one successful read of the counters does to the day's baseline.

@@ -114,9 +114,9 @@ TEST(TrayIconState, UpdateSequences) {
             const TTrayIconUpdate update =
                 ComputeTrayIconUpdate(1, 4, 50, step.net, step.bandWidth, lastMode, hint);
             EXPECT_EQ(lastMode, step.net);
-            EXPECT_EQ(update.hint, QString::fromUtf8(step.hint));
-            EXPECT_EQ(update.balloonText, Text(step.balloon));
-            hint = update.hint;
+            EXPECT_EQ(update.Hint, QString::fromUtf8(step.hint));
+            EXPECT_EQ(update.BalloonText, Text(step.balloon));
+            hint = update.Hint;
         }
     }
     EXPECT_EQ(TrayBalloonTitle, QStringLiteral("Roamlet"));
@@ -131,7 +131,7 @@ TEST(TrayIconState, UpdateCarriesThePicture) {
         int lastMode = NoModeYet;
         const TTrayIconUpdate update =
             ComputeTrayIconUpdate(c.signal, c.barCount, c.battLevel, c.net, 0, lastMode, QString());
-        EXPECT_EQ(update.image, DrawTrayImage(c.signal, c.barCount, c.battLevel, c.net)) << c.net;
+        EXPECT_EQ(update.Image, DrawTrayImage(c.signal, c.barCount, c.battLevel, c.net)) << c.net;
     }
 }
 

@@ -4,8 +4,8 @@
 
 TEST(ClearTime, ReadsDateWithOptionalTime) {
     struct Case {
-        const char* text;
-        QDateTime expected;
+        const char* Text;
+        QDateTime Expected;
     };
     const Case cases[] = {
         {"2015-06-01 00:00:00", QDateTime(QDate(2015, 6, 1), QTime(0, 0))},
@@ -19,10 +19,10 @@ TEST(ClearTime, ReadsDateWithOptionalTime) {
     };
     for (const Case& c : cases) {
         bool ok = false;
-        const QDateTime got = ParseClearTime(QString::fromUtf8(c.text), &ok);
-        EXPECT_TRUE(ok) << c.text;
-        EXPECT_EQ(got, c.expected) << c.text;
-        EXPECT_EQ(got.timeSpec(), Qt::LocalTime) << c.text;
+        const QDateTime got = ParseClearTime(QString::fromUtf8(c.Text), &ok);
+        EXPECT_TRUE(ok) << c.Text;
+        EXPECT_EQ(got, c.Expected) << c.Text;
+        EXPECT_EQ(got.timeSpec(), Qt::LocalTime) << c.Text;
     }
 }
 

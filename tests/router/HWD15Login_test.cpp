@@ -83,7 +83,7 @@ TEST_F(Hwd15Login, LoginPostsTheHashWithAFreshTokenAndTheRouterDecides) {
             }
         }
     }
-    Sim.WithState([&](TSimState& state) { EXPECT_NE(state.AdminPasswordHash, password); });
+    Sim.WithState([&](TSimState& AState) { EXPECT_NE(AState.AdminPasswordHash, password); });
 }
 
 TEST_F(Hwd15Login, LoginWithoutATokenPostsNothingAndAStaleAnswerIsNotRepeated) {

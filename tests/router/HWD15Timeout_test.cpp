@@ -89,13 +89,13 @@ TEST_F(Hwd15Timeout, TheGuiThreadKeepsTurningWhileARequestHangs) {
     std::optional<bool> outcome;
     worker.Run(
         nullptr, TRouterJobKind::Background,
-        [](THWD15& client) {
+        [](THWD15& AClient) {
             QString answer;
-            return client.ApiGet(StatusPath, answer, false);
+            return AClient.ApiGet(StatusPath, answer, false);
         },
-        [&](std::optional<bool> ok) {
+        [&](std::optional<bool> AOk) {
             ticksWhileWaiting = ticks;
-            outcome = ok;
+            outcome = AOk;
         });
     ASSERT_TRUE(Sim.WaitForRequests(1));
     ASSERT_TRUE(WaitUntil([&] { return outcome.has_value(); }, int(HangGuardMs)));
@@ -107,10 +107,10 @@ TEST_F(Hwd15Timeout, TheGuiThreadKeepsTurningWhileARequestHangs) {
     std::optional<QString> level;
     worker.Run(
         nullptr, TRouterJobKind::Background,
-        [](THWD15& client) {
-            return client.ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false);
+        [](THWD15& AClient) {
+            return AClient.ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false);
         },
-        [&](std::optional<QString> value) { level = value.value_or(u"?"_qs); });
+        [&](std::optional<QString> AValue) { level = AValue.value_or(u"?"_qs); });
     ASSERT_TRUE(WaitUntil([&] { return level.has_value(); }, int(HangGuardMs)));
     EXPECT_EQ(*level, u"3");
 }

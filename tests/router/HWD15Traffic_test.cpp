@@ -95,16 +95,16 @@ TEST_F(Hwd15Traffic, ReadsAllSixCountersInFullAndTheClearTimeAlwaysAskingTheRout
 }
 
 TEST_F(Hwd15Traffic, TheTotalStopsAtTheLimitsOf64Bits) {
-    constexpr qint64 Max = std::numeric_limits<qint64>::max();
-    constexpr qint64 Min = std::numeric_limits<qint64>::min();
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
     const struct {
         qint64 W2Down, LteDown;
         qint64 Total;
     } cases[] = {
-        {Max - 100, 100, Max},
-        {Max, 1, Max},
-        {Min, -1, Min},
-        {Max, Min, -1},
+        {max - 100, 100, max},
+        {max, 1, max},
+        {min, -1, min},
+        {max, min, -1},
     };
     for (const auto& c : cases) {
         Sim.WithRouterState([&](TSimRouterState& s) {

@@ -30,11 +30,11 @@ protected:
                              TRouterJobKind AKind = TRouterJobKind::Background) {
         return Worker->Run(
             AContext, AKind,
-            [APath](THWD15& client) {
-                return client.ApiGetEntry(APath, QStringLiteral("N"), false, false);
+            [APath](THWD15& AClient) {
+                return AClient.ApiGetEntry(APath, QStringLiteral("N"), false, false);
             },
-            [this, APath](std::optional<QString> value) {
-                Results.append(APath + u'=' + value.value_or(u"?"_qs));
+            [this, APath](std::optional<QString> AValue) {
+                Results.append(APath + u'=' + AValue.value_or(u"?"_qs));
             });
     }
 
@@ -147,8 +147,8 @@ TEST_F(Hwd15Worker, AJobThatFollowsSharedWorkKeepsItFromTheEnd) {
         std::atomic<bool> read = false;
         Worker->RunShared(
             &context, "p0",
-            [&](THWD15& client) {
-                const QString value = client.ApiGetEntry(PathOf(0), u"N"_qs, false, false);
+            [&](THWD15& AClient) {
+                const QString value = AClient.ApiGetEntry(PathOf(0), u"N"_qs, false, false);
                 read = true;
                 return value;
             },
@@ -183,7 +183,7 @@ TEST_F(Hwd15Worker, AContinuationRunsWithoutAResultWhenItsJobThrew) {
                 [&](std::optional<int> v) { value = v; });
     Worker->Run(&context, TRouterJobKind::Command,
                 [](THWD15&) { throw std::runtime_error("broken"); },
-                [&](bool ok) { voidOk = ok; });
+                [&](bool AOk) { voidOk = AOk; });
     ASSERT_TRUE(WaitUntil([&] { return value && voidOk; }));
     EXPECT_FALSE(value->has_value());
     EXPECT_FALSE(*voidOk);
@@ -213,7 +213,7 @@ TEST_F(Hwd15Worker, ASharedReadWaitingIsJoinedNotQueuedAgain) {
     auto shared = [&] {
         return Worker->RunShared(
             &context, "p0",
-            [](THWD15& client) { return client.ApiGetEntry(PathOf(0), u"N"_qs, false, false); },
+            [](THWD15& AClient) { return AClient.ApiGetEntry(PathOf(0), u"N"_qs, false, false); },
             [&](std::optional<QString> v) { got.append(v.value_or(u"-"_qs)); });
     };
     const THWD15Worker::JobId first = shared();
@@ -245,9 +245,9 @@ TEST_F(Hwd15Worker, ContinuationsRunOnTheCallersThreadWithTheJobsResult) {
     bool done = false;
     QObject context;
     const THWD15Worker::JobId a = Worker->Run(
-        &context, TRouterJobKind::Background, [](THWD15& client) { return client.CacheTimeSec(); },
-        [&](std::optional<int> value) {
-            EXPECT_EQ(value, 4);
+        &context, TRouterJobKind::Background, [](THWD15& AClient) { return AClient.CacheTimeSec(); },
+        [&](std::optional<int> AValue) {
+            EXPECT_EQ(AValue, 4);
             EXPECT_EQ(QThread::currentThread(), context.thread());
         });
     const THWD15Worker::JobId b = Worker->Run(

@@ -61,7 +61,7 @@ TEST(TrafficLog, NewFileGetsHeaderThenRowsInFixedForm) {
 
 TEST(TrafficLog, ExistingFileIsOnlyAppendedTo) {
     struct Case {
-        const char* before;
+        const char* Before;
     };
     const Case cases[] = {
         {""},                                 // empty: still no header
@@ -71,10 +71,10 @@ TEST(TrafficLog, ExistingFileIsOnlyAppendedTo) {
     for (const Case& c : cases) {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("t.csv"));
-        WriteFile(name, c.before);
-        ASSERT_TRUE(AppendTrafficRow(name, {1, 2, 3, 4, 5, 6}, Noon)) << c.before;
-        EXPECT_EQ(ReadAll(name), QByteArray(c.before) + "2015/06/12 12:00:00,1,2,3,4,5,6\r\n")
-            << c.before;
+        WriteFile(name, c.Before);
+        ASSERT_TRUE(AppendTrafficRow(name, {1, 2, 3, 4, 5, 6}, Noon)) << c.Before;
+        EXPECT_EQ(ReadAll(name), QByteArray(c.Before) + "2015/06/12 12:00:00,1,2,3,4,5,6\r\n")
+            << c.Before;
     }
 }
 
@@ -172,14 +172,14 @@ TEST(TrafficLog, ReadOnlyFileAndFolderAreLeftAlone) {
     if (geteuid() != 0) {
         failed = ReadOnlyCases(dir.path());
     } else {
-        constexpr uid_t Nobody = 65534;
-        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), Nobody, Nobody), 0);
+        constexpr uid_t nobody = 65534;
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), nobody, nobody), 0);
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             const bool dropped = ::setgroups(0, nullptr) == 0 &&
-                                 ::setresgid(Nobody, Nobody, Nobody) == 0 &&
-                                 ::setresuid(Nobody, Nobody, Nobody) == 0 && geteuid() == Nobody;
+                                 ::setresgid(nobody, nobody, nobody) == 0 &&
+                                 ::setresuid(nobody, nobody, nobody) == 0 && geteuid() == nobody;
             _exit(dropped ? ReadOnlyCases(dir.path()) : 64);
         }
         int status = 0;
@@ -197,15 +197,15 @@ TEST(TrafficLog, ReadOnlyFileAndFolderAreLeftAlone) {
 
 // Several processes save to the same new file at once: one header, first, and whole rows.
 TEST(TrafficLog, ConcurrentProcessesNeverDoubleTheHeaderOrMixRows) {
-    constexpr int Writers = 4;
-    constexpr int Rows = 200;
+    constexpr int writers = 4;
+    constexpr int rows = 200;
     for (int round = 0; round < 5; ++round) {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("t.csv"));
         int gate[2];
         ASSERT_EQ(pipe(gate), 0);
         std::vector<pid_t> children;
-        for (int w = 0; w < Writers; ++w) {
+        for (int w = 0; w < writers; ++w) {
             const pid_t pid = fork();
             if (pid < 0) {
                 break;
@@ -215,7 +215,7 @@ TEST(TrafficLog, ConcurrentProcessesNeverDoubleTheHeaderOrMixRows) {
                 char c;
                 (void)!read(gate[0], &c, 1);  // returns when the parent closes the gate
                 bool ok = true;
-                for (int i = 0; i < Rows; ++i) {
+                for (int i = 0; i < rows; ++i) {
                     ok = AppendTrafficRow(name, {w, i, 3, 4, 5, 6}, Noon) && ok;
                 }
                 _exit(ok ? 0 : 1);
@@ -229,21 +229,21 @@ TEST(TrafficLog, ConcurrentProcessesNeverDoubleTheHeaderOrMixRows) {
             ASSERT_EQ(waitpid(child, &status, 0), child);
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
-        ASSERT_EQ(children.size(), size_t(Writers)) << "fork failed";
+        ASSERT_EQ(children.size(), size_t(writers)) << "fork failed";
 
         const QByteArray all = ReadAll(name);
         ASSERT_TRUE(all.startsWith(Header));
         QList<QByteArray> lines = all.sliced(Header.size()).split('\n');
         ASSERT_TRUE(lines.takeLast().isEmpty());  // the last row ends the file
-        ASSERT_EQ(lines.size(), Writers * Rows);
-        int next[Writers] = {};
+        ASSERT_EQ(lines.size(), writers * rows);
+        int next[writers] = {};
         for (const QByteArray& line : lines) {
             // Each writer's rows arrive whole and in its own order.
             const QList<QByteArray> f = line.split(',');
             ASSERT_EQ(f.size(), 7) << line.constData();
             ASSERT_EQ(f[0].toStdString(), "2015/06/12 12:00:00");
             const int w = f[1].toInt();
-            ASSERT_TRUE(w >= 0 && w < Writers) << line.constData();
+            ASSERT_TRUE(w >= 0 && w < writers) << line.constData();
             EXPECT_EQ(line.toStdString(), "2015/06/12 12:00:00," + std::to_string(w) + ',' +
                                               std::to_string(next[w]) + ",3,4,5,6\r");
             ++next[w];
@@ -257,10 +257,10 @@ TEST(TrafficLog, ConcurrentProcessesNeverDoubleTheHeaderOrMixRows) {
 
 TEST(TrafficLog, DailyFileName) {
     struct Case {
-        const char* folder;
-        const char* prefix;
-        QDate today;
-        const char* expected;
+        const char* Folder;
+        const char* Prefix;
+        QDate Today;
+        const char* Expected;
     };
     const Case cases[] = {
         {"/data/logs", "home", QDate(2015, 6, 12), "/data/logs/20150612.home.log"},
@@ -270,7 +270,7 @@ TEST(TrafficLog, DailyFileName) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(
-            DailyTrafficFileName(QString::fromUtf8(c.folder), QString::fromUtf8(c.prefix), c.today),
-            QString::fromUtf8(c.expected));
+            DailyTrafficFileName(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Prefix), c.Today),
+            QString::fromUtf8(c.Expected));
     }
 }

@@ -13,10 +13,10 @@ protected:
     QTemporaryDir Dir;
     QString Path = Dir.filePath("Roamlet.ini");
 
-    void put(const QByteArray& content) {
+    void put(const QByteArray& AContent) {
         QFile f(Path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(f.write(content), content.size());
+        ASSERT_EQ(f.write(AContent), AContent.size());
     }
     QByteArray get() const {
         QFile f(Path);

@@ -3,10 +3,10 @@
 #include <QByteArray>
 #include <QRandomGenerator>
 
-inline QByteArray RandomBytes(qsizetype size, QRandomGenerator& random) {
-    QByteArray data(size, Qt::Uninitialized);
+inline QByteArray RandomBytes(qsizetype ASize, QRandomGenerator& ARandom) {
+    QByteArray data(ASize, Qt::Uninitialized);
     for (char& c : data) {
-        c = static_cast<char>(random.bounded(256));
+        c = static_cast<char>(ARandom.bounded(256));
     }
     return data;
 }

@@ -111,9 +111,9 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_FALSE(upDown->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(Edit2()->parent(), upDown);
     const struct {
-        const char* name;
-        int min, max;
-        const char* caption;
+        const char* Name;
+        int Min, Max;
+        const char* Caption;
     } quota[] = {
         {"UpDown_RecentDays", 1, 31, "直近の日数(&D):"},
         {"UpDown_RecentMB", 0, 10'000'000, "直近の上限(&R):"},
@@ -122,18 +122,18 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     };
     const auto labels = pages->widget(2)->findChildren<QLabel*>();
     for (const auto& q : quota) {
-        QSpinBox* field = Field(q.name);
+        QSpinBox* field = Field(q.Name);
         ASSERT_NE(field, nullptr);
-        EXPECT_EQ(field->minimum(), q.min) << q.name;
-        EXPECT_EQ(field->maximum(), q.max) << q.name;
-        EXPECT_TRUE(pages->widget(2)->isAncestorOf(field)) << q.name;
+        EXPECT_EQ(field->minimum(), q.Min) << q.Name;
+        EXPECT_EQ(field->maximum(), q.Max) << q.Name;
+        EXPECT_TRUE(pages->widget(2)->isAncestorOf(field)) << q.Name;
         // The same typing and focus as the interval field.
-        EXPECT_TRUE(field->isGroupSeparatorShown()) << q.name;
-        EXPECT_TRUE(field->alignment() & Qt::AlignRight) << q.name;
-        EXPECT_FALSE(field->focusPolicy() & Qt::TabFocus) << q.name;
+        EXPECT_TRUE(field->isGroupSeparatorShown()) << q.Name;
+        EXPECT_TRUE(field->alignment() & Qt::AlignRight) << q.Name;
+        EXPECT_FALSE(field->focusPolicy() & Qt::TabFocus) << q.Name;
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
-            return l->buddy() == field && l->text() == QString::fromUtf8(q.caption);
-        })) << q.name;
+            return l->buddy() == field && l->text() == QString::fromUtf8(q.Caption);
+        })) << q.Name;
     }
 
     auto* memo = Control<QPlainTextEdit>(FForm.get(), "Memo1");
@@ -165,14 +165,14 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     EXPECT_EQ(UpDown()->value(), 10);
     EXPECT_EQ(Edit2()->text(), "10");
     const struct {
-        const char* name;
-        const char* shown;
+        const char* Name;
+        const char* Shown;
     } quota[] = {{"UpDown_RecentDays", "3"},
                  {"UpDown_RecentMB", "なし"},
                  {"UpDown_MonthLteMB", "なし"},
                  {"UpDown_AlertPercent", "80"}};
     for (const auto& q : quota) {
-        EXPECT_EQ(EditOf(Field(q.name))->text(), QString::fromUtf8(q.shown)) << q.name;
+        EXPECT_EQ(EditOf(Field(q.Name))->text(), QString::fromUtf8(q.Shown)) << q.Name;
     }
 
     Button("Button1")->click();
@@ -241,9 +241,9 @@ TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
 
 TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
     struct Case {
-        const char* typed;
-        const char* shown;  // what the field holds after typing
-        const char* written;
+        const char* Typed;
+        const char* Shown;  // what the field holds after typing
+        const char* Written;
     };
     const Case cases[] = {
         {"30", "30", "30"},     {"4", "4", "20"},  // below the range: not taken
@@ -255,25 +255,25 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
     for (const Case& c : cases) {
         put("[TaskTray]\nUpdateSec=15\n");
         FForm->show();
-        EXPECT_EQ(Edit2()->text(), "15") << "left from before " << c.typed;
+        EXPECT_EQ(Edit2()->text(), "15") << "left from before " << c.Typed;
         UpDown()->stepBy(5);  // the arrows make it 20
-        Type(QString::fromLatin1(c.typed));
-        EXPECT_EQ(Edit2()->text(), c.shown) << c.typed;
+        Type(QString::fromLatin1(c.Typed));
+        EXPECT_EQ(Edit2()->text(), c.Shown) << c.Typed;
         Button("Button1")->click();
-        EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.written) +
+        EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
                              "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
                              "RecentMB=0\nMonthLteMB=0\nAlertPercent=80\n")
-            << c.typed;
+            << c.Typed;
         EXPECT_TRUE(FForm->isHidden());
     }
 }
 
 TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
     struct Case {
-        const char* field;
-        const char* typed;
-        const char* shown;  // what the field holds after typing
-        qint64 written;
+        const char* Field;
+        const char* Typed;
+        const char* Shown;  // what the field holds after typing
+        qint64 Written;
     };
     const Case cases[] = {
         {"UpDown_RecentDays", "31", "31", 31},
@@ -290,16 +290,16 @@ TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
     for (const Case& c : cases) {
         put("[Quota]\nRecentDays=4\nRecentMB=4\nMonthLteMB=4\nAlertPercent=4\n");
         FForm->show();
-        QSpinBox* field = Field(c.field);
+        QSpinBox* field = Field(c.Field);
         field->stepBy(1);  // the arrows make it 5
-        Type(field, QString::fromLatin1(c.typed));
-        EXPECT_EQ(EditOf(field)->text(), c.shown) << c.field << " " << c.typed;
+        Type(field, QString::fromLatin1(c.Typed));
+        EXPECT_EQ(EditOf(field)->text(), c.Shown) << c.Field << " " << c.Typed;
         Button("Button1")->click();
         EXPECT_TRUE(FForm->isHidden());
         for (const char* key : keys) {
-            const bool typedHere = QByteArray(c.field) == QByteArray("UpDown_") + key;
-            EXPECT_EQ(TSettingsFile(Path).ReadInt64("Quota", key, -1), typedHere ? c.written : 4)
-                << c.field << " " << c.typed << " " << key;
+            const bool typedHere = QByteArray(c.Field) == QByteArray("UpDown_") + key;
+            EXPECT_EQ(TSettingsFile(Path).ReadInt64("Quota", key, -1), typedHere ? c.Written : 4)
+                << c.Field << " " << c.Typed << " " << key;
         }
     }
 }
@@ -315,11 +315,11 @@ TEST_F(SetupFormTest, ArrowsStayWithinTheRange) {
 
 TEST_F(SetupFormTest, AHandEditedNumberOutsideTheRangeShowsAndIsWrittenAsItsNearestEnd) {
     const struct {
-        const char* section;
-        const char* key;
-        const char* inFile;
-        int shown;
-        QString text;  // as the field shows it
+        const char* Section;
+        const char* Key;
+        const char* InFile;
+        int Shown;
+        QString Text;  // as the field shows it
     } cases[] = {
         {"TaskTray", "UpdateSec", "0", 5, "5"},
         {"TaskTray", "UpdateSec", "-3", 5, "5"},
@@ -335,14 +335,14 @@ TEST_F(SetupFormTest, AHandEditedNumberOutsideTheRangeShowsAndIsWrittenAsItsNear
         {"Quota", "AlertPercent", "101", 100, "100"},
     };
     for (const auto& c : cases) {
-        put("[" + QByteArray(c.section) + "]\n" + c.key + "=" + c.inFile + "\n");
+        put("[" + QByteArray(c.Section) + "]\n" + c.Key + "=" + c.InFile + "\n");
         FForm->show();
-        const QByteArray field = QByteArray("UpDown_") + c.key;
-        EXPECT_EQ(Field(field.constData())->value(), c.shown) << c.key << "=" << c.inFile;
-        EXPECT_EQ(EditOf(Field(field.constData()))->text(), c.text) << c.key << "=" << c.inFile;
+        const QByteArray field = QByteArray("UpDown_") + c.Key;
+        EXPECT_EQ(Field(field.constData())->value(), c.Shown) << c.Key << "=" << c.InFile;
+        EXPECT_EQ(EditOf(Field(field.constData()))->text(), c.Text) << c.Key << "=" << c.InFile;
         Button("Button1")->click();
-        EXPECT_EQ(TSettingsFile(Path).ReadInt64(c.section, c.key, -1), c.shown)
-            << c.key << "=" << c.inFile;
+        EXPECT_EQ(TSettingsFile(Path).ReadInt64(c.Section, c.Key, -1), c.Shown)
+            << c.Key << "=" << c.InFile;
     }
 }
 

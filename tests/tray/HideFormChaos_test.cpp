@@ -70,25 +70,25 @@ protected:
         if (roll < 6) {
             return {Random.bounded(2) ? TSimFault::Oversized : TSimFault::OversizedChunked, 0, 0};
         }
-        static constexpr TSimFault::TKind Common[] = {
+        static constexpr TSimFault::TKind common[] = {
             TSimFault::Reset,     TSimFault::ErrorStatus, TSimFault::Redirect, TSimFault::Truncated,
             TSimFault::EmptyBody, TSimFault::NonUtf8,     TSimFault::Delay,
         };
-        const TSimFault::TKind kind = Common[Random.bounded(int(std::size(Common)))];
+        const TSimFault::TKind kind = common[Random.bounded(int(std::size(common)))];
         return {kind, int(Random.bounded(5, 60)), Random.bounded(2) ? 500 : 503};
     }
 
     QAction* ModeItem() {
-        static const char* const Names[] = {"pop_ModeHighSpeed", "pop_ModeHighSpeedPlus",
+        static const char* const names[] = {"pop_ModeHighSpeed", "pop_ModeHighSpeedPlus",
                                             "pop_ModeNoLimit"};
-        return Control<QAction>(&Form(), Names[Random.bounded(3)]);
+        return Control<QAction>(&Form(), names[Random.bounded(3)]);
     }
 
     QStringList RandomWords() {
-        static const char* const Modes[] = {"HS", "HSP", "NL", "hs", "XX", ""};
+        static const char* const modes[] = {"HS", "HSP", "NL", "hs", "XX", ""};
         QStringList words;
         if (Random.bounded(2)) {
-            words.append(QStringLiteral("/M=") + QLatin1String(Modes[Random.bounded(6)]));
+            words.append(QStringLiteral("/M=") + QLatin1String(modes[Random.bounded(6)]));
         }
         if (words.isEmpty() || Random.bounded(2)) {
             words.append(QStringLiteral("/T=") + TrafficFile);

@@ -66,10 +66,10 @@ TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
         r.BatteryPercent = 25;
     });
     struct Case {
-        const char* key;
-        const char* value;
-        quint32 interval;
-        bool fires;
+        const char* Key;
+        const char* Value;
+        quint32 Interval;
+        bool Fires;
     };
     const Case cases[] = {{"UpdateSec", "5", 5000, true},
                           {"UpdateSec", "0", 0, false},
@@ -77,11 +77,11 @@ TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
                           {"UpdateSec", "abc", 10000, true},
                           {"UpdateSec", "-1", 4294966296u, false}};
     for (const Case& c : cases) {
-        Ini(c.key, c.value);
+        Ini(c.Key, c.Value);
         Poll();
-        EXPECT_EQ(StateCheckTimer(Form())->Interval(), c.interval) << c.value;
-        EXPECT_TRUE(StateCheckTimer(Form())->Enabled()) << c.value;
-        EXPECT_EQ(StateCheckTimer(Form())->WillFire(), c.fires) << c.value;
+        EXPECT_EQ(StateCheckTimer(Form())->Interval(), c.Interval) << c.Value;
+        EXPECT_TRUE(StateCheckTimer(Form())->Enabled()) << c.Value;
+        EXPECT_EQ(StateCheckTimer(Form())->WillFire(), c.Fires) << c.Value;
     }
     EXPECT_EQ(ShownImage(Form()), Expected(4, 5, 25, 2));
     Ini("SignalVisible", "0");
@@ -104,10 +104,10 @@ TEST_F(HideFormTest, NoAnswerDrawsTheNoDataState) {
 
 TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
     struct Case {
-        const char* limit;
-        int mode;
-        bool plusEnabled;
-        int checked;  // -1: none
+        const char* Limit;
+        int Mode;
+        bool PlusEnabled;
+        int Checked;  // -1: none
     };
     // Mode -1: the router answers a mode that is no number.
     const Case cases[] = {{"0", 0, true, 0},   {"0", 1, true, 1},   {"0", 2, true, 2},
@@ -118,10 +118,10 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
                         Item(form, "pop_ModeNoLimit")};
     for (const Case& c : cases) {
         Router([&](TSimRouterState& r) {
-            r.LimitEnable = c.limit;
-            r.WimaxMode = qMax(c.mode, 0);
+            r.LimitEnable = c.Limit;
+            r.WimaxMode = qMax(c.Mode, 0);
             r.Overrides.remove("wimax_mode");
-            if (c.mode < 0) {
+            if (c.Mode < 0) {
                 r.Overrides.insert("wimax_mode", QString("unknown"));
             }
         });
@@ -133,10 +133,10 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
         }
         ASSERT_TRUE(updated.wait(10000));
         EXPECT_TRUE(items[0]->isEnabled());
-        EXPECT_EQ(items[1]->isEnabled(), c.plusEnabled) << c.limit;
+        EXPECT_EQ(items[1]->isEnabled(), c.PlusEnabled) << c.Limit;
         EXPECT_TRUE(items[2]->isEnabled());
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(items[i]->isChecked(), i == c.checked) << c.limit << " " << c.mode;
+            EXPECT_EQ(items[i]->isChecked(), i == c.Checked) << c.Limit << " " << c.Mode;
         }
     }
     // Unknown mode and no answer: no marks, and the LTE item stays greyed.
@@ -160,14 +160,14 @@ TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
     THideForm& form = Form();
     Poll();
     struct Case {
-        const char* item;
-        int mode;
-        quint32 followUp;
+        const char* Item;
+        int Mode;
+        quint32 FollowUp;
     };
     for (const Case& c :
          {Case{"pop_ModeNoLimit", 2, 15000u}, Case{"pop_ModeHighSpeed", 0, 5000u}}) {
         FSim.ClearLog();
-        Item(form, c.item)->trigger();
+        Item(form, c.Item)->trigger();
         EXPECT_EQ(TrayIcon(form)->toolTip(), "データ取得失敗");
         EXPECT_EQ(form.LastCurrentMode(), -2);
         EXPECT_EQ(ShownImage(form), Expected(1, -1, -1, -2));
@@ -175,11 +175,11 @@ TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
         // A click while the switch is under way does nothing.
         form.TrayIcon1Click();
         ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
-        EXPECT_EQ(StateCheckTimer(form)->Interval(), c.followUp);
-        EXPECT_FALSE(Paths().contains("api/monitoring/status")) << c.item;
+        EXPECT_EQ(StateCheckTimer(form)->Interval(), c.FollowUp);
+        EXPECT_FALSE(Paths().contains("api/monitoring/status")) << c.Item;
         int mode = -1;
         FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
-        EXPECT_EQ(mode, c.mode) << c.item;
+        EXPECT_EQ(mode, c.Mode) << c.Item;
     }
 }
 

@@ -4,8 +4,8 @@
 
 TEST(PollRules, BarCountAndBatteryFollowSettingsOnlyWhenAnswered) {
     struct Case {
-        bool signalVisible, battVisible, answered;
-        int net, wantBars, wantBatt;
+        bool SignalVisible, BattVisible, Answered;
+        int Net, WantBars, WantBatt;
     };
     const Case cases[] = {
         {true, true, true, 0, 4, 70},    {true, true, true, 1, 4, 70},
@@ -15,12 +15,12 @@ TEST(PollRules, BarCountAndBatteryFollowSettingsOnlyWhenAnswered) {
     };
     for (const Case& c : cases) {
         TStdStatus s;
-        s.Answered = c.answered;
-        s.CurrentNet = c.net;
+        s.Answered = c.Answered;
+        s.CurrentNet = c.Net;
         s.Signal = 3;
-        s.BattLevel = c.answered ? 70 : -1;
-        const TPollDrawing d = PollDrawing({c.signalVisible, c.battVisible, 10}, s);
-        EXPECT_EQ(d.BarCount, c.wantBars) << c.net << c.signalVisible;
-        EXPECT_EQ(d.BattLevel, c.wantBatt) << c.net << c.battVisible;
+        s.BattLevel = c.Answered ? 70 : -1;
+        const TPollDrawing d = PollDrawing({c.SignalVisible, c.BattVisible, 10}, s);
+        EXPECT_EQ(d.BarCount, c.WantBars) << c.Net << c.SignalVisible;
+        EXPECT_EQ(d.BattLevel, c.WantBatt) << c.Net << c.BattVisible;
     }
 }

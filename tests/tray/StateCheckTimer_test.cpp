@@ -14,13 +14,13 @@ QCoreApplication app(argc, argv);
 
 TEST(StateCheckTimer, IntervalIsUnsigned32BitProduct) {
     struct Case {
-        qint32 seconds;
-        quint32 ms;
+        qint32 Seconds;
+        quint32 Ms;
     };
     const Case cases[] = {{10, 10000},       {0, 0},          {30, 30000},
                           {-1, 4294966296u}, {3600, 3600000}, {4294968, 704}};
     for (const Case& c : cases) {
-        EXPECT_EQ(TStateCheckTimer::IntervalFromSeconds(c.seconds), c.ms) << c.seconds;
+        EXPECT_EQ(TStateCheckTimer::IntervalFromSeconds(c.Seconds), c.Ms) << c.Seconds;
     }
 }
 

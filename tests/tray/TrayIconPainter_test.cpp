@@ -67,7 +67,7 @@ void Fill(QImage& AImage, int ALeft, int ARight, int ATop, int ABottom, QColor A
 }
 
 struct TBarBox {
-    int left, right, top;  // every bar ends on row 14
+    int Left, Right, Top;  // every bar ends on row 14
 };
 const std::vector<TBarBox> FourBarBoxes = {{0, 2, 9}, {4, 6, 7}, {8, 10, 3}, {12, 14, 0}};
 const std::vector<TBarBox> FiveBarBoxes = {
@@ -78,7 +78,7 @@ QImage ExpectedBars(const std::vector<TBarBox>& ABoxes, int ASignal, QColor AMod
     QImage image = Blank();
     for (size_t i = 0; i < ABoxes.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
-        Fill(image, ABoxes[i].left, ABoxes[i].right, ABoxes[i].top, 14,
+        Fill(image, ABoxes[i].Left, ABoxes[i].Right, ABoxes[i].Top, 14,
              ASignal >= number ? AModeColor : Grey);
     }
     return image;
@@ -118,9 +118,9 @@ TEST(TrayIconPainter, ModeColours) {
 // Without cross (ASignal != -1) and gauge (ABattLevel < 0) the picture is the scale alone.
 TEST(TrayIconPainter, BarScalesForEveryLevel) {
     struct Case {
-        int barCount;
-        int net;
-        const std::vector<TBarBox>* boxes;
+        int BarCount;
+        int Net;
+        const std::vector<TBarBox>* Boxes;
     };
     const Case cases[] = {
         {4, 0, &FourBarBoxes},
@@ -138,9 +138,9 @@ TEST(TrayIconPainter, BarScalesForEveryLevel) {
     for (const Case& c : cases) {
         for (int signal : {-2, 0, 1, 2, 3, 4, 5, 6}) {
             SCOPED_TRACE(testing::Message()
-                         << "bars " << c.barCount << " net " << c.net << " signal " << signal);
-            ExpectSamePicture(DrawTrayImage(signal, c.barCount, -1, c.net),
-                              ExpectedBars(*c.boxes, signal, TrayModeColor(c.net)));
+                         << "bars " << c.BarCount << " net " << c.Net << " signal " << signal);
+            ExpectSamePicture(DrawTrayImage(signal, c.BarCount, -1, c.Net),
+                              ExpectedBars(*c.Boxes, signal, TrayModeColor(c.Net)));
         }
     }
 }
@@ -160,21 +160,21 @@ TEST(TrayIconPainter, WholePictureWithBarsAndGauge) {
 
 TEST(TrayIconPainter, GaugeWidthsAndColours) {
     struct Case {
-        int level;
-        int width;
+        int Level;
+        int Width;
     };
     const Case cases[] = {{0, 0},  {1, 0},   {3, 0},   {4, 1},    {10, 2},   {25, 4},
                           {50, 8}, {96, 15}, {97, 16}, {100, 16}, {250, 16}, {INT_MAX, 16}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.level);
-        EXPECT_EQ(TrayBattLevelWidth(c.level), c.width);
+        SCOPED_TRACE(c.Level);
+        EXPECT_EQ(TrayBattLevelWidth(c.Level), c.Width);
         // Nothing else on the picture: letters of no network, no cross.
         QImage expected = Blank();
         Fill(expected, 0, 14, 14, 15, GaugeBack);
-        if (c.width > 0) {
-            Fill(expected, 0, c.width - 1, 14, 15, TrayBattLevelColor(c.level));
+        if (c.Width > 0) {
+            Fill(expected, 0, c.Width - 1, 14, 15, TrayBattLevelColor(c.Level));
         }
-        ExpectSamePicture(DrawTrayImage(0, 0, c.level, 7), expected);
+        ExpectSamePicture(DrawTrayImage(0, 0, c.Level, 7), expected);
     }
 }
 
@@ -208,15 +208,15 @@ TEST(TrayIconPainter, NoGaugeLeavesBottomRowTransparent) {
 
 TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
     struct Case {
-        int net;
-        const char* text;
+        int Net;
+        const char* Text;
     };
     const Case cases[] = {{0, "2+"}, {1, "au"}, {2, "wx"}, {-2, "--"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        const QString text = QString::fromLatin1(c.text);
-        const QImage image = DrawTrayImage(0, 0, -1, c.net);
-        ExpectSamePicture(image, ExpectedText(text, TrayModeColor(c.net)));
+        SCOPED_TRACE(c.Text);
+        const QString text = QString::fromLatin1(c.Text);
+        const QImage image = DrawTrayImage(0, 0, -1, c.Net);
+        ExpectSamePicture(image, ExpectedText(text, TrayModeColor(c.Net)));
 
         // Legible, in the mode colour, and whole: the font keeps the glyphs off the picture's
         // far edges instead of letting them be cut off there.
@@ -228,7 +228,7 @@ TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
         bool inModeColour = false;
         for (int y = 0; y < TrayIconSize; ++y) {
             for (int x = 0; x < TrayIconSize; ++x) {
-                inModeColour = inModeColour || At(image, x, y) == TrayModeColor(c.net);
+                inModeColour = inModeColour || At(image, x, y) == TrayModeColor(c.Net);
             }
         }
         EXPECT_TRUE(inModeColour);
@@ -253,15 +253,15 @@ TEST(TrayIconPainter, NoLettersForOtherCodes) {
 // text is black, so nothing at all shows.
 TEST(TrayIconPainter, NoDataShowsOnlyDashes) {
     struct Case {
-        int signal, barCount, battLevel, net;
+        int Signal, BarCount, BattLevel, Net;
     };
     const Case cases[] = {{1, -1, -1, -2}, {-1, 4, 50, -2}, {3, 5, 100, -2},
                           {-1, 0, 0, -2},  {-1, 4, 50, -3}, {2, 5, 100, INT_MIN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
-                     << c.signal << "," << c.barCount << "," << c.battLevel << "," << c.net);
-        const QImage image = DrawTrayImage(c.signal, c.barCount, c.battLevel, c.net);
-        if (c.net == -2) {
+                     << c.Signal << "," << c.BarCount << "," << c.BattLevel << "," << c.Net);
+        const QImage image = DrawTrayImage(c.Signal, c.BarCount, c.BattLevel, c.Net);
+        if (c.Net == -2) {
             ExpectSamePicture(image, ExpectedText(QStringLiteral("--"), {0, 128, 128}));
             for (int y = 0; y < TrayIconSize; ++y) {
                 for (int x = 0; x < TrayIconSize; ++x) {
@@ -280,14 +280,14 @@ TEST(TrayIconPainter, NoDataShowsOnlyDashes) {
 // from the same picture without the cross, and they run corner to corner of the cross.
 TEST(TrayIconPainter, CrossLiesOverLettersAndBars) {
     struct Case {
-        int barCount, net;
+        int BarCount, Net;
     };
     const Case cases[] = {{0, 1}, {0, 0}, {0, 2}, {0, -1}, {4, 0}, {5, 2}, {4, 7}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "bars " << c.barCount << " net " << c.net);
+        SCOPED_TRACE(testing::Message() << "bars " << c.BarCount << " net " << c.Net);
         // Signal 0 lights no bar either, so the two pictures differ only by the cross.
-        const QImage plain = DrawTrayImage(0, c.barCount, -1, c.net);
-        const QImage crossed = DrawTrayImage(-1, c.barCount, -1, c.net);
+        const QImage plain = DrawTrayImage(0, c.BarCount, -1, c.Net);
+        const QImage crossed = DrawTrayImage(-1, c.BarCount, -1, c.Net);
         QImage cross = Blank();
         for (int y = 0; y < TrayIconSize; ++y) {
             for (int x = 0; x < TrayIconSize; ++x) {
@@ -324,9 +324,9 @@ TEST(TrayIconPainter, CrossAndGaugeTogether) {
 
 TEST(TrayIconPainter, OnlyExactTransparentColourBecomesTransparent) {
     struct Case {
-        QColor pixel;
-        QColor trans;
-        bool transparent;
+        QColor Pixel;
+        QColor Trans;
+        bool Transparent;
     };
     const Case cases[] = {
         {Black, Black, true},         {{1, 0, 0}, Black, false}, {{0, 1, 0}, Black, false},
@@ -334,16 +334,16 @@ TEST(TrayIconPainter, OnlyExactTransparentColourBecomesTransparent) {
         {GaugeBack, GaugeBack, true}, {Black, GaugeBack, false}, {{255, 255, 255}, Black, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.pixel.name().toStdString() << " against "
-                                        << c.trans.name().toStdString());
+        SCOPED_TRACE(testing::Message() << c.Pixel.name().toStdString() << " against "
+                                        << c.Trans.name().toStdString());
         QImage bitmap = Blank();
-        bitmap.fill(c.pixel);
-        const QImage masked = TransparentImage(bitmap, c.trans);
+        bitmap.fill(c.Pixel);
+        const QImage masked = TransparentImage(bitmap, c.Trans);
         for (const QPoint p : {QPoint(0, 0), QPoint(15, 15), QPoint(7, 3)}) {
             const QRgb pixel = masked.pixel(p);
-            EXPECT_EQ(qAlpha(pixel), c.transparent ? 0 : 255);
-            if (!c.transparent) {
-                EXPECT_EQ(QColor(pixel), c.pixel);
+            EXPECT_EQ(qAlpha(pixel), c.Transparent ? 0 : 255);
+            if (!c.Transparent) {
+                EXPECT_EQ(QColor(pixel), c.Pixel);
             }
         }
     }

@@ -20,9 +20,9 @@ std::optional<QString> Text(const char* AUtf8) {
 
 TEST(TrayIconState, HintPerNetwork) {
     struct Case {
-        int net;
-        int bandWidth;
-        const char* hint;  // nullptr: the present hint stays
+        int Net;
+        int BandWidth;
+        const char* Hint;  // nullptr: the present hint stays
     };
     const Case cases[] = {
         {0, 0, "WiMAX2+"},
@@ -42,7 +42,7 @@ TEST(TrayIconState, HintPerNetwork) {
         {INT_MIN, 10000, nullptr},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TrayHintFor(c.net, c.bandWidth), Text(c.hint)) << c.net << " " << c.bandWidth;
+        EXPECT_EQ(TrayHintFor(c.Net, c.BandWidth), Text(c.Hint)) << c.Net << " " << c.BandWidth;
     }
 }
 
@@ -57,15 +57,15 @@ TEST(TrayIconState, TheTotalsLineFollowsTheNetworkWithinTheHintsLength) {
 
 TEST(TrayIconState, BalloonOnlyBetweenDifferentConnectedNetworks) {
     struct Case {
-        int last, net;
-        bool shown;
+        int Last, Net;
+        bool Shown;
     };
     const Case cases[] = {{0, 1, true},   {1, 2, true},   {2, 0, true},   {0, 7, true},
                           {0, 0, false},  {2, 2, false},  {-3, 0, false}, {-2, 1, false},
                           {-1, 2, false}, {1, -1, false}, {1, -2, false}, {-1, -2, false}};
     for (const Case& c : cases) {
-        const std::optional<QString> text = TrayBalloonText(c.last, c.net, QStringLiteral("LTE"));
-        EXPECT_EQ(text.has_value(), c.shown) << c.last << " -> " << c.net;
+        const std::optional<QString> text = TrayBalloonText(c.Last, c.Net, QStringLiteral("LTE"));
+        EXPECT_EQ(text.has_value(), c.Shown) << c.Last << " -> " << c.Net;
         if (text) {
             EXPECT_EQ(*text, QStringLiteral("LTE へ接続しました"));
         }
@@ -75,14 +75,14 @@ TEST(TrayIconState, BalloonOnlyBetweenDifferentConnectedNetworks) {
 // Runs of redraws as polls and mode switches produce them, from a freshly created window.
 TEST(TrayIconState, UpdateSequences) {
     struct Step {
-        int net;
-        int bandWidth;
-        const char* hint;
-        const char* balloon;  // nullptr: no balloon
+        int Net;
+        int BandWidth;
+        const char* Hint;
+        const char* Balloon;  // nullptr: no balloon
     };
     struct Case {
-        const char* name;
-        std::vector<Step> steps;
+        const char* Name;
+        std::vector<Step> Steps;
     };
     const Case cases[] = {
         {"LTE to WiMAX with a bandwidth",
@@ -106,16 +106,16 @@ TEST(TrayIconState, UpdateSequences) {
           {0, 0, "WiMAX2+", nullptr}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.Name);
         int lastMode = NoModeYet;
         QString hint;
-        for (const Step& step : c.steps) {
-            SCOPED_TRACE(step.net);
+        for (const Step& step : c.Steps) {
+            SCOPED_TRACE(step.Net);
             const TTrayIconUpdate update =
-                ComputeTrayIconUpdate(1, 4, 50, step.net, step.bandWidth, lastMode, hint);
-            EXPECT_EQ(lastMode, step.net);
-            EXPECT_EQ(update.Hint, QString::fromUtf8(step.hint));
-            EXPECT_EQ(update.BalloonText, Text(step.balloon));
+                ComputeTrayIconUpdate(1, 4, 50, step.Net, step.BandWidth, lastMode, hint);
+            EXPECT_EQ(lastMode, step.Net);
+            EXPECT_EQ(update.Hint, QString::fromUtf8(step.Hint));
+            EXPECT_EQ(update.BalloonText, Text(step.Balloon));
             hint = update.Hint;
         }
     }
@@ -124,14 +124,14 @@ TEST(TrayIconState, UpdateSequences) {
 
 TEST(TrayIconState, UpdateCarriesThePicture) {
     struct Case {
-        int signal, barCount, battLevel, net;
+        int Signal, BarCount, BattLevel, Net;
     };
     const Case cases[] = {{3, 4, 50, 0}, {1, -1, -1, -2}, {-1, 0, 10, 1}, {2, 5, -1, 7}};
     for (const Case& c : cases) {
         int lastMode = NoModeYet;
         const TTrayIconUpdate update =
-            ComputeTrayIconUpdate(c.signal, c.barCount, c.battLevel, c.net, 0, lastMode, QString());
-        EXPECT_EQ(update.Image, DrawTrayImage(c.signal, c.barCount, c.battLevel, c.net)) << c.net;
+            ComputeTrayIconUpdate(c.Signal, c.BarCount, c.BattLevel, c.Net, 0, lastMode, QString());
+        EXPECT_EQ(update.Image, DrawTrayImage(c.Signal, c.BarCount, c.BattLevel, c.Net)) << c.Net;
     }
 }
 

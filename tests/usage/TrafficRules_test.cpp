@@ -39,9 +39,9 @@ QByteArray FileBytes(const QString& APath) {
 
 TEST(TrafficRules, ABaselineOfTodayIsUsedAndAnyOtherIsReplaced) {
     struct Case {
-        const char* name;
-        QDateTime baselineTime;
-        bool newBaseline;
+        const char* Name;
+        QDateTime BaselineTime;
+        bool NewBaseline;
     };
     const Case cases[] = {
         {"none yet", QDateTime(), true},
@@ -51,13 +51,13 @@ TEST(TrafficRules, ABaselineOfTodayIsUsedAndAnyOtherIsReplaced) {
         {"today, later than now", QDateTime(QDate(2015, 6, 12), QTime(23, 0)), false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TTrafficRecord start{c.baselineTime, Counters(100), ResetJune1.date()};
+        SCOPED_TRACE(c.Name);
+        const TTrafficRecord start{c.BaselineTime, Counters(100), ResetJune1.date()};
         const TTrafficRead read{Counters(1000), ResetJune1, true};
         const TTrafficStep step = DecideTrafficStep(start, {}, read, Now);
-        EXPECT_EQ(step.NewBaseline, c.newBaseline);
-        EXPECT_EQ(step.BaselineChanged, c.newBaseline);
-        if (c.newBaseline) {
+        EXPECT_EQ(step.NewBaseline, c.NewBaseline);
+        EXPECT_EQ(step.BaselineChanged, c.NewBaseline);
+        if (c.NewBaseline) {
             EXPECT_EQ(step.Baseline.Time, Now);
             EXPECT_EQ(Six(step.Baseline.Counters), Six(read.Counters));
             EXPECT_EQ(step.Baseline.Reset, ResetJune1.date());
@@ -74,11 +74,11 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
     const TTrafficRecord last{lastTime, Counters(500), ResetJune1.date()};
     const QDateTime resetToday(QDate(2015, 6, 12), QTime(9, 1));
     struct Case {
-        const char* name;
-        TTrafficRecord last;
-        TTrafficRead read;
-        std::array<qint64, 6> today;
-        bool changed;
+        const char* Name;
+        TTrafficRecord Last;
+        TTrafficRead Read;
+        std::array<qint64, 6> Today;
+        bool Changed;
     };
     const Case cases[] = {
         {"counting on", last, {Counters(600), ResetJune1, true}, Each(500), false},
@@ -99,13 +99,13 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
          Six(Counters(10)), true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TTrafficStep step = DecideTrafficStep(start, c.last, c.read, Now);
+        SCOPED_TRACE(c.Name);
+        const TTrafficStep step = DecideTrafficStep(start, c.Last, c.Read, Now);
         EXPECT_FALSE(step.NewBaseline);
-        EXPECT_EQ(Six(step.Today), c.today);
-        EXPECT_EQ(step.BaselineChanged, c.changed);
+        EXPECT_EQ(Six(step.Today), c.Today);
+        EXPECT_EQ(step.BaselineChanged, c.Changed);
         EXPECT_EQ(step.Baseline.Time, baseTime);
-        EXPECT_EQ(step.Baseline.Reset, c.read.ResetDate.date());
+        EXPECT_EQ(step.Baseline.Reset, c.Read.ResetDate.date());
     }
 }
 
@@ -179,9 +179,9 @@ TEST(TrafficRules, SumsAndDifferencesStopAtThe64BitLimits) {
 TEST(TrafficRules, CellTextFollowsTheBox) {
     const QString sep = QLocale::system().groupSeparator();
     struct Case {
-        qint64 bytes;
-        bool units;
-        QString text;
+        qint64 Bytes;
+        bool Units;
+        QString Text;
     };
     const Case cases[] = {
         {0, true, "0 B"},
@@ -196,7 +196,7 @@ TEST(TrafficRules, CellTextFollowsTheBox) {
                          sep + "807 B"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(TrafficCellText(c.bytes, c.units), c.text) << c.bytes << " " << c.units;
+        EXPECT_EQ(TrafficCellText(c.Bytes, c.Units), c.Text) << c.Bytes << " " << c.Units;
     }
 }
 
@@ -221,9 +221,9 @@ TEST(TrafficRules, CopyTextIsTabSeparatedRowsEndedByCrLf) {
 TEST(TrafficRules, TheClockTickUpdatesAtMidnightOrOnAMissedOne) {
     const QDate day(2015, 6, 12);
     struct Case {
-        QTime time;
-        QDate lastTick;
-        bool updates;
+        QTime Time;
+        QDate LastTick;
+        bool Updates;
     };
     const Case cases[] = {
         {QTime(0, 0, 0), QDate(), true},        {QTime(0, 0, 59, 999), day, true},
@@ -232,8 +232,8 @@ TEST(TrafficRules, TheClockTickUpdatesAtMidnightOrOnAMissedOne) {
         {QTime(0, 1), day.addDays(-1), true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(DayChangeUpdates(QDateTime(day, c.time), c.lastTick), c.updates)
-            << c.time.toString().toStdString();
+        EXPECT_EQ(DayChangeUpdates(QDateTime(day, c.Time), c.LastTick), c.Updates)
+            << c.Time.toString().toStdString();
     }
     EXPECT_EQ(DayChangeIntervalMs(QTime(12, 0, 0)), 60200);
     EXPECT_EQ(DayChangeIntervalMs(QTime(12, 0, 59, 900)), 300);

@@ -139,7 +139,7 @@ bool ShellExec(const QString& AFile, const QString& AParams, bool AInThread) {
     return QDesktopServices::openUrl(UrlToOpen(AFile));
 }
 
-TShellExecuteThread::TShellExecuteThread(QObject* parent) : QThread(parent) {
+TShellExecuteThread::TShellExecuteThread(QObject* AParent) : QThread(AParent) {
     connect(this, &QThread::finished, this, &QObject::deleteLater);
 }
 

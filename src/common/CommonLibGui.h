@@ -35,7 +35,7 @@ class TShellExecuteThread : public QThread {
     Q_PROPERTY(QString Parameter READ Parameter WRITE SetParameter)
 
 public:
-    explicit TShellExecuteThread(QObject* parent = nullptr);
+    explicit TShellExecuteThread(QObject* AParent = nullptr);
 
     QString FileName() const { return FExecFile; }
     void SetFileName(const QString& AValue) { FExecFile = AValue; }

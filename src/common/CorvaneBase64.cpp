@@ -6,7 +6,7 @@
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr qint64 kChunkGroups = 4096;
+constexpr qint64 ChunkGroups = 4096;
 
 // Collects encoded text and writes it out in large pieces; remembers a failed write so that
 // encoding stops there and the count says what really reached the output.
@@ -56,8 +56,8 @@ qint64 Base64EncodeStream(QIODevice& AInput, QIODevice& AOutput, bool AOneBytePe
     bool more = true;
     while (more) {
         // A short read means the input is used up: the last group may then be partial.
-        const QByteArray chunk = AInput.read(3 * kChunkGroups);
-        more = chunk.size() == 3 * kChunkGroups;
+        const QByteArray chunk = AInput.read(3 * ChunkGroups);
+        more = chunk.size() == 3 * ChunkGroups;
         for (qsizetype at = 0; at < chunk.size(); at += 3) {
             const qsizetype n = qMin<qsizetype>(3, chunk.size() - at);
             const auto b0 = static_cast<quint8>(chunk[at]);

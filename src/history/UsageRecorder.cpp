@@ -14,8 +14,8 @@ constexpr qint64 EndReadAfterSecs = 60;
 }  // namespace
 
 TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
-                               const QString& AIniFileName, TClock AClock, QObject* parent)
-    : QObject(parent),
+                               const QString& AIniFileName, TClock AClock, QObject* AParent)
+    : QObject(AParent),
       FHWD15(&AHWD15),
       FHistory(&AHistory),
       FIniFileName(AIniFileName),

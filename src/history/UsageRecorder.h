@@ -23,7 +23,7 @@ public:
     // AHistory and AHWD15 outlive the recorder. AClock gives local now (the wall clock when
     // empty). The first own read comes five minutes after the last booked one.
     TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory, const QString& AIniFileName,
-                   TClock AClock = {}, QObject* parent = nullptr);
+                   TClock AClock = {}, QObject* AParent = nullptr);
 
     TUsageHistory& History() const { return *FHistory; }
     const TQuotaSettings& Quota() const { return FQuota; }

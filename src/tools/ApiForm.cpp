@@ -67,8 +67,8 @@ QLabel* NewLabel(const QString& AText, QWidget* ABuddy, QWidget* AParent) {
 
 }  // namespace
 
-TApiForm::TApiForm(THWD15Worker& AHWD15, const QString& AApiListFileName, QWidget* parent)
-    : QWidget(parent,
+TApiForm::TApiForm(THWD15Worker& AHWD15, const QString& AApiListFileName, QWidget* AParent)
+    : QWidget(AParent,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       HWD15(&AHWD15),

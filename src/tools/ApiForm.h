@@ -25,7 +25,7 @@ class TApiForm : public QWidget {
     Q_OBJECT
 public:
     // AApiListFileName: the API list file (it may be missing).
-    TApiForm(THWD15Worker& AHWD15, const QString& AApiListFileName, QWidget* parent = nullptr);
+    TApiForm(THWD15Worker& AHWD15, const QString& AApiListFileName, QWidget* AParent = nullptr);
     ~TApiForm() override;
 
     // Shows a message box; tests put their own in so that nothing blocks.

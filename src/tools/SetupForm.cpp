@@ -24,8 +24,8 @@
 
 namespace {
 
-QPushButton* NewButton(const QString& ACaption, const char* AName, QWidget* parent) {
-    auto* b = new QPushButton(ACaption, parent);
+QPushButton* NewButton(const QString& ACaption, const char* AName, QWidget* AParent) {
+    auto* b = new QPushButton(ACaption, AParent);
     b->setObjectName(QLatin1String(AName));
     // Enter and Escape press no button of this dialog.
     b->setAutoDefault(false);
@@ -34,8 +34,8 @@ QPushButton* NewButton(const QString& ACaption, const char* AName, QWidget* pare
 }
 
 // Every number field of the dialog takes typing, grouping and focus alike.
-QSpinBox* NewNumberField(const char* AName, int AMin, int AMax, QWidget* parent) {
-    auto* upDown = new QSpinBox(parent);
+QSpinBox* NewNumberField(const char* AName, int AMin, int AMax, QWidget* AParent) {
+    auto* upDown = new QSpinBox(AParent);
     upDown->setObjectName(QLatin1String(AName));
     upDown->setRange(AMin, AMax);
     upDown->setSingleStep(1);
@@ -49,8 +49,8 @@ QSpinBox* NewNumberField(const char* AName, int AMin, int AMax, QWidget* parent)
 
 }  // namespace
 
-TSetupForm::TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+TSetupForm::TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart, QWidget* AParent)
+    : QWidget(AParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       IniFileName(AIniFileName),
       AutoStart(AAutoStart),

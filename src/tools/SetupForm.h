@@ -27,7 +27,7 @@ public:
 
     // AAutoStart: the login entry that "ログイン時に起動(&L)" writes; none when its name is empty.
     explicit TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart = {},
-                        QWidget* parent = nullptr);
+                        QWidget* AParent = nullptr);
 
     const QString IniFileName;
     const TAutoStart AutoStart;

@@ -25,8 +25,8 @@ constexpr int TrayHostStepMs = 500;
 }  // namespace
 
 THideForm::THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams,
-                     TUsageRecorder* ARecorder, QWidget* parent)
-    : QWidget(parent), HWD15(&AHWD15), IniFileName(AIniFileName), Recorder(ARecorder) {
+                     TUsageRecorder* ARecorder, QWidget* AParent)
+    : QWidget(AParent), HWD15(&AHWD15), IniFileName(AIniFileName), Recorder(ARecorder) {
     setWindowTitle(QStringLiteral("Roamlet"));
     FormCreate(AParams);
 }

@@ -29,7 +29,7 @@ public:
     // words (parameters 1..N). ARecorder: the usage history's recorder, which outlives the window
     // (none: no "/H", warnings or totals line).
     THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams = {},
-              TUsageRecorder* ARecorder = nullptr, QWidget* parent = nullptr);
+              TUsageRecorder* ARecorder = nullptr, QWidget* AParent = nullptr);
     ~THideForm() override;
 
     // Every router operation runs on the client's I/O thread.

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-TStateCheckTimer::TStateCheckTimer(QObject* parent) : QObject(parent) {
+TStateCheckTimer::TStateCheckTimer(QObject* AParent) : QObject(AParent) {
     FTimer.setSingleShot(true);
     FTimer.setTimerType(Qt::CoarseTimer);
     // Periodic while enabled, as long as the handler does not switch it off.

@@ -9,7 +9,7 @@
 class TStateCheckTimer : public QObject {
     Q_OBJECT
 public:
-    explicit TStateCheckTimer(QObject* parent = nullptr);
+    explicit TStateCheckTimer(QObject* AParent = nullptr);
 
     // "UpdateSec" × 1000, taken as an unsigned 32-bit count of milliseconds.
     static quint32 IntervalFromSeconds(qint32 ASeconds);

@@ -439,7 +439,7 @@ QString HistoryDayToolTip(const THistoryDay& ADay) {
     return lines.join(u'\n');
 }
 
-THistoryChart::THistoryChart(QWidget* parent) : QWidget(parent) {
+THistoryChart::THistoryChart(QWidget* AParent) : QWidget(AParent) {
     setObjectName(QStringLiteral("HistoryChart"));
     setAttribute(Qt::WA_OpaquePaintEvent);  // the chart fills its whole rectangle
 }

@@ -53,7 +53,7 @@ QString HistoryDayToolTip(const THistoryDay& ADay);
 class THistoryChart : public QWidget {
     Q_OBJECT
 public:
-    explicit THistoryChart(QWidget* parent = nullptr);
+    explicit THistoryChart(QWidget* AParent = nullptr);
 
     void SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota);
 

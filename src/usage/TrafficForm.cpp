@@ -86,8 +86,8 @@ int WidthForTabs(const QTabWidget* ATabs) {
 
 TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
                            TRouterJobKind AFirstReadKind, TClock AClock, TUsageRecorder* ARecorder,
-                           QWidget* parent)
-    : QDialog(parent),
+                           QWidget* AParent)
+    : QDialog(AParent),
       HWD15(&AHWD15),
       IniFileName(AIniFileName),
       Recorder(ARecorder),

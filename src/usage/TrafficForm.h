@@ -35,7 +35,7 @@ public:
     // the window; it books every read and fills the history tab (none: no history).
     TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
                  TRouterJobKind AFirstReadKind = TRouterJobKind::Background, TClock AClock = {},
-                 TUsageRecorder* ARecorder = nullptr, QWidget* parent = nullptr);
+                 TUsageRecorder* ARecorder = nullptr, QWidget* AParent = nullptr);
     ~TTrafficForm() override;
 
     THWD15Worker* const HWD15;

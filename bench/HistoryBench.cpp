@@ -92,7 +92,6 @@ int main(int argc, char** argv) {
     std::printf("year_of_hourly_rows_bytes=%lld (%.2f MB) folder_after_close_bytes=%lld\n",
                 static_cast<long long>(bytes), bytes / 1048576.0,
                 static_cast<long long>(bytesOpen));
-    std::printf("days31_median_ms=%.3f totals_median_ms=%.3f\n", Median(daysMs),
-                Median(totalsMs));
+    std::printf("days31_median_ms=%.3f totals_median_ms=%.3f\n", Median(daysMs), Median(totalsMs));
     return 0;
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <fstream>
+#include <sys/resource.h>
 
 // Process figures read the same way for the program and its floor.
 inline long PeakRssKiB() {

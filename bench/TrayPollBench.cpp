@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
+#include "RssProbe.h"
 #include "app/RoamletApp.h"
 #include "router/CurlHttp.h"
 #include "router/HWD15Worker.h"
 #include "tray/HideForm.h"
-#include "RssProbe.h"
 
 int main(int argc, char** argv) {
     THttpClient::GlobalInit();

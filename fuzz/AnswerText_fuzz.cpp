@@ -1,7 +1,8 @@
 // Answers in any character set read as well-formed text.
 // Input: the Content-Type, a line feed, the body.
-#include "fuzz/FuzzSupport.h"
 #include "router/AnswerText.h"
+
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::vector<QByteArray> F = SplitFields(Data, Size, 2);

@@ -1,7 +1,8 @@
 // The API list file as the console reads it: decoded lines never hold a line break or a lone
 // surrogate, and the tree built from them stays a tree whose paths end in their nodes' texts.
-#include "fuzz/FuzzSupport.h"
 #include "tools/ApiList.h"
+
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const QByteArray Bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
@@ -13,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         FUZZ_CHECK(!Line.contains(u'\n') && !Line.contains(u'\r'));
         FUZZ_CHECK(IsValidUtf16(Line));
         const QString Trimmed = TrimControl(Line);
-        FUZZ_CHECK(Trimmed.isEmpty() || (Trimmed.front().unicode() > 32 && Trimmed.back().unicode() > 32));
+        FUZZ_CHECK(Trimmed.isEmpty() ||
+                   (Trimmed.front().unicode() > 32 && Trimmed.back().unicode() > 32));
         const int Before = Tree.Count();
         if (Tree.AddApi(Line) == TApiTree::TAddResult::Added) {
             Segments += int(SplitApiPath(Trimmed).size());
@@ -27,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const std::vector<int>& Siblings =
             Node.Parent == TApiTree::NoNode ? Tree.TopLevel() : Tree.Node(Node.Parent).Children;
         FUZZ_CHECK(Node.Parent < N);
-        FUZZ_CHECK(Node.Row >= 0 && size_t(Node.Row) < Siblings.size() && Siblings[size_t(Node.Row)] == N);
+        FUZZ_CHECK(Node.Row >= 0 && size_t(Node.Row) < Siblings.size() &&
+                   Siblings[size_t(Node.Row)] == N);
         FUZZ_CHECK(Tree.PathOf(N).endsWith(Node.Text));
     }
     return 0;

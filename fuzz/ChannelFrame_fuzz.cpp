@@ -1,10 +1,11 @@
 // A hand-over message decoded and encoded again is the same message; lines encoded and decoded
 // again are the same lines.
 // Input: a message's text (no length header: the length is not the text's to get wrong).
-#include "fuzz/FuzzSupport.h"
 #include "shell/ChannelFrame.h"
 
 #include <QtEndian>
+
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const QByteArray Payload(reinterpret_cast<const char*>(Data), qsizetype(Size));

@@ -1,8 +1,9 @@
 // The router's clear date reads as a date-time, or as the zero date-time with ok false; a date
 // that reads is read again the same from its own writing.
 // Input: the text (UTF-8).
-#include "fuzz/FuzzSupport.h"
 #include "router/ClearTime.h"
+
+#include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data), qsizetype(Size));

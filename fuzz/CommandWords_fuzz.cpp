@@ -1,9 +1,10 @@
 // Command words as a later start hands them over: the plan is read from the lines themselves,
 // and making the traffic and history file names absolute changes nothing else.
 // Input: the working folder, a line feed, the lines.
+#include "shell/CommandWords.h"
+
 #include "fuzz/FuzzSupport.h"
 #include "shell/ChannelFrame.h"
-#include "shell/CommandWords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::vector<QByteArray> F = SplitFields(Data, Size, 2);

@@ -1,10 +1,11 @@
 // Whole numbers read as an independent, wider reading of the same rules says.
 // Input: the text (UTF-8).
 #include "common/IntText.h"
-#include "fuzz/FuzzSupport.h"
 
 #include <limits>
 #include <optional>
+
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -3,11 +3,12 @@
 // Input: the section, a line feed, the key, a line feed, the value, a line feed, the old file.
 // The names and value are UTF-16 code units when the section starts with "\x01" (then raw,
 // lone surrogates and all), UTF-8 otherwise.
-#include "fuzz/FuzzSupport.h"
 #include "shell/SettingsFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the normal build and its package, then the GUI-free tests under
-# ASan + UBSan.
+# Checks the formatting, builds and runs every test: the normal build and its package, then the
+# GUI-free tests (the window folders' rules included) under ASan + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+scripts/format.sh --check
 
 jobs=$(nproc 2>/dev/null || echo 2)
 export QT_QPA_PLATFORM=offscreen

@@ -1,12 +1,12 @@
 #include "sim/RouterSim.h"
 
-#include "sim/SimCore.h"
-#include "sim/SimServer.h"
-
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QStringList>
 #include <QThread>
+
+#include "sim/SimCore.h"
+#include "sim/SimServer.h"
 
 TRouterSim::TRouterSim() : FCore(std::make_unique<TSimCore>()) {}
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "sim/SimTypes.h"
-
 #include <QString>
 
 #include <memory>
+
+#include "sim/SimTypes.h"
 
 class QThread;
 class TSimCore;

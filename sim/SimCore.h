@@ -1,11 +1,11 @@
 #pragma once
 
-#include "sim/SimTypes.h"
-
 #include <QElapsedTimer>
 
 #include <condition_variable>
 #include <mutex>
+
+#include "sim/SimTypes.h"
 
 // The simulated router's behaviour and records, shared between the server thread and the
 // threads of its users; every member takes the lock.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "sim/SimStatus.h"
-
 #include <QtGlobal>
+
+#include "sim/SimStatus.h"
 
 // One step (a second, say) of the demo router: the battery drains and recharges, the signal
 // wanders, the counters of the network in use grow, and the network now and then drops or

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "sim/SimCore.h"
-
 #include <QObject>
 #include <QTcpServer>
+
+#include "sim/SimCore.h"
 
 class QTcpSocket;
 

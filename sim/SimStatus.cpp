@@ -1,9 +1,9 @@
 #include "sim/SimStatus.h"
 
-#include "common/IntText.h"
-
 #include <utility>
 #include <vector>
+
+#include "common/IntText.h"
 
 namespace {
 

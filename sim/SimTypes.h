@@ -1,7 +1,5 @@
 #pragma once
 
-#include "sim/SimStatus.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -9,6 +7,8 @@
 #include <QString>
 
 #include <functional>
+
+#include "sim/SimStatus.h"
 
 using TSimHeaders = QList<QPair<QByteArray, QByteArray>>;
 

@@ -1,6 +1,6 @@
-#include "sim/SimTypes.h"
-
 #include <QRandomGenerator>
+
+#include "sim/SimTypes.h"
 
 namespace {
 

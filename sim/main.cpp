@@ -1,13 +1,13 @@
 // roamlet-routersim: the simulated router on 127.0.0.1, for trying the program without one.
-#include "sim/RouterSim.h"
-#include "sim/SimDemo.h"
-
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QTimer>
 
 #include <cstdio>
+
+#include "sim/RouterSim.h"
+#include "sim/SimDemo.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

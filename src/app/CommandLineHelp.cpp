@@ -4,7 +4,8 @@
 
 namespace {
 
-const char16_t* const Help = uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/H=ファイル] [/X] [/C]
+const char16_t* const Help =
+    uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/H=ファイル] [/X] [/C]
 Usage:  roamlet [/M=HS | /M=HSP | /M=NL] [/T=FILE] [/H=FILE] [/X] [/C]
 
 HWD15 モバイルルータをタスクトレイから見守り、通信モードを切り替えます。

@@ -49,8 +49,7 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
       FHistory(std::make_unique<TUsageHistory>(ASetup.HistoryFileName)),
       FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)) {
-    FHideForm =
-        std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
+    FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
 
     FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName, ASetup.AutoStart);
@@ -64,8 +63,7 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     FTrafficForm = std::make_unique<TTrafficForm>(
         *FHWD15, ASetup.IniFileName,
         FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background,
-        TTrafficForm::TClock(),
-        FRecorder.get());
+        TTrafficForm::TClock(), FRecorder.get());
     ShowOnRequest(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get());
 
     FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "tools/AutoStart.h"
-
 #include <memory>
+
+#include "tools/AutoStart.h"
 
 class QApplication;
 class THWD15Worker;
@@ -19,8 +19,8 @@ class TUsageRecorder;
 // What the running program is built from: the settings file and the router's host.
 struct TProgramSetup {
     QString IniFileName;
-    QString HostName;  // "host" or "host:port"
-    TAutoStart AutoStart;  // none unless given
+    QString HostName;         // "host" or "host:port"
+    TAutoStart AutoStart;     // none unless given
     QString HistoryFileName;  // the usage history's database
 };
 

@@ -1,3 +1,10 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
 #include "app/CommandLineHelp.h"
 #include "app/RoamletApp.h"
 #include "common/ProgramLog.h"
@@ -5,13 +12,6 @@
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
 #include "shell/RuntimeDir.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QLoggingCategory>
-
-#include <cstdio>
 
 namespace {
 
@@ -38,7 +38,8 @@ QByteArray PlatformChoice() {
 QtMessageHandler qtHandler = nullptr;
 
 // Drops the platform plug-ins' warnings while Qt tries the platforms; keeps everything else.
-void QuietPlatformChoice(QtMsgType AType, const QMessageLogContext& AContext, const QString& AText) {
+void QuietPlatformChoice(QtMsgType AType, const QMessageLogContext& AContext,
+                         const QString& AText) {
     const bool platform =
         AContext.category != nullptr && qstrncmp(AContext.category, "qt.qpa", 6) == 0;
     if (AType != QtFatalMsg && platform) {
@@ -93,12 +94,14 @@ int main(int argc, char** argv) {
         qInstallMessageHandler(qtHandler);
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             if (platform != "offscreen") {
-                LogLine(AppLog(), QStringLiteral("cannot open the display \"%1\"; running without one")
-                                      .arg(qEnvironmentVariable("DISPLAY")));
+                LogLine(AppLog(),
+                        QStringLiteral("cannot open the display \"%1\"; running without one")
+                            .arg(qEnvironmentVariable("DISPLAY")));
             }
             // Headless, the tray icon has no platform to talk to; Qt says so at every start, and a
             // cron job's mail would carry it each time.
-            QLoggingCategory::setFilterRules(QStringLiteral("qt.core.qobject.connect.warning=false"));
+            QLoggingCategory::setFilterRules(
+                QStringLiteral("qt.core.qobject.connect.warning=false"));
         }
         RunFirstStart(app, params);
     }

@@ -34,7 +34,8 @@ QString AppDataFolder() {
 QString GroupedDigits(qint64 AValue, const QLocale& ALocale) {
     const QString separator = ALocale.groupSeparator();
     // Magnitude as unsigned so that the smallest qint64 does not overflow.
-    quint64 magnitude = AValue < 0 ? 0 - static_cast<quint64>(AValue) : static_cast<quint64>(AValue);
+    quint64 magnitude =
+        AValue < 0 ? 0 - static_cast<quint64>(AValue) : static_cast<quint64>(AValue);
     const QString digits = QString::number(magnitude);
     QString grouped;
     for (qsizetype i = 0; i < digits.size(); ++i) {
@@ -148,7 +149,8 @@ QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank) {
     return KByte1024(ACount, AAllowMB, AAllowGB, ANoBlank, QLocale::system());
 }
 
-QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank, const QLocale& ALocale) {
+QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank,
+                  const QLocale& ALocale) {
     constexpr qint64 kb = 1024;
     constexpr qint64 mb = kb * kb;
     constexpr qint64 gb = mb * kb;

@@ -38,7 +38,8 @@ int BoolToInteger(bool AValue, int ATrueValue, int AFalseValue);
 // "" for a negative count. Grouping uses the thousands separator of QLocale::system(); the
 // overloads with a locale take it from there instead.
 QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank);
-QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank, const QLocale& ALocale);
+QString KByte1024(qint64 ACount, bool AAllowMB, bool AAllowGB, bool ANoBlank,
+                  const QLocale& ALocale);
 
 // The value with its digits in groups of three ("-" in front of a negative value).
 QString IntToCommaStr(qint64 AValue);

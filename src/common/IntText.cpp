@@ -57,9 +57,9 @@ bool parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& AOut) {
         magnitude = magnitude * quint64(base) + quint64(d);
     }
     AOut = negative ? (magnitude == quint64(std::numeric_limits<qint64>::max()) + 1
-                          ? std::numeric_limits<qint64>::min()
-                          : -qint64(magnitude))
-                   : qint64(magnitude);
+                           ? std::numeric_limits<qint64>::min()
+                           : -qint64(magnitude))
+                    : qint64(magnitude);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "common/uSha256.h"
 
 #include <QtEndian>
+
 #include <cstring>
 
 namespace {

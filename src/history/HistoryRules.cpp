@@ -1,13 +1,13 @@
 #include "history/HistoryRules.h"
 
-#include "router/ClearTime.h"
-
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+
+#include "router/ClearTime.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ qint64 ClampedSum(std::initializer_list<qint64> AValues) {
         sum += v;
     }
     return static_cast<qint64>(std::clamp<__int128>(sum, std::numeric_limits<qint64>::min(),
-                                                   std::numeric_limits<qint64>::max()));
+                                                    std::numeric_limits<qint64>::max()));
 }
 
 TTrafficCounters ReadingDelta(const THistoryReading& APrevious, const TTrafficRead& ARead) {
@@ -68,8 +68,8 @@ THistoryReading NextReading(const THistoryReading& APrevious, const TTrafficRead
 }
 
 qint64 DayTotal(const TTrafficCounters& ABytes) {
-    return ClampedSum({ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp, ABytes.WDown,
-                ABytes.WUp});
+    return ClampedSum(
+        {ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp, ABytes.WDown, ABytes.WUp});
 }
 
 qint64 LteTotal(const TTrafficCounters& ABytes) {
@@ -85,8 +85,7 @@ QDate MonthStart(const QDate& AToday) {
 }
 
 QString GBText(qint64 ABytes) {
-    return OneDecimal(static_cast<double>(ABytes) / (1024.0 * BytesPerMB)) +
-           QStringLiteral(" GB");
+    return OneDecimal(static_cast<double>(ABytes) / (1024.0 * BytesPerMB)) + QStringLiteral(" GB");
 }
 
 QString AmountText(qint64 ABytes) {
@@ -132,25 +131,29 @@ QList<int> LevelsReached(qint64 ABytes, qint64 ALimitMB, int AAlertPercent) {
 QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
                                   const QDate& AToday) {
     QList<TQuotaAlert> alerts;
-    const QString recentKey = QStringLiteral("recent:%1+%2")
-                                  .arg(RecentWindowStart(AToday, AQuota.RecentDays)
-                                           .toString(QStringLiteral("yyyy-MM-dd")))
-                                  .arg(AQuota.RecentDays);
-    for (const int level : LevelsReached(ATotals.RecentBytes, AQuota.RecentMB, AQuota.AlertPercent)) {
-        alerts << TQuotaAlert{recentKey, level,
-                              QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)")
-                                  .arg(AQuota.RecentDays)
-                                  .arg(AmountText(ATotals.RecentBytes), LimitGBText(AQuota.RecentMB))
-                                  .arg(level)};
+    const QString recentKey =
+        QStringLiteral("recent:%1+%2")
+            .arg(
+                RecentWindowStart(AToday, AQuota.RecentDays).toString(QStringLiteral("yyyy-MM-dd")))
+            .arg(AQuota.RecentDays);
+    for (const int level :
+         LevelsReached(ATotals.RecentBytes, AQuota.RecentMB, AQuota.AlertPercent)) {
+        alerts << TQuotaAlert{
+            recentKey, level,
+            QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)")
+                .arg(AQuota.RecentDays)
+                .arg(AmountText(ATotals.RecentBytes), LimitGBText(AQuota.RecentMB))
+                .arg(level)};
     }
     const QString monthKey =
         QStringLiteral("month-lte:") + AToday.toString(QStringLiteral("yyyy-MM"));
     for (const int level :
          LevelsReached(ATotals.MonthLteBytes, AQuota.MonthLteMB, AQuota.AlertPercent)) {
-        alerts << TQuotaAlert{monthKey, level,
-                              QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
-                                  .arg(AmountText(ATotals.MonthLteBytes), LimitGBText(AQuota.MonthLteMB))
-                                  .arg(level)};
+        alerts << TQuotaAlert{
+            monthKey, level,
+            QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
+                .arg(AmountText(ATotals.MonthLteBytes), LimitGBText(AQuota.MonthLteMB))
+                .arg(level)};
     }
     return alerts;
 }

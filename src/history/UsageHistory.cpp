@@ -1,8 +1,5 @@
 #include "history/UsageHistory.h"
 
-#include "common/ProgramLog.h"
-#include "shell/WritableEntry.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -13,6 +10,9 @@
 
 #include <atomic>
 #include <utility>
+
+#include "common/ProgramLog.h"
+#include "shell/WritableEntry.h"
 
 namespace {
 
@@ -187,9 +187,10 @@ bool TUsageHistory::Record(const TTrafficRead& ARead, const QDateTime& ANow) {
     QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     try {
         TTransaction transaction(db);
-        QSqlQuery last = Run(db, QStringLiteral(
-            "SELECT w2_down, w2_up, lte_down, lte_up, wimax_down, wimax_up, reset"
-            " FROM reading WHERE id = 1"));
+        QSqlQuery last = Run(
+            db,
+            QStringLiteral("SELECT w2_down, w2_up, lte_down, lte_up, wimax_down, wimax_up, reset"
+                           " FROM reading WHERE id = 1"));
         std::optional<THistoryReading> previous;
         if (last.next()) {
             THistoryReading p;

@@ -63,8 +63,9 @@ void TUsageRecorder::Read(TRouterJobKind AKind) {
 }
 
 void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<void(bool)> ADone) {
-    FHWD15->RunAfterShared(this, TrafficReadKey,
-                           [this, AFileName, done = std::move(ADone)] { done(WriteCsv(AFileName)); });
+    FHWD15->RunAfterShared(this, TrafficReadKey, [this, AFileName, done = std::move(ADone)] {
+        done(WriteCsv(AFileName));
+    });
 }
 
 void TUsageRecorder::Booked(const TTrafficRead& ARead) {

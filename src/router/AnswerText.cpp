@@ -1,11 +1,11 @@
 #include "router/AnswerText.h"
 
-#include "common/WellFormedText.h"
-
 #include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <optional>
+
+#include "common/WellFormedText.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "router/CurlHttp.h"
 
-#include "router/HttpFailure.h"
-
 #include <curl/curl.h>
-
 #include <memory>
 #include <utility>
+
+#include "router/HttpFailure.h"
 
 namespace {
 

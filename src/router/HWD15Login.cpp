@@ -1,10 +1,10 @@
-#include "common/CorvaneBase64.h"
-#include "router/HWD15Utils.h"
-#include "common/uSha256.h"
-
 #include <QBuffer>
 
 #include <string.h>
+
+#include "common/CorvaneBase64.h"
+#include "common/uSha256.h"
+#include "router/HWD15Utils.h"
 
 QString SHA256Base64(const QString& AText) {
     QByteArray bytes = AText.toUtf8();

@@ -1,7 +1,6 @@
-#include "router/HWD15Utils.h"
-
-#include "router/HWD15Guard.h"
 #include "common/IntText.h"
+#include "router/HWD15Guard.h"
+#include "router/HWD15Utils.h"
 #include "router/RouterCodes.h"
 #include "router/RouterPaths.h"
 

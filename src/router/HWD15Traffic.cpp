@@ -1,12 +1,11 @@
-#include "router/HWD15Utils.h"
-
-#include "router/ClearTime.h"
-#include "router/HWD15Guard.h"
-#include "router/RouterPaths.h"
-
 #include <QtNumeric>
 
 #include <limits>
+
+#include "router/ClearTime.h"
+#include "router/HWD15Guard.h"
+#include "router/HWD15Utils.h"
+#include "router/RouterPaths.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "router/HWD15Utils.h"
-
 #include <QElapsedTimer>
 
 #include <algorithm>
 
 #include "common/CommonLib.h"
 #include "router/AnswerText.h"
+#include "router/HWD15Utils.h"
 #include "router/RouterLog.h"
 
 namespace {
@@ -149,7 +148,8 @@ bool THWD15::HttpGet(const QString& AUrl, QString& varText, THttpError& varError
         return true;
     } catch (...) {
         varError = THttpError::Other;
-        FLastFailure = {TRouterFailureKind::Malformed, FailureText(TRouterFailureKind::Malformed, 0)};
+        FLastFailure = {TRouterFailureKind::Malformed,
+                        FailureText(TRouterFailureKind::Malformed, 0)};
         return false;
     }
 }
@@ -166,7 +166,8 @@ bool THWD15::HttpPost(const QString& AUrl, const QString& ABody, QString& varTex
         varText = DecodeAnswerText(result.Body, result.ContentType);
         return true;
     } catch (...) {
-        FLastFailure = {TRouterFailureKind::Malformed, FailureText(TRouterFailureKind::Malformed, 0)};
+        FLastFailure = {TRouterFailureKind::Malformed,
+                        FailureText(TRouterFailureKind::Malformed, 0)};
         return false;
     }
 }

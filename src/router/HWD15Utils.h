@@ -1,10 +1,5 @@
 #pragma once
 
-#include "router/CurlHttp.h"
-#include "router/RouterCodes.h"
-#include "router/StdStatus.h"
-#include "router/TrafficLog.h"
-
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
@@ -13,6 +8,11 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include "router/CurlHttp.h"
+#include "router/RouterCodes.h"
+#include "router/StdStatus.h"
+#include "router/TrafficLog.h"
 
 // One cached GET answer, keyed by its full URL.
 class THWD15ApiCache {

@@ -79,11 +79,10 @@ THWD15Worker::~THWD15Worker() {
     FCore->Client.reset();
 }
 
-THWD15Worker::JobId THWD15Worker::Enqueue(QObject* AContext, TRouterJobKind AKind,
-                                          const char* AShareKey, const std::type_info& AResultType,
-                                          std::function<void(THWD15&)> AWork,
-                                          std::shared_ptr<void> AResult,
-                                          std::function<void(const std::shared_ptr<void>&)> AFinish) {
+THWD15Worker::JobId THWD15Worker::Enqueue(
+    QObject* AContext, TRouterJobKind AKind, const char* AShareKey,
+    const std::type_info& AResultType, std::function<void(THWD15&)> AWork,
+    std::shared_ptr<void> AResult, std::function<void(const std::shared_ptr<void>&)> AFinish) {
     TCore::TContinuation continuation{QPointer<QObject>(AContext != nullptr ? AContext : this),
                                       std::move(AFinish)};
     std::lock_guard lock(FCore->Mutex);
@@ -138,7 +137,7 @@ void THWD15Worker::EndAfterCommands(QObject* AContext, std::function<void()> ATh
         }
         for (auto it = FCore->Finished.begin(); it != FCore->Finished.end();) {
             it = it.value()->Kind == TRouterJobKind::Background ? FCore->Finished.erase(it)
-                                                                 : std::next(it);
+                                                                : std::next(it);
         }
         for (auto it = FCore->Posted.begin(); it != FCore->Posted.end();) {
             it = it.value().Kind == TRouterJobKind::Background ? FCore->Posted.erase(it)
@@ -146,7 +145,8 @@ void THWD15Worker::EndAfterCommands(QObject* AContext, std::function<void()> ATh
         }
     }
     // Jobs run in the order asked, so this one's continuation comes after every earlier command.
-    Run(AContext, TRouterJobKind::Command, [](THWD15&) {},
+    Run(
+        AContext, TRouterJobKind::Command, [](THWD15&) {},
         [then = std::move(AThen)] {
             if (then) {
                 then();
@@ -216,8 +216,8 @@ void THWD15Worker::Loop() {
             FCore->Finished.insert(job->Id, job);
         }
         // Back to the worker's own thread first: only there can the contexts be checked safely.
-        QMetaObject::invokeMethod(this, [this, id = job->Id] { Deliver(id); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, id = job->Id] { Deliver(id); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "router/HWD15Utils.h"
-
 #include <QObject>
 #include <QPointer>
 
@@ -12,6 +10,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+#include "router/HWD15Utils.h"
 
 // What a router job is, which decides what the end of the program does with it.
 enum class TRouterJobKind {
@@ -75,7 +75,8 @@ public:
     template <class D>
     JobId RunAfterShared(QObject* AContext, const char* AShareKey, D ADone) {
         Promote(AShareKey);
-        return Run(AContext, TRouterJobKind::Command, [](THWD15&) {}, std::move(ADone));
+        return Run(
+            AContext, TRouterJobKind::Command, [](THWD15&) {}, std::move(ADone));
     }
 
     // Ends the worker's work: background jobs, queued or running, are cut off at once and their
@@ -116,8 +117,7 @@ private:
     }
 
     template <class F, class D>
-    JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey, F AJob,
-                D ADone) {
+    JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey, F AJob, D ADone) {
         using R = std::invoke_result_t<F&, THWD15&>;
         using Holder = std::conditional_t<std::is_void_v<R>, TResult<bool>, TResult<R>>;
         auto result = std::make_shared<Holder>();

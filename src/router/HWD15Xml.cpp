@@ -1,8 +1,7 @@
-#include "router/HWD15Utils.h"
+#include <QRegularExpression>
 
 #include "common/IntText.h"
-
-#include <QRegularExpression>
+#include "router/HWD15Utils.h"
 
 QString THWD15::ReadXmlEntry(const QString& AXml, const QString& AEntry) {
     const QString open = u'<' + AEntry + u'>';

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "router/CurlHttp.h"
-
 #include <QByteArray>
 #include <QString>
 
 #include <curl/curl.h>
+
+#include "router/CurlHttp.h"
 
 // What one request's transfer left behind, as far as it decides whether the request failed.
 struct TTransferEnd {

@@ -1,17 +1,16 @@
 #include "shell/ChannelClient.h"
 
-#include "shell/ChannelFrame.h"
-
 #include <QFile>
-
-#include <sys/socket.h>
-#include <sys/time.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
+
+#include "shell/ChannelFrame.h"
 
 namespace {
 

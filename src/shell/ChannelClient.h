@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+
 #include <chrono>
 
 // The sending side of the local channel, on plain POSIX sockets so that a forwarding start

@@ -1,9 +1,9 @@
 #include "shell/ChannelFrame.h"
 
-#include "shell/RuntimeDir.h"
-
 #include <QStringDecoder>
 #include <QtEndian>
+
+#include "shell/RuntimeDir.h"
 
 QByteArray EncodeMacroFrame(const QStringList& ALines) {
     QByteArray text;

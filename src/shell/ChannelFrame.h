@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
 #include <optional>
 
 // One hand-over message on the local channel: a 4-byte big-endian length, then that many bytes

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
 #include <optional>
 
 // The command words a start carries out, from its own command line or handed over by a

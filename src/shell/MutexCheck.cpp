@@ -1,17 +1,16 @@
 #include "shell/MutexCheck.h"
 
-#include "shell/ChannelClient.h"
-#include "shell/ChannelFrame.h"
-#include "shell/RuntimeDir.h"
-
 #include <QFile>
 
+#include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
+#include "shell/ChannelClient.h"
+#include "shell/ChannelFrame.h"
+#include "shell/RuntimeDir.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/QuotaSettings.h"
 
-#include "shell/SettingsFile.h"
-
 #include <algorithm>
+
+#include "shell/SettingsFile.h"
 
 namespace {
 
@@ -21,10 +21,10 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
     // Read wide, so a number beyond 32 bits still comes out as the nearest end, not the default.
     s.RecentDays = qint32(std::clamp(ini.ReadInt64(Section, RecentDaysKey, defaults.RecentDays),
                                      qint64{RecentDaysMin}, qint64{RecentDaysMax}));
-    s.RecentMB = std::clamp(ini.ReadInt64(Section, RecentMBKey, defaults.RecentMB), qint64{0},
-                            QuotaMBMax);
-    s.MonthLteMB = std::clamp(ini.ReadInt64(Section, MonthLteMBKey, defaults.MonthLteMB),
-                              qint64{0}, QuotaMBMax);
+    s.RecentMB =
+        std::clamp(ini.ReadInt64(Section, RecentMBKey, defaults.RecentMB), qint64{0}, QuotaMBMax);
+    s.MonthLteMB = std::clamp(ini.ReadInt64(Section, MonthLteMBKey, defaults.MonthLteMB), qint64{0},
+                              QuotaMBMax);
     s.AlertPercent =
         qint32(std::clamp(ini.ReadInt64(Section, AlertPercentKey, defaults.AlertPercent),
                           qint64{AlertPercentMin}, qint64{AlertPercentMax}));

@@ -5,10 +5,10 @@
 
 // Section "Quota" of the settings file: the traffic limits the usage history watches.
 struct TQuotaSettings {
-    qint32 RecentDays = 3;    // the rolling window: today and the days before it
-    qint64 RecentMB = 0;      // all networks over the window; 0 = no limit
-    qint64 MonthLteMB = 0;    // LTE since the first of the month; 0 = no limit
-    qint32 AlertPercent = 80; // the first warning, before the one at 100 %
+    qint32 RecentDays = 3;     // the rolling window: today and the days before it
+    qint64 RecentMB = 0;       // all networks over the window; 0 = no limit
+    qint64 MonthLteMB = 0;     // LTE since the first of the month; 0 = no limit
+    qint32 AlertPercent = 80;  // the first warning, before the one at 100 %
 };
 
 inline constexpr qint32 RecentDaysMin = 1;

@@ -1,9 +1,5 @@
 #include "shell/RoamletChannel.h"
 
-#include "shell/ChannelFrame.h"
-#include "shell/MutexCheck.h"
-#include "shell/RuntimeDir.h"
-
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -11,6 +7,10 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "shell/ChannelFrame.h"
+#include "shell/MutexCheck.h"
+#include "shell/RuntimeDir.h"
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <sys/types.h>
-
 #include <functional>
 #include <optional>
+#include <sys/types.h>
 
 class QLocalServer;
 class QLocalSocket;

@@ -1,7 +1,5 @@
 #include "shell/SettingsFile.h"
 
-#include "shell/WritableEntry.h"
-
 #include <QAnyStringView>
 #include <QByteArrayView>
 #include <QFile>
@@ -9,11 +7,13 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUtf8StringView>
+
 #include <cstring>
 #include <optional>
 #include <utility>
 
 #include "common/IntText.h"
+#include "shell/WritableEntry.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ TLocation locate(const QByteArray& AText, const QString& ASection, const QString
     return loc;
 }
 
-std::optional<QString> lookUp(const QString& AFileName, const QString& ASection, const QString& AKey) {
+std::optional<QString> lookUp(const QString& AFileName, const QString& ASection,
+                              const QString& AKey) {
     // Only regular files: a device or pipe in its place must not block or exhaust us.
     if (!QFileInfo(AFileName).isFile()) {
         return std::nullopt;
@@ -164,7 +165,7 @@ bool representable(const QString& ASection, const QString& AKey, const QString& 
 QByteArray lineEndOf(const QByteArray& AText) {
     const qsizetype nl = AText.indexOf('\n');
     return nl < 0 || (nl > 0 && AText[nl - 1] == '\r') ? QByteArrayLiteral("\r\n")
-                                                      : QByteArrayLiteral("\n");
+                                                       : QByteArrayLiteral("\n");
 }
 
 QByteArray withValue(const QByteArray& AText, const QString& ASection, const QString& AKey,
@@ -219,7 +220,8 @@ bool TSettingsFile::ReadBool(const QString& ASection, const QString& AKey, bool 
     return ReadInteger(ASection, AKey, ADef ? 1 : 0) != 0;
 }
 
-void TSettingsFile::WriteString(const QString& ASection, const QString& AKey, const QString& AValue) {
+void TSettingsFile::WriteString(const QString& ASection, const QString& AKey,
+                                const QString& AValue) {
     const QString sectionName = trimBlanks(ASection);
     const QString keyName = trimBlanks(AKey);
     if (!representable(sectionName, keyName, AValue)) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+
 #include <stdexcept>
 
 // Raised when a settings write cannot happen; the file is then left exactly as it was.
@@ -42,8 +43,8 @@ private:
 //   the old file's permissions), so a failed write never leaves half a file.
 // - A write into a missing folder, a read-only folder or a read-only file throws
 //   ESettingsWriteError, as does a name or value that the file cannot hold (a line break or NUL
-//   anywhere, a lone surrogate, "]" in a section name, "=" in a key name, a key name starting with "[", ";" or "#",
-//   an empty name). Blanks around a value are written but do not survive a read.
+//   anywhere, a lone surrogate, "]" in a section name, "=" in a key name, a key name starting with
+//   "[", ";" or "#", an empty name). Blanks around a value are written but do not survive a read.
 class TSettingsFile {
 public:
     explicit TSettingsFile(QString AFileName);

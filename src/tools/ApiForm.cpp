@@ -68,9 +68,8 @@ QLabel* NewLabel(const QString& AText, QWidget* ABuddy, QWidget* AParent) {
 }  // namespace
 
 TApiForm::TApiForm(THWD15Worker& AHWD15, const QString& AApiListFileName, QWidget* AParent)
-    : QWidget(AParent,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QWidget(AParent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       HWD15(&AHWD15),
       FApiListFileName(AApiListFileName) {
     setObjectName(QStringLiteral("ApiForm"));
@@ -266,13 +265,13 @@ void TApiForm::LoadApiList() {
         topLevel.first()->setExpanded(true);
     }
     if (leftOut) {
-        Message(QStringLiteral("APIリストファイルの一部を読み込みませんでした。\n%1\n"
-                               "読み込むのは先頭の 1 MiB、%2 行までで、%3 文字、%4 階層を"
-                               "超える行は読み込みません。")
-                    .arg(FApiListFileName, QString::number(ApiListMaxLines),
-                         QString::number(ApiListMaxLineLength),
-                         QString::number(ApiListMaxSegments)),
-                QMessageBox::Critical);
+        Message(
+            QStringLiteral("APIリストファイルの一部を読み込みませんでした。\n%1\n"
+                           "読み込むのは先頭の 1 MiB、%2 行までで、%3 文字、%4 階層を"
+                           "超える行は読み込みません。")
+                .arg(FApiListFileName, QString::number(ApiListMaxLines),
+                     QString::number(ApiListMaxLineLength), QString::number(ApiListMaxSegments)),
+            QMessageBox::Critical);
     }
 }
 
@@ -299,8 +298,8 @@ void TApiForm::Button5Click() {
         Memo_GetResponse->clear();
         return;
     }
-    RunRequest([path](THWD15& c, QString& AText) { return c.ApiGet(path, AText, false); },
-               FGetSeq, seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
+    RunRequest([path](THWD15& c, QString& AText) { return c.ApiGet(path, AText, false); }, FGetSeq,
+               seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
 }
 
 void TApiForm::RunRequest(TRawRequest ARequest, const quint64& ALatestSeq, quint64 ASeq,

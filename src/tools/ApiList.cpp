@@ -1,13 +1,13 @@
 #include "tools/ApiList.h"
 
-#include "common/CommonLib.h"
-#include "common/WellFormedText.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
 #include <algorithm>
+
+#include "common/CommonLib.h"
+#include "common/WellFormedText.h"
 
 QString ApiListFileName(const QString& AExecutable, const QString& ADataFolder) {
     const QFileInfo exe(AExecutable);
@@ -116,7 +116,8 @@ TApiListFile ReadApiListFile(const QString& AFileName) {
     }
     result.Lines = ApiListLines(bytes);
     if (result.Cut && !bytes.endsWith('\n') && !bytes.endsWith('\r') && !result.Lines.isEmpty()) {
-        result.Lines.removeLast();  // cut in the middle: neither the line nor its last character is whole
+        result.Lines
+            .removeLast();  // cut in the middle: neither the line nor its last character is whole
     }
     if (result.Lines.size() > ApiListMaxLines) {
         result.Cut = true;

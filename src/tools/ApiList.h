@@ -72,7 +72,8 @@ public:
     QString PathOf(int ANode) const;
 
 private:
-    // True when AFirst comes before ASecond in display order (a node, its children, its next sibling).
+    // True when AFirst comes before ASecond in display order (a node, its children, its next
+    // sibling).
     bool Before(int AFirst, int ASecond) const;
 
     std::vector<TNode> FNodes;

@@ -51,7 +51,7 @@ QSpinBox* NewNumberField(const char* AName, int AMin, int AMax, QWidget* AParent
 
 TSetupForm::TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart, QWidget* AParent)
     : QWidget(AParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       IniFileName(AIniFileName),
       AutoStart(AAutoStart),
       FOpenFolder([](const QString& AFolder) { ShellExec(AFolder, QString(), true); }) {

@@ -3,9 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-#include "tools/AutoStart.h"
-
 #include <functional>
+
+#include "tools/AutoStart.h"
 
 class QCheckBox;
 class QLineEdit;

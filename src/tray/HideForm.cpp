@@ -1,5 +1,6 @@
 #include "tray/HideForm.h"
 
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 
 #include "common/CommonLib.h"
@@ -9,9 +10,6 @@
 #include "shell/RoamletChannel.h"
 #include "tray/StateCheckTimer.h"
 #include "tray/TrayHost.h"
-
-#include <QGuiApplication>
-
 
 namespace {
 
@@ -49,8 +47,8 @@ void THideForm::FormCreate(const QStringList& AParams) {
         connect(wait, &TTrayHostWait::Ready, this, [this, wait](bool AFound) {
             wait->deleteLater();
             if (!AFound) {
-                LogLine(TrayLog(), QStringLiteral(
-                                       "no system tray found; the icon shows once one appears. "
+                LogLine(TrayLog(),
+                        QStringLiteral("no system tray found; the icon shows once one appears. "
                                        "On GNOME, install the AppIndicator extension "
                                        "(gnome-shell-extension-appindicator)."));
             }
@@ -80,8 +78,9 @@ void THideForm::FormCreate(const QStringList& AParams) {
     // they were asked: a mode switch needs that second before the router reports the new mode.
     Timer_StateCheck->SetInterval(1000);
     if (HWD15->IsBusy()) {
-        HWD15->Run(this, TRouterJobKind::Background, [](THWD15&) {},
-                   [this] { Timer_StateCheck->SetEnabled(!FEnding); });
+        HWD15->Run(
+            this, TRouterJobKind::Background, [](THWD15&) {},
+            [this] { Timer_StateCheck->SetEnabled(!FEnding); });
     } else {
         Timer_StateCheck->SetEnabled(true);
     }
@@ -108,7 +107,8 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
         // After the reads already asked for, so that the history holds what they book.
         Recorder->WriteCsvAfterReads(plan.HistoryFile, [file = plan.HistoryFile](bool AWritten) {
             if (!AWritten) {
-                LogLine(TrayLog(), QStringLiteral("cannot write the usage history to %1").arg(file));
+                LogLine(TrayLog(),
+                        QStringLiteral("cannot write the usage history to %1").arg(file));
             }
         });
     }

@@ -107,8 +107,8 @@ private:
     bool FLastPollAnswered = true;
 
     QImage FLastTrayImage;
-    QString FTrayHint;  // the network line
-    QString FHintLine;  // the totals line
+    QString FTrayHint;           // the network line
+    QString FHintLine;           // the totals line
     QStringList FPendingAlerts;  // shown once the icon is made
     bool FTrayShown = false;
     QSystemTrayIcon* TrayIcon1 = nullptr;

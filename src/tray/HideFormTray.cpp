@@ -8,10 +8,10 @@
 
 #include "router/HWD15Utils.h"
 #include "router/RouterCodes.h"
+#include "shell/TaskTraySettings.h"
 #include "tray/HideForm.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
-#include "shell/TaskTraySettings.h"
 #include "tray/TrayIconPainter.h"
 #include "tray/TrayIconState.h"
 
@@ -71,7 +71,6 @@ void THideForm::CreateTrayMenu() {
     connect(pop_SetupForm, &QAction::triggered, this, &THideForm::pop_SetupFormClick);
     connect(pop_Exit, &QAction::triggered, this, &THideForm::pop_ExitClick);
     connect(PopupMenu1, &QMenu::aboutToShow, this, &THideForm::PopupMenu1Popup);
-
 }
 
 void THideForm::CreateTrayIcon() {
@@ -106,8 +105,7 @@ void THideForm::Timer_StateCheckTimer() {
     const TTaskTraySettings settings = ReadTaskTraySettings(IniFileName);
     Timer_StateCheck->SetInterval(TStateCheckTimer::IntervalFromSeconds(settings.UpdateSec));
     HWD15->Run(
-        this, TRouterJobKind::Background,
-        [](THWD15& c) { return c.ReadStdStatus(); },
+        this, TRouterJobKind::Background, [](THWD15& c) { return c.ReadStdStatus(); },
         [this, settings](std::optional<TStdStatus> status) {
             FLastPollAnswered = status && status->Answered;
             if (FModeSwitches > 0 || FEnding) {
@@ -212,9 +210,8 @@ void THideForm::pop_ExitClick() {
 
 void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                                int ANLBandWidth) {
-    const TTrayIconUpdate u =
-        ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet, ANLBandWidth,
-                              FLastCurrentMode, FTrayHint);
+    const TTrayIconUpdate u = ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet,
+                                                    ANLBandWidth, FLastCurrentMode, FTrayHint);
     FTrayHint = u.Hint;
     if (TrayIcon1 == nullptr) {
         FLastTrayImage = u.Image;  // shown once the icon is made

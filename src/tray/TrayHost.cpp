@@ -10,9 +10,8 @@
 #endif
 
 #if defined(ROAMLET_HAVE_XCB)
-#include <xcb/xcb.h>
-
 #include <cstdlib>
+#include <xcb/xcb.h>
 #endif
 
 bool StatusNotifierHostPresent() {
@@ -83,7 +82,9 @@ bool XEmbedTrayPresent() {
 
 TTrayHostWait::TTrayHostWait(int ALimitMs, int AStepMs, std::function<bool()> AProbe,
                              QObject* AParent)
-    : QObject(AParent), FProbe(std::move(AProbe)), FStepsLeft(qMax(1, ALimitMs / qMax(1, AStepMs))) {
+    : QObject(AParent),
+      FProbe(std::move(AProbe)),
+      FStepsLeft(qMax(1, ALimitMs / qMax(1, AStepMs))) {
     FStep.setInterval(AStepMs);
     connect(&FStep, &QTimer::timeout, this, &TTrayHostWait::Check);
     FStep.start();

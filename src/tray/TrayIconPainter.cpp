@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStringList>
+
 #include <algorithm>
 #include <span>
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QString>
+
 #include <optional>
 
 #include "router/RouterCodes.h"

@@ -33,8 +33,8 @@ QTableWidget* CreateList(QWidget* APage, const char* AName) {
     list->setHorizontalHeaderLabels({QStringLiteral("モード"), QStringLiteral("ダウンロード"),
                                      QStringLiteral("アップロード"), QStringLiteral("合計")});
     for (int c = 0; c < ColumnCount; ++c) {
-        list->horizontalHeaderItem(c)->setTextAlignment(
-            (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+        list->horizontalHeaderItem(c)->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) |
+                                                        Qt::AlignVCenter);
     }
     QHeaderView* header = list->horizontalHeader();
     header->setStretchLastSection(true);

@@ -11,9 +11,8 @@
 const QString TrafficStartSection = QStringLiteral("TrafficStart");
 const QString TrafficLastSection = QStringLiteral("Traffic");
 
-const std::array<QString, 4> TrafficRowNames = {
-    QStringLiteral("WiMAX2+"), QStringLiteral("LTE"), QStringLiteral("WiMAX"),
-    QStringLiteral("合計")};
+const std::array<QString, 4> TrafficRowNames = {QStringLiteral("WiMAX2+"), QStringLiteral("LTE"),
+                                                QStringLiteral("WiMAX"), QStringLiteral("合計")};
 
 namespace {
 
@@ -110,10 +109,9 @@ TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecor
     step.Baseline = AStart;
     // Only a record of today taken at or after the baseline tells what was counted before a
     // clearing; one written by hand or left from a refused write tells nothing.
-    const bool lastKnown = ALast.Time.isValid() && ALast.Time.date() == ANow.date() &&
-                           ALast.Time >= AStart.Time;
-    const bool clearedAll =
-        AStart.Reset.isValid() && ARead.ResetDate.date() != AStart.Reset;
+    const bool lastKnown =
+        ALast.Time.isValid() && ALast.Time.date() == ANow.date() && ALast.Time >= AStart.Time;
+    const bool clearedAll = AStart.Reset.isValid() && ARead.ResetDate.date() != AStart.Reset;
     for (const TCounterKey& k : CounterKeys) {
         const qint64 current = ARead.Counters.*k.Field;
         const qint64 last = ALast.Counters.*k.Field;

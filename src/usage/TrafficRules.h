@@ -18,9 +18,9 @@ class TSettingsFile;
 
 // One section of the settings file ("TrafficStart" or "Traffic").
 struct TTrafficRecord {
-    QDateTime Time;  // invalid when missing or unreadable
+    QDateTime Time;             // invalid when missing or unreadable
     TTrafficCounters Counters;  // 0 where missing or not a number
-    QDate Reset;  // invalid when missing or unreadable
+    QDate Reset;                // invalid when missing or unreadable
 };
 
 extern const QString TrafficStartSection;  // the day's baseline
@@ -36,7 +36,8 @@ QDate ParseTrafficReset(const QString& AText);
 TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASection);
 // Keys in the order Time, W2Down, W2Up, LteDown, LteUp, WDown, WUp, Reset. Throws
 // ESettingsWriteError on a refused write.
-void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection, const TTrafficRecord& ARecord);
+void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection,
+                        const TTrafficRecord& ARecord);
 
 // Signed 64-bit arithmetic that stops at the limits instead of wrapping round (ClampedSum
 // in the history rules).
@@ -83,7 +84,7 @@ TTrafficTable TrafficTable(const TTrafficCounters& ACounters);
 QString TrafficCellText(qint64 ABytes, bool AUnits);
 
 QString FirstTabCaption(const QDateTime& ABaselineTime);  // 今日のアプリ初回起動から (m/d h:nn ～)
-QString SecondTabCaption(const QDateTime& AResetDate);    // ルータのカウンタ (m/d ～)
+QString SecondTabCaption(const QDateTime& AResetDate);  // ルータのカウンタ (m/d ～)
 QString BatteryCaption(const QString& ADefCaption, int ABattLevel);  // ADefCaption (BATT: N%)
 
 // Each row's cells joined by tabs, each row ended by CR LF.

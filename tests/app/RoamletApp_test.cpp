@@ -1,3 +1,5 @@
+#include "app/RoamletApp.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -6,7 +8,6 @@
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 
-#include "app/RoamletApp.h"
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "tools/SetupForm.h"
@@ -66,9 +67,8 @@ TEST_F(RoamletAppTest, TheTrayOpensTheDataUsageWindowThatTheStartCreatedHidden) 
     TTrafficForm& traffic = app.TrafficForm();
     EXPECT_FALSE(traffic.isVisible());
     // The creation's read takes the day's baseline even while the window stays hidden.
-    ASSERT_TRUE(WaitUntil([&] {
-        return TSettingsFile(IniFile()).ReadString("TrafficStart", "Time", {}) != "";
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return TSettingsFile(IniFile()).ReadString("TrafficStart", "Time", {}) != ""; }));
     Q_EMIT app.HideForm().TrafficFormRequested();
     EXPECT_TRUE(traffic.isVisible());
 }

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "common/CommonLibGui.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,9 +16,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <functional>
 
-#include "common/CommonLibGui.h"
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 

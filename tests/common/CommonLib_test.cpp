@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "common/CommonLib.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <optional>
 
-#include "common/CommonLib.h"
+#include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 

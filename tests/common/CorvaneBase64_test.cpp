@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "common/CorvaneBase64.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -6,7 +6,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 
-#include "common/CorvaneBase64.h"
+#include <gtest/gtest.h>
+
 #include "support/RandomBytes.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "common/IntText.h"
+
+#include <gtest/gtest.h>
 
 TEST(IntText, Int32Table) {
     struct Case {

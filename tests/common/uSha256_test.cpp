@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "common/uSha256.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -9,8 +9,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include "support/RandomBytes.h"
-#include "common/uSha256.h"
 
 namespace {
 

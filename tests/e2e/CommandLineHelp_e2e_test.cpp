@@ -1,7 +1,7 @@
 // "--help" and "--version" answer at once, whatever else is there: no guard, no hand-over, no
 // display.
-#include "support/ProgramFixture.h"
 #include "shell/RoamletChannel.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

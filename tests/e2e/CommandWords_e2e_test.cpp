@@ -1,8 +1,8 @@
 // The real program carries out command words against the simulated router, from its own
 // command line and from a later start.
-#include "support/ProgramFixture.h"
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ TEST_F(CommandWordsTest, HistoryWordWritesTheHistoryFromAFirstStartAndAHandedOve
     const QByteArray later = contents("later.csv");
     EXPECT_TRUE(later.startsWith(heading + QDate::currentDate().toString("yyyy/MM/dd").toUtf8() +
                                  ",1000,0,0,0,0,0\r\n") ||
-                later.startsWith(heading + QDate::currentDate().addDays(-1)
-                                               .toString("yyyy/MM/dd").toUtf8() +
+                later.startsWith(heading +
+                                 QDate::currentDate().addDays(-1).toString("yyyy/MM/dd").toUtf8() +
                                  ",1000,0,0,0,0,0\r\n"))
         << later.toStdString();
 }
@@ -143,8 +143,8 @@ TEST_F(CommandWordsTest, EndCutsOffAHangingPollButNotItsOwnModeSwitch) {
     const qsizetype polls = Sim.RequestPaths().count(status);
     Sim.AddFault(status, hang, -1);
     // The next poll hangs; the start's own read may be in flight too, so wait for the poll.
-    ASSERT_TRUE(WaitUntil(
-        [&] { return Sim.RequestPaths().count(status) > polls && Sim.InFlight() > 0; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Sim.RequestPaths().count(status) > polls && Sim.InFlight() > 0; }));
     EXPECT_EQ(RunToEnd({"/M=NL", "/X"}), 0);
     EXPECT_EQ(ExitOf(first), 0);
     EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(2)});
@@ -181,7 +181,8 @@ TEST_F(CommandWordsTest, AHeadlessStartSaysNothingOfItsOwnAccord) {
     Channels = QProcess::SeparateChannels;
     QProcess& p = Start({});
     ASSERT_TRUE(WaitListening(p));
-    ASSERT_TRUE(WaitUntil([&] { return Sim.RequestPaths().contains(u"api/monitoring/status"_qs); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Sim.RequestPaths().contains(u"api/monitoring/status"_qs); }));
     p.terminate();
     p.waitForFinished(10000);
     EXPECT_EQ(p.readAllStandardError(), QByteArray());

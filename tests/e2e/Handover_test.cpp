@@ -1,8 +1,5 @@
 // Starts the real program in private config and runtime folders, without a display, and checks
 // how a first start and later starts meet through the guard and the hand-over.
-#include "support/ProgramFixture.h"
-#include "shell/RoamletChannel.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,9 +10,11 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 
-#include <memory>
+#include "shell/RoamletChannel.h"
+#include "support/ProgramFixture.h"
 
 namespace {
 

@@ -56,17 +56,19 @@ TEST_F(TrayHostE2eTest, TheIconRegistersWithAPanelThatComesAfterTheStart) {
     QProcess* roamlet = FX.Start(TXvfbTray::BuildFile("roamlet"), {}, Environment());
     ASSERT_TRUE(roamlet->waitForStarted());
     // No tray of any kind yet: the router is polled all the same.
-    ASSERT_TRUE(WaitUntil([&] {
-        return FSim.RequestPaths().contains(QStringLiteral("api/monitoring/status"));
-    }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return FSim.RequestPaths().contains(QStringLiteral("api/monitoring/status")); }));
 
     QProcess* watcher =
         FX.Start(TXvfbTray::BuildFile("roamlet-e2e-fakewatcher"), {}, Environment());
     ASSERT_TRUE(watcher->waitForStarted());
     QByteArray said;
-    EXPECT_TRUE(WaitUntil([&] {
-        said += watcher->readAllStandardOutput();
-        return said.contains("item ");
-    }, 20000)) << said.toStdString();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            said += watcher->readAllStandardOutput();
+            return said.contains("item ");
+        },
+        20000))
+        << said.toStdString();
     EXPECT_EQ(roamlet->state(), QProcess::Running);
 }

@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/SettingsFile.h"
+#include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
 #include "support/WaitUntil.h"
-#include "sim/RouterSim.h"
-#include "shell/SettingsFile.h"
-#include "tray/TrayIconPainter.h"
 #include "support/xvfb/XvfbTray.h"
+#include "tray/TrayIconPainter.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+#include "history/HistoryRules.h"
+
 #include <gtest/gtest.h>
 
-#include "history/HistoryRules.h"
 #include "router/ClearTime.h"
 
 namespace {
@@ -34,14 +35,15 @@ TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
         {"cleared to zero", Read({0, 0, 0, 0, 0, 0}), {0, 0, 0, 0, 0, 0}},
         // A new clear date: the month counters were cleared even where they are above the
         // last reading again; the WiMAX pair is a counter of its own.
-        {"new clear date", Read({150, 250, 350, 450, 550, 660}, July1),
+        {"new clear date",
+         Read({150, 250, 350, 450, 550, 660}, July1),
          {150, 250, 350, 450, 50, 60}},
         // No clear date in an answer is no clearing.
-        {"no clear date", Read({110, 220, 330, 440, 550, 660}, ZeroDateTime()),
+        {"no clear date",
+         Read({110, 220, 330, 440, 550, 660}, ZeroDateTime()),
          {10, 20, 30, 40, 50, 60}},
         // No WiMAX answer reads 0 there: not a clearing.
-        {"no WiMAX answer", Read({110, 220, 330, 440, 0, 0}, June1, false),
-         {10, 20, 30, 40, 0, 0}},
+        {"no WiMAX answer", Read({110, 220, 330, 440, 0, 0}, June1, false), {10, 20, 30, 40, 0, 0}},
         {"garbage below zero", Read({-5, 220, 330, 440, 550, 660}), {0, 20, 30, 40, 50, 60}},
     };
     for (const Case& c : cases) {
@@ -51,7 +53,8 @@ TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
 
 TEST(HistoryRules, AFailedWimaxAnswerKeepsTheLastWimaxReading) {
     const THistoryReading before{{100, 200, 300, 400, 500, 600}, June1};
-    const THistoryReading kept = NextReading(before, Read({110, 220, 330, 440, 0, 0}, June1, false));
+    const THistoryReading kept =
+        NextReading(before, Read({110, 220, 330, 440, 0, 0}, June1, false));
     EXPECT_EQ(Six(kept.Counters), (std::array<qint64, 6>{110, 220, 330, 440, 500, 600}));
     // The next answer counts from the last one that came, not from the failed one's 0.
     EXPECT_EQ(Six(ReadingDelta(kept, Read({110, 220, 330, 440, 510, 610}))),

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "history/UsageHistory.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include "history/UsageHistory.h"
+#include <gtest/gtest.h>
+
 #include "support/AppEnvironment.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(UsageHistoryTest, ReadsAreBookedToTheirHourAndDayAndTheFirstReadBooksNoth
     ASSERT_FALSE(h.Paused());
     EXPECT_TRUE(h.Record(Counters(5000), At(14, 23, 50)));  // where counting starts
     EXPECT_TRUE(h.Record(Counters(5100), At(14, 23, 59)));
-    EXPECT_TRUE(h.Record(Counters(5300), At(15, 0, 1)));    // the next day
+    EXPECT_TRUE(h.Record(Counters(5300), At(15, 0, 1)));  // the next day
     EXPECT_TRUE(h.Record(Counters(5700), At(15, 9, 30)));
     EXPECT_EQ(W2PerDay(h, QDate(2026, 12, 13), QDate(2026, 12, 16)),
               (QList<qint64>{0, 100, 600, 0}));

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "history/UsageRecorder.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTimer>
 
-#include "history/UsageRecorder.h"
+#include <gtest/gtest.h>
+
 #include "support/WindowFixture.h"
 
 namespace {
@@ -58,7 +59,9 @@ TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaits
     EXPECT_TRUE(ReadAfter(1000, 20));
     QSignalSpy changed(&r, &TUsageRecorder::HistoryChanged);
     r.Book(TTrafficRead{{FSim.RouterState().W2Down + 5, 0, FSim.RouterState().LteDown, 0,
-                        FSim.RouterState().WDown, 0}, {}, true});
+                         FSim.RouterState().WDown, 0},
+                        {},
+                        true});
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(r.ReadTimer()->isActive());
 
@@ -152,8 +155,9 @@ TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnsw
     EXPECT_EQ(FHistory->Days(FNow.date(), FNow.date())->first().Bytes.W2Down, 77);
 
     // A router that did not answer the last read is not waited for at the end.
-    FSim.SetAnswer(MonthPath, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002"
-                              "</code><message></message></error>");
+    FSim.SetAnswer(MonthPath,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002"
+                   "</code><message></message></error>");
     ASSERT_FALSE(ReadAfter(0));
     FNow = FNow.addSecs(600);
     const int failed = MonthReads();
@@ -171,7 +175,8 @@ TEST_F(UsageRecorderTest, TheHistoryFileHoldsEveryDayAndAFileThatCannotBeWritten
     ASSERT_TRUE(r.WriteCsv(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), "Date,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n"
-                           "2026/12/18,123,0,4,0,0,0\r\n");
+    EXPECT_EQ(f.readAll(),
+              "Date,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n"
+              "2026/12/18,123,0,4,0,0,0\r\n");
     EXPECT_FALSE(r.WriteCsv(FConfig.path() + "/no/such/folder/h.csv"));
 }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "router/ClearTime.h"
+
+#include <gtest/gtest.h>
 
 TEST(ClearTime, ReadsDateWithOptionalTime) {
     struct Case {

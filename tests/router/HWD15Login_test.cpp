@@ -1,7 +1,7 @@
-#include "support/RouterTestSupport.h"
-
 #include <QLoggingCategory>
 #include <QRegularExpression>
+
+#include "support/RouterTestSupport.h"
 
 namespace {
 
@@ -160,14 +160,16 @@ TEST_F(Hwd15Login, TheRequestLogNamesEachRequestButNeverTheSecrets) {
     QLoggingCategory::setFilterRules(QString());
 
     ASSERT_FALSE(RouterLines.isEmpty());
-    EXPECT_TRUE(RouterLines.first().startsWith(u"GET /html/login.htm 200"_qs)) << RouterLines.first().toStdString();
+    EXPECT_TRUE(RouterLines.first().startsWith(u"GET /html/login.htm 200"_qs))
+        << RouterLines.first().toStdString();
     EXPECT_TRUE(RouterLines.contains(QRegularExpression(u"^POST /api/user/login 200 \\d+ ms$"_qs)))
         << RouterLines.join('\n').toStdString();
     const TSimRequest post = Sim.Requests().constLast();
     QStringList secrets = {password, SimSha256Base64(password),
                            QString::fromUtf8(post.Header("__RequestVerificationToken"))};
     secrets << QString::fromUtf8(post.Cookie("SessionID"));
-    const QString hashed = QString::fromUtf8(post.Body).section("<Password>", 1).section("</", 0, 0);
+    const QString hashed =
+        QString::fromUtf8(post.Body).section("<Password>", 1).section("</", 0, 0);
     secrets << hashed;
     for (const QString& secret : secrets) {
         ASSERT_FALSE(secret.isEmpty());

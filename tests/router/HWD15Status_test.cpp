@@ -1,8 +1,8 @@
-#include "support/RouterTestSupport.h"
-
 #include <atomic>
 #include <optional>
 #include <ostream>
+
+#include "support/RouterTestSupport.h"
 
 // Outside the test's namespace, so that googletest finds it beside the router's TStdStatus.
 std::ostream& operator<<(std::ostream& AStream, const TStdStatus& AStatus) {

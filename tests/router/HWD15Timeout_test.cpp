@@ -1,11 +1,11 @@
-#include "router/HWD15Worker.h"
-#include "support/RouterTestSupport.h"
-#include "support/SynDropListener.h"
-
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <iostream>
+
+#include "router/HWD15Worker.h"
+#include "support/RouterTestSupport.h"
+#include "support/SynDropListener.h"
 
 namespace {
 

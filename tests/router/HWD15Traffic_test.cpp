@@ -1,13 +1,12 @@
-#include "support/RouterTestSupport.h"
-
-#include "router/ClearTime.h"
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <limits>
 #include <optional>
+
+#include "router/ClearTime.h"
+#include "support/RouterTestSupport.h"
 
 namespace {
 

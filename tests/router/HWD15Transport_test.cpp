@@ -1,6 +1,6 @@
-#include "support/RouterTestSupport.h"
-
 #include <thread>
+
+#include "support/RouterTestSupport.h"
 
 namespace {
 
@@ -220,19 +220,47 @@ TEST_F(Hwd15Transport, BrokenAnswersAreFailuresAndTheClientRecovers) {
         TRouterFailureKind Kept;
         const char16_t* Text;
     } cases[] = {
-        {"server error", {TSimFault::ErrorStatus, 0, 500}, false, true,
-         TRouterFailureKind::HttpStatus, u"HTTP ステータス 500"},
-        {"not found", {TSimFault::ErrorStatus, 0, 404}, false, true,
-         TRouterFailureKind::HttpStatus, u"HTTP ステータス 404"},
-        {"redirect", {TSimFault::Redirect, 0, 0}, false, true, TRouterFailureKind::HttpStatus,
+        {"server error",
+         {TSimFault::ErrorStatus, 0, 500},
+         false,
+         true,
+         TRouterFailureKind::HttpStatus,
+         u"HTTP ステータス 500"},
+        {"not found",
+         {TSimFault::ErrorStatus, 0, 404},
+         false,
+         true,
+         TRouterFailureKind::HttpStatus,
+         u"HTTP ステータス 404"},
+        {"redirect",
+         {TSimFault::Redirect, 0, 0},
+         false,
+         true,
+         TRouterFailureKind::HttpStatus,
          u"HTTP ステータス 302"},
-        {"truncated", {TSimFault::Truncated, 0, 0}, true, true, TRouterFailureKind::Malformed,
+        {"truncated",
+         {TSimFault::Truncated, 0, 0},
+         true,
+         true,
+         TRouterFailureKind::Malformed,
          u"応答が途切れたか壊れています"},
-        {"oversized", {TSimFault::Oversized, 0, 0}, true, true, TRouterFailureKind::TooLarge,
+        {"oversized",
+         {TSimFault::Oversized, 0, 0},
+         true,
+         true,
+         TRouterFailureKind::TooLarge,
          u"応答が大きすぎます"},
-        {"oversized, chunked", {TSimFault::OversizedChunked, 0, 0}, true, true,
-         TRouterFailureKind::TooLarge, u"応答が大きすぎます"},
-        {"reset", {TSimFault::Reset, 0, 0}, true, false, TRouterFailureKind::Malformed,
+        {"oversized, chunked",
+         {TSimFault::OversizedChunked, 0, 0},
+         true,
+         true,
+         TRouterFailureKind::TooLarge,
+         u"応答が大きすぎます"},
+        {"reset",
+         {TSimFault::Reset, 0, 0},
+         true,
+         false,
+         TRouterFailureKind::Malformed,
          u"応答が途切れたか壊れています"},
     };
     ASSERT_TRUE(Client->ApiGetToken());

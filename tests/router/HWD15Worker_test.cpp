@@ -1,11 +1,12 @@
 #include "router/HWD15Worker.h"
-#include "support/RouterTestSupport.h"
 
 #include <QTimer>
 
 #include <atomic>
 #include <stdexcept>
 #include <vector>
+
+#include "support/RouterTestSupport.h"
 
 namespace {
 
@@ -178,12 +179,13 @@ TEST_F(Hwd15Worker, AContinuationRunsWithoutAResultWhenItsJobThrew) {
     QObject context;
     std::optional<std::optional<int>> value;
     std::optional<bool> voidOk;
-    Worker->Run(&context, TRouterJobKind::Background,
-                [](THWD15&) -> int { throw std::runtime_error("broken"); },
-                [&](std::optional<int> v) { value = v; });
-    Worker->Run(&context, TRouterJobKind::Command,
-                [](THWD15&) { throw std::runtime_error("broken"); },
-                [&](bool AOk) { voidOk = AOk; });
+    Worker->Run(
+        &context, TRouterJobKind::Background,
+        [](THWD15&) -> int { throw std::runtime_error("broken"); },
+        [&](std::optional<int> v) { value = v; });
+    Worker->Run(
+        &context, TRouterJobKind::Command, [](THWD15&) { throw std::runtime_error("broken"); },
+        [&](bool AOk) { voidOk = AOk; });
     ASSERT_TRUE(WaitUntil([&] { return value && voidOk; }));
     EXPECT_FALSE(value->has_value());
     EXPECT_FALSE(*voidOk);
@@ -245,7 +247,8 @@ TEST_F(Hwd15Worker, ContinuationsRunOnTheCallersThreadWithTheJobsResult) {
     bool done = false;
     QObject context;
     const THWD15Worker::JobId a = Worker->Run(
-        &context, TRouterJobKind::Background, [](THWD15& AClient) { return AClient.CacheTimeSec(); },
+        &context, TRouterJobKind::Background,
+        [](THWD15& AClient) { return AClient.CacheTimeSec(); },
         [&](std::optional<int> AValue) {
             EXPECT_EQ(AValue, 4);
             EXPECT_EQ(QThread::currentThread(), context.thread());

@@ -1,6 +1,6 @@
-#include "router/HWD15Utils.h"
-
 #include <gtest/gtest.h>
+
+#include "router/HWD15Utils.h"
 
 namespace {
 

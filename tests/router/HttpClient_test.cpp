@@ -1,7 +1,7 @@
+#include <utility>
+
 #include "router/CurlHttp.h"
 #include "support/RouterTestSupport.h"
-
-#include <utility>
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "router/HttpFailure.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {

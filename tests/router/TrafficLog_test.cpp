@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "router/TrafficLog.h"
 
 #include <QDir>
@@ -9,14 +7,15 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <limits>
 #include <poll.h>
 #include <stdlib.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <iostream>
-#include <limits>
-#include <string>
 #include <vector>
 
 namespace {

@@ -80,12 +80,11 @@ TEST(AbsolutiseTrafficPathsTest, RewritesRelativeTrafficFilesOnly) {
                             "/T=:t.csv",
                             "/h=usage.csv",
                             "/H=/abs/u.csv"};
-    const QStringList want = {"/T=/home/u/traffic.csv", "/t=/home/u/sub/t=1.csv", "/T=/abs/t.csv",
-                              "/T=", "/M=NL", "/X", "/TX=a.csv", "data.csv",
-                              QString::fromUtf8("/T=/home/u/データ.csv"),
-                              // Names Qt reads as resources are plain relative names here.
-                              "/T=/home/u/:/t.csv", "/T=/home/u/:t.csv", "/h=/home/u/usage.csv",
-                              "/H=/abs/u.csv"};
+    const QStringList want = {
+        "/T=/home/u/traffic.csv", "/t=/home/u/sub/t=1.csv", "/T=/abs/t.csv", "/T=", "/M=NL", "/X",
+        "/TX=a.csv", "data.csv", QString::fromUtf8("/T=/home/u/データ.csv"),
+        // Names Qt reads as resources are plain relative names here.
+        "/T=/home/u/:/t.csv", "/T=/home/u/:t.csv", "/h=/home/u/usage.csv", "/H=/abs/u.csv"};
     EXPECT_EQ(AbsolutiseTrafficPaths(in, "/home/u"), want);
     EXPECT_EQ(AbsolutiseTrafficPaths({"/T=t.csv"}, "/"), QStringList{"/T=/t.csv"});
 }

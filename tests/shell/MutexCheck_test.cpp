@@ -5,11 +5,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <memory>
 
 namespace {
 

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "shell/QuotaSettings.h"
 
 #include <QFileInfo>
 
-#include "shell/QuotaSettings.h"
+#include <gtest/gtest.h>
+
 #include "support/IniFileFixture.h"
 
 namespace {

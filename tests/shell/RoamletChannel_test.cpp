@@ -1,9 +1,4 @@
 #include "shell/RoamletChannel.h"
-#include "shell/ChannelClient.h"
-#include "shell/ChannelFrame.h"
-#include "shell/MutexCheck.h"
-#include "support/AppEnvironment.h"
-#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,6 +8,7 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,7 +16,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <memory>
+#include "shell/ChannelClient.h"
+#include "shell/ChannelFrame.h"
+#include "shell/MutexCheck.h"
+#include "support/AppEnvironment.h"
+#include "support/WaitUntil.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
-#include <gtest/gtest.h>
+#include "shell/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 
 #include "support/IniFileFixture.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "shell/TaskTraySettings.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "support/IniFileFixture.h"
+#include <gtest/gtest.h>
+
 #include "shell/SettingsFile.h"
-#include "shell/TaskTraySettings.h"
+#include "support/IniFileFixture.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include "sim/SimDemo.h"
 #include "sim/SimStatus.h"
 
 #include <QSet>
 
 #include <functional>
+#include <gtest/gtest.h>
+
+#include "sim/SimDemo.h"
 
 namespace {
 

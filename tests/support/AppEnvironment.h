@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 #if defined(QT_WIDGETS_LIB)
@@ -33,7 +32,9 @@ public:
 #endif
         FApp = std::make_unique<TTestApplication>(argc, argv);
     }
-    void TearDown() override { FApp.reset(); }
+    void TearDown() override {
+        FApp.reset();
+    }
 
 private:
     std::unique_ptr<TTestApplication> FApp;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QObject>
 #include <QString>
 #include <QWidget>
 
+#include <gtest/gtest.h>
 #include <source_location>
 #include <string>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 // A settings file in a folder of its own, written and read back byte for byte.
 class IniFileFixture : public ::testing::Test {

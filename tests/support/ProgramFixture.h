@@ -1,10 +1,5 @@
 #pragma once
 // Starts the real program in private config and runtime folders, without a display.
-#include "shell/ChannelFrame.h"
-#include "shell/MutexCheck.h"
-#include "support/AppEnvironment.h"
-#include "support/WaitUntil.h"
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -14,9 +9,13 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
+
+#include "shell/ChannelFrame.h"
+#include "shell/MutexCheck.h"
+#include "support/AppEnvironment.h"
+#include "support/WaitUntil.h"
 
 inline QString ProgramPath() {
     const QString BuildDir = qEnvironmentVariable("ROAMLET_BUILD_DIR");

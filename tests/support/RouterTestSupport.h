@@ -1,13 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <memory>
+
 #include "router/HWD15Utils.h"
 #include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
 #include "support/WaitUntil.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 // A simulated router on loopback and a client pointed at it, with a clock the test moves.
 class TRouterTest : public ::testing::Test {

@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
 #include <vector>
 
 // A loopback port whose connects are never answered, as behind a router that drops SYNs: a

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QTemporaryDir>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "router/CurlHttp.h"

@@ -1,3 +1,5 @@
+#include "tools/ApiForm.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -12,7 +14,6 @@
 
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
-#include "tools/ApiForm.h"
 
 namespace {
 
@@ -73,8 +74,9 @@ protected:
     // A session, as the tray's polls keep one in the running program.
     void Session() {
         bool done = false;
-        FWorker->Run(nullptr, TRouterJobKind::Command, [](THWD15& c) { c.ApiGetToken(); },
-                     [&done] { done = true; });
+        FWorker->Run(
+            nullptr, TRouterJobKind::Command, [](THWD15& c) { c.ApiGetToken(); },
+            [&done] { done = true; });
         ASSERT_TRUE(WaitUntil([&] { return done; }));
         FSim.ClearLog();
     }
@@ -174,8 +176,9 @@ TEST_F(ApiFormTest, AFileThatCannotBeReadOrIsTooLongSaysSoOnce) {
         c.Make(file);
         FMessages.clear();
         TApiForm form(*FWorker, file);
-        form.SetMessageFunc(
-            [this](const QString& AMsg, QMessageBox::Icon AKind) { FMessages.append({AMsg, AKind}); });
+        form.SetMessageFunc([this](const QString& AMsg, QMessageBox::Icon AKind) {
+            FMessages.append({AMsg, AKind});
+        });
         form.show();
         EXPECT_EQ(Tree(form)->topLevelItemCount(), c.TopLevel);
         ASSERT_EQ(FMessages.size(), 1);

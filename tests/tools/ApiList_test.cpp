@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "tools/ApiList.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +6,9 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 #include "support/RandomBytes.h"
-#include "tools/ApiList.h"
 
 namespace {
 
@@ -47,22 +48,25 @@ TEST(ApiList, LinesBuildTheTreeOfTheirSegments) {
         {"a leading slash gives an empty top-level node", {u"/api/x"_qs}, u"<>(api(x))"_qs},
         {"empty middle and last segments", {u"a//b/"_qs}, u"a(<>(b(<>)))"_qs},
         {"blanks, tabs, control characters and empty lines",
-         {u"  api/a \t"_qs, QString(), u" \x01 "_qs, u"\x1f"_qs "api/b\r"_qs},
+         {u"  api/a \t"_qs, QString(), u" \x01 "_qs,
+          u"\x1f"_qs
+          "api/b\r"_qs},
          u"api(a,b)"_qs},
         {"blanks inside a line stay", {u"api/a b"_qs}, u"api(a b)"_qs},
         {"a later line reuses a deeper node",
          {u"api/net/net-mode-wimax"_qs, u"net/net-wimax-limit"_qs},
          u"api(net(net-mode-wimax,net-wimax-limit))"_qs},
-        {"texts compare case-sensitively", {u"api/A"_qs, u"api/a"_qs, u"API/a"_qs},
+        {"texts compare case-sensitively",
+         {u"api/A"_qs, u"api/a"_qs, u"API/a"_qs},
          u"api(A,a),API(a)"_qs},
         // a/x is added after c/x but stands before it in display order.
         {"the first node in display order takes the first segment",
-         {u"a/b"_qs, u"c/x"_qs, u"a/x"_qs, u"x/z"_qs}, u"a(b,x(z)),c(x)"_qs},
+         {u"a/b"_qs, u"c/x"_qs, u"a/x"_qs, u"x/z"_qs},
+         u"a(b,x(z)),c(x)"_qs},
         {"a quoted segment keeps its slash", {u"api/\"a/b\"/c"_qs}, u"api(a/b(c))"_qs},
         {"a doubled quote stands for one", {u"\"say \"\"hi\"\"\"/x"_qs}, u"say \"hi\"(x)"_qs},
         {"an unclosed quote runs to the end", {u"api/\"a/b"_qs}, u"api(a/b)"_qs},
-        {"text after the closing quote stays in the segment", {u"\"a/\"b/c"_qs},
-         u"a/b(c)"_qs},
+        {"text after the closing quote stays in the segment", {u"\"a/\"b/c"_qs}, u"a/b(c)"_qs},
         {"a quote inside a segment is plain", {u"a\"b/c\"d"_qs}, u"a\"b(c\"d)"_qs},
         {"an empty quoted segment", {u"a/\"\"/b"_qs}, u"a(<>(b))"_qs},
     };
@@ -128,11 +132,22 @@ TEST(ApiList, BytesDecodeByTheirByteOrderMarkAndSplitAtEveryLineEnd) {
         {"a NUL byte stays", QByteArray("a\0z", 3), {QStringView(u"a\0z", 3).toString()}},
         {"nothing", QByteArray(), {}},
         // Found by fuzzing: a UTF-32 mark decoded as UTF-32 gave lone surrogates.
-        {"a UTF-32 LE mark is UTF-16 LE with a NUL", QByteArray("\xFF\xFE\0\0a\0", 6),
+        {"a UTF-32 LE mark is UTF-16 LE with a NUL",
+         QByteArray("\xFF\xFE\0\0a\0", 6),
          {QStringView(u"\0a", 2).toString()}},
-        {"a UTF-32 BE mark is no mark", QByteArray("\0\0\xFE\xFF" "aa\0/", 8),
-         {QStringView(u"\0\0\uFFFD\uFFFD" u"aa\0/", 8).toString()}},
-        {"a lone surrogate of UTF-16", QByteArray("\xFF\xFE\x00\xD8" "a\0", 6), {u"\uFFFDa"_qs}},
+        {"a UTF-32 BE mark is no mark",
+         QByteArray("\0\0\xFE\xFF"
+                    "aa\0/",
+                    8),
+         {QStringView(u"\0\0\uFFFD\uFFFD"
+                      u"aa\0/",
+                      8)
+              .toString()}},
+        {"a lone surrogate of UTF-16",
+         QByteArray("\xFF\xFE\x00\xD8"
+                    "a\0",
+                    6),
+         {u"\uFFFDa"_qs}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ApiListLines(c.Bytes), c.Lines) << c.Name;

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "tools/AutoStart.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "tools/AutoStart.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -60,14 +60,18 @@ TEST_F(AutoStartTest, AReadOnlyFolderRefusesAndKeepsWhatWasThere) {
     QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_FALSE(Entry.Set(true));
     EXPECT_FALSE(QFile::exists(Entry.FileName));
-    EXPECT_TRUE(QDir(Config.filePath("autostart")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    EXPECT_TRUE(QDir(Config.filePath("autostart"))
+                    .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                    .isEmpty());
 
-    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Config.filePath("autostart"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(Entry.Set(true));
     QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_FALSE(Entry.Set(false));
     EXPECT_TRUE(Entry.Enabled());
-    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Config.filePath("autostart"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(AutoStartEntry, AnExecutableWithOddCharactersIsQuotedForTheExecLine) {

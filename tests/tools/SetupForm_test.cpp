@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "tools/SetupForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "common/CommonLib.h"
@@ -25,7 +26,6 @@
 #include "support/AppEnvironment.h"
 #include "support/Controls.h"
 #include "support/IniFileFixture.h"
-#include "tools/SetupForm.h"
 
 namespace {
 
@@ -435,7 +435,8 @@ TEST_F(SetupFormTest, TheLoginBoxWritesTheEntryOnOkAndARefusalWritesNothingAtAll
 
     // A read-only folder: the error names the entry, and the settings stay as they were.
     const QByteArray before = get();
-    ASSERT_TRUE(QFile::setPermissions(Dir.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_TRUE(
+        QFile::setPermissions(Dir.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner));
     login->setChecked(false);
     UpDown()->setValue(30);
     const TShownBox box = CloseBoxOf([&] { Button("Button1")->click(); });

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
+#include "tools/SetupRules.h"
 
 #include <QStringList>
 
-#include "tools/SetupRules.h"
+#include <gtest/gtest.h>
 
 namespace {
 

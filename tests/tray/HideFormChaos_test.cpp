@@ -9,9 +9,8 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <iostream>
+#include <unistd.h>
 
 #include "shell/TaskTraySettings.h"
 #include "support/Controls.h"

@@ -241,7 +241,8 @@ TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
         const QString drawn = DrawnTexts(*menu).join(QString());
         for (QAction* a : menu->actions()) {
             if (!a->isSeparator()) {
-                EXPECT_TRUE(drawn.contains(QString(a->text()).remove(u'&'))) << a->text().toStdString();
+                EXPECT_TRUE(drawn.contains(QString(a->text()).remove(u'&')))
+                    << a->text().toStdString();
             }
         }
         menu->hide();

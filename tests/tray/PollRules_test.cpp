@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tray/PollRules.h"
+
+#include <gtest/gtest.h>
 
 TEST(PollRules, BarCountAndBatteryFollowSettingsOnlyWhenAnswered) {
     struct Case {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "tray/StateCheckTimer.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 
-#include "tray/StateCheckTimer.h"
+#include <gtest/gtest.h>
 
 namespace {
 int argc = 1;

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
+#include "tray/TrayIconPainter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
 #include <climits>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "support/AppEnvironment.h"
-#include "tray/TrayIconPainter.h"
 
 void PrintTo(const QColor& AColor, std::ostream* AOut) {
     *AOut << "(" << AColor.red() << "," << AColor.green() << "," << AColor.blue() << ")";

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "tray/TrayIconState.h"
 
 #include <climits>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "support/AppEnvironment.h"
 #include "tray/TrayIconPainter.h"
-#include "tray/TrayIconState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "usage/HistoryChart.h"
 
 #include <QHelpEvent>
 #include <QImage>
@@ -6,6 +6,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,6 @@
 #include "support/AppEnvironment.h"
 #include "support/DrawnText.h"
 #include "support/WaitUntil.h"
-#include "usage/HistoryChart.h"
 
 void PrintTo(const QColor& AColor, std::ostream* AOut) {
     *AOut << AColor.name().toStdString();

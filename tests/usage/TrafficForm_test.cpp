@@ -1,8 +1,11 @@
+#include "usage/TrafficForm.h"
+
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -11,20 +14,18 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QLabel>
-
 #include "history/UsageRecorder.h"
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "usage/HistoryChart.h"
-#include "usage/TrafficForm.h"
 
 namespace {
 
 const QString MonthPath = QStringLiteral("api/monitoring/month_statistics");
 const QString StatusPath = QStringLiteral("api/monitoring/status");
 const QString Sep = QLocale::system().groupSeparator();
-const QString Empty4 = QStringLiteral("WiMAX2+\t\t\t\r\nLTE\t\t\t\r\nWiMAX\t\t\t\r\n合計\t\t\t\r\n");
+const QString Empty4 =
+    QStringLiteral("WiMAX2+\t\t\t\r\nLTE\t\t\t\r\nWiMAX\t\t\t\r\n合計\t\t\t\r\n");
 
 QTabWidget* Pages(const TTrafficForm& AForm) {
     return Control<QTabWidget>(&AForm, "PageControl1");
@@ -74,9 +75,9 @@ protected:
 
     // A window on AWorker (the fixture's by default), once its creation's reads were handled.
     TTrafficForm& Create(THWD15Worker* AWorker = nullptr) {
-        auto form = std::make_unique<TTrafficForm>(AWorker ? *AWorker : *FWorker, IniFile(),
-                                                   TRouterJobKind::Background,
-                                                   [this] { return FNow; });
+        auto form =
+            std::make_unique<TTrafficForm>(AWorker ? *AWorker : *FWorker, IniFile(),
+                                           TRouterJobKind::Background, [this] { return FNow; });
         QSignalSpy refreshed(form.get(), &TTrafficForm::RefreshFinished);
         QSignalSpy ticked(form.get(), &TTrafficForm::DayChangeFinished);
         EXPECT_TRUE(WaitUntil([&] { return refreshed.count() == 1 && ticked.count() == 1; }));
@@ -130,10 +131,10 @@ TEST_F(TrafficFormTest, CreationTakesTheDayBaselineAndALaterStartOfTheDayKeepsIt
     EXPECT_EQ(Pages(first)->tabText(0), QStringLiteral("アプリの起動時から"));
     EXPECT_EQ(Row(first, 1, 3), (QStringList{"合計", "", "", ""}));
     EXPECT_EQ(Pages(first)->tabText(1), QStringLiteral("ルータのカウンタ (6/1 ～)"));
-    EXPECT_EQ(Row(first, 2, 0), (QStringList{"WiMAX2+", "3" + Sep + "072 MB", "256 MB",
-                                             "3" + Sep + "328 MB"}));
-    EXPECT_EQ(Row(first, 2, 3), (QStringList{"合計", "3" + Sep + "222 MB", "271 MB",
-                                             "3" + Sep + "493 MB"}));
+    EXPECT_EQ(Row(first, 2, 0),
+              (QStringList{"WiMAX2+", "3" + Sep + "072 MB", "256 MB", "3" + Sep + "328 MB"}));
+    EXPECT_EQ(Row(first, 2, 3),
+              (QStringList{"合計", "3" + Sep + "222 MB", "271 MB", "3" + Sep + "493 MB"}));
     // Hidden: no refresh is pending, the clock runs.
     EXPECT_FALSE(RefreshTimer(first)->isActive());
     EXPECT_TRUE(DayTimer(first)->isActive());
@@ -148,11 +149,10 @@ TEST_F(TrafficFormTest, CreationTakesTheDayBaselineAndALaterStartOfTheDayKeepsIt
     EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 9:05:03");
     EXPECT_EQ(Key("Traffic", "Time"), "2015/06/12 10:05:03");
     EXPECT_EQ(Pages(second)->tabText(0), QStringLiteral("今日のアプリ初回起動から (6/12 9:05 ～)"));
-    EXPECT_EQ(Rows(second, 1),
-              (QList<QStringList>{{"WiMAX2+", "2 MB", "0 B", "2 MB"},
-                                  {"LTE", "0 B", "3 KB", "3 KB"},
-                                  {"WiMAX", "0 B", "0 B", "0 B"},
-                                  {"合計", "2 MB", "3 KB", "3 MB"}}));
+    EXPECT_EQ(Rows(second, 1), (QList<QStringList>{{"WiMAX2+", "2 MB", "0 B", "2 MB"},
+                                                   {"LTE", "0 B", "3 KB", "3 KB"},
+                                                   {"WiMAX", "0 B", "0 B", "0 B"},
+                                                   {"合計", "2 MB", "3 KB", "3 MB"}}));
 }
 
 TEST_F(TrafficFormTest, RefreshesEveryFiveSecondsOnlyWhileShown) {
@@ -249,8 +249,7 @@ TEST_F(TrafficFormTest, TheBoxRefreshesAtOnceOnlyWhenTheTimerWaits) {
     EXPECT_FALSE(UnitBox(form)->isChecked());
     ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
     EXPECT_EQ(MonthReads(), 1);
-    EXPECT_EQ(Row(form, 2, 0).value(1),
-              "3" + Sep + "221" + Sep + "225" + Sep + "472 B");
+    EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "221" + Sep + "225" + Sep + "472 B");
 
     // During a refresh its timer is off: the box waits for the next update.
     form.Timer_CheckTrafficTimer();
@@ -296,7 +295,8 @@ TEST_F(TrafficFormTest, TheBatteryCaptionShowsZeroAndKeepsItsTextWhenUnknown) {
     Router([](TSimRouterState& s) { s.BatteryPercent = 45; });
     TTrafficForm& other = Create(&OtherWorker(FSim.HostPort(), 0));
     EXPECT_EQ(other.windowTitle(), QStringLiteral("通信量 (BATT: 45%)"));
-    Router([](TSimRouterState& s) { s.Overrides[QStringLiteral("BatteryPercent")] = std::nullopt; });
+    Router(
+        [](TSimRouterState& s) { s.Overrides[QStringLiteral("BatteryPercent")] = std::nullopt; });
     Tick(other);
     EXPECT_EQ(other.windowTitle(), QStringLiteral("通信量 (BATT: 45%)"));
 }
@@ -338,8 +338,8 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
     Ini("Quota", "RecentMB", "1");
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
-    auto owned = std::make_unique<TTrafficForm>(*FWorker, IniFile(), TRouterJobKind::Background,
-                                                [this] { return FNow; }, &recorder);
+    auto owned = std::make_unique<TTrafficForm>(
+        *FWorker, IniFile(), TRouterJobKind::Background, [this] { return FNow; }, &recorder);
     TTrafficForm& form = *owned;
     FForms.push_back(std::move(owned));
     ASSERT_EQ(Pages(form)->count(), 3);
@@ -368,9 +368,8 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     ASSERT_EQ(lines.size(), 1 + 31 + 1);
     EXPECT_EQ(lines[0], "Date\tWimax2+Down\tWimax2+Up\tLteDown\tLteUp\tWimaxDown\tWimaxUp");
     EXPECT_EQ(lines[1], "2015/05/13\t0\t0\t0\t0\t0\t0");
-    EXPECT_EQ(lines[31], QStringLiteral("2015/06/12\t%1\t0\t0\t%2\t0\t0")
-                             .arg(700 * 1024)
-                             .arg(300 * 1024));
+    EXPECT_EQ(lines[31],
+              QStringLiteral("2015/06/12\t%1\t0\t0\t%2\t0\t0").arg(700 * 1024).arg(300 * 1024));
     EXPECT_EQ(lines[32], "");
 
     // A day later the chart has moved on by one day.

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
+#include "usage/TrafficRules.h"
 
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
 #include <limits>
 
 #include "router/ClearTime.h"
 #include "shell/SettingsFile.h"
-#include "usage/TrafficRules.h"
 
 namespace {
 
@@ -85,18 +85,31 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
         // Cleared, then 10 more: 400 before the clearing plus 10.
         {"new clear date", last, {Counters(10), resetToday, true}, Six(Counters(410)), true},
         {"new clear date, counters grown past the last",
-         last, {Counters(700), resetToday, true}, {1100, 1101, 1102, 1103, 1104, 1105}, true},
+         last,
+         {Counters(700), resetToday, true},
+         {1100, 1101, 1102, 1103, 1104, 1105},
+         true},
         {"one counter below the last, same clear date",
-         last, {{600, 601, 602, 603, 604, 3}, ResetJune1, true},
-         {500, 500, 500, 500, 500, 403}, true},
+         last,
+         {{600, 601, 602, 603, 604, 3}, ResetJune1, true},
+         {500, 500, 500, 500, 500, 403},
+         true},
         // A failed WiMAX answer reads 0; that is no clearing.
-        {"WiMAX unanswered", last, {{600, 601, 602, 603, 0, 0}, ResetJune1, false},
-         {500, 500, 500, 500, -104, -105}, false},
+        {"WiMAX unanswered",
+         last,
+         {{600, 601, 602, 603, 0, 0}, ResetJune1, false},
+         {500, 500, 500, 500, -104, -105},
+         false},
         {"last record older than the baseline",
          {QDateTime(QDate(2015, 6, 12), QTime(7, 0)), Counters(500), {}},
-         {Counters(50), ResetJune1, true}, Each(-50), false},
-        {"no last record, new clear date", {}, {Counters(10), resetToday, true},
-         Six(Counters(10)), true},
+         {Counters(50), ResetJune1, true},
+         Each(-50),
+         false},
+        {"no last record, new clear date",
+         {},
+         {Counters(10), resetToday, true},
+         Six(Counters(10)),
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -114,8 +127,8 @@ TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("Roamlet.ini");
     TSettingsFile file(path);
-    const TTrafficRead first{{3221225472, 268435456, 104857600, 10485760, 52428800, 5242880},
-                             ResetJune1, true};
+    const TTrafficRead first{
+        {3221225472, 268435456, 104857600, 10485760, 52428800, 5242880}, ResetJune1, true};
     const TTrafficUpdate u1 = UpdateTrafficFile(file, first, Now);
     EXPECT_TRUE(u1.Saved);
     EXPECT_TRUE(u1.Step.NewBaseline);
@@ -157,7 +170,8 @@ TEST(TrafficRules, ARefusedWriteKeepsTheFileAndStillGivesTheCounters) {
     EXPECT_EQ(FileBytes(path), before);
 
     TSettingsFile missingFolder(dir.filePath("gone/Roamlet.ini"));
-    const TTrafficUpdate none = UpdateTrafficFile(missingFolder, {Counters(5), ResetJune1, true}, Now);
+    const TTrafficUpdate none =
+        UpdateTrafficFile(missingFolder, {Counters(5), ResetJune1, true}, Now);
     EXPECT_FALSE(none.Saved);
     EXPECT_TRUE(none.Step.NewBaseline);
 }
@@ -192,8 +206,8 @@ TEST(TrafficRules, CellTextFollowsTheBox) {
         {0, false, "0 B"},
         {1234567, false, "1" + sep + "234" + sep + "567 B"},
         {-400, false, "-400 B"},
-        {Max, false, "9" + sep + "223" + sep + "372" + sep + "036" + sep + "854" + sep + "775" +
-                         sep + "807 B"},
+        {Max, false,
+         "9" + sep + "223" + sep + "372" + sep + "036" + sep + "854" + sep + "775" + sep + "807 B"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TrafficCellText(c.Bytes, c.Units), c.Text) << c.Bytes << " " << c.Units;
@@ -226,9 +240,9 @@ TEST(TrafficRules, TheClockTickUpdatesAtMidnightOrOnAMissedOne) {
         bool Updates;
     };
     const Case cases[] = {
-        {QTime(0, 0, 0), QDate(), true},        {QTime(0, 0, 59, 999), day, true},
-        {QTime(0, 1, 0), day, false},           {QTime(23, 59, 59), day, false},
-        {QTime(12, 0), QDate(), false},         {QTime(0, 5), day.addDays(-1), true},
+        {QTime(0, 0, 0), QDate(), true},      {QTime(0, 0, 59, 999), day, true},
+        {QTime(0, 1, 0), day, false},         {QTime(23, 59, 59), day, false},
+        {QTime(12, 0), QDate(), false},       {QTime(0, 5), day.addDays(-1), true},
         {QTime(0, 1), day.addDays(-1), true},
     };
     for (const Case& c : cases) {

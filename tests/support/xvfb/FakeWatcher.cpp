@@ -24,7 +24,8 @@ class TWatcherAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(int ProtocolVersion READ ProtocolVersion)
     Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Items)
 public:
-    explicit TWatcherAdaptor(TWatcher* AWatcher) : QDBusAbstractAdaptor(AWatcher), FWatcher(AWatcher) {}
+    explicit TWatcherAdaptor(TWatcher* AWatcher)
+        : QDBusAbstractAdaptor(AWatcher), FWatcher(AWatcher) {}
     bool HostRegistered() const { return true; }
     int ProtocolVersion() const { return 0; }
     QStringList Items() const { return FWatcher->Items; }

@@ -10,11 +10,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMenu>
+#include <QPainter>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
 #include <cstdio>
 
-#include <QPainter>
 #include "support/xvfb/FixtureIcon.h"
 
 namespace {

@@ -7,14 +7,15 @@
 //   roamlet-e2e-xgrab click X Y BUTTON moves the pointer and clicks through XTest
 //
 // The display comes from DISPLAY. Exit status 2 means a usage error or an X failure.
-#include <xcb/xcb.h>
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+
 #include <cstdio>
 #include <memory>
+#include <xcb/xcb.h>
 #ifdef ROAMLET_HAVE_XTEST
 #include <xcb/xtest.h>
 #endif

@@ -1,14 +1,15 @@
 #include "support/xvfb/XvfbTray.h"
 
-#include <sys/prctl.h>
-#include <unistd.h>
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+
 #include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace {
 

@@ -3,12 +3,13 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
-#include <QRect>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <chrono>
 #include <functional>
 #include <memory>

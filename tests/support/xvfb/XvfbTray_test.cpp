@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "support/xvfb/XvfbTray.h"
 
 #include <QDeadlineTimer>
 #include <QPainter>
 #include <QProcess>
 
+#include <gtest/gtest.h>
+
 #include "support/xvfb/FixtureIcon.h"
-#include "support/xvfb/XvfbTray.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 #include "common/CommonLib.h"
 #include "common/CommonLibGui.h"
+#include "common/TabKeysGui.h"
 #include "router/HWD15Worker.h"
 #include "tools/ApiList.h"
 
@@ -166,6 +167,7 @@ void TApiForm::BuildRightPane() {
 
     PageControl1 = new QTabWidget(panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    AddTabSwitchKeys(PageControl1);
 
     auto* tabSheet1 = new QWidget;
     tabSheet1->setObjectName(QStringLiteral("TabSheet1"));
@@ -190,7 +192,7 @@ void TApiForm::BuildRightPane() {
     Memo_PostXml = NewMemo(QStringLiteral("Memo_PostXml"), false, tabSheet2);
     Button3 = new QPushButton(QStringLiteral("&Clear"), tabSheet2);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button4 = new QPushButton(QStringLiteral("&POST"), tabSheet2);
+    Button4 = new QPushButton(QStringLiteral("POS&T"), tabSheet2);
     Button4->setObjectName(QStringLiteral("Button4"));
     Memo_PostResponse = NewMemo(QStringLiteral("Memo_PostResponse"), true, tabSheet2);
     auto* postRow = new QHBoxLayout;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/TabKeysGui.h"
 #include "history/UsageRecorder.h"
 #include "router/TrafficReadJob.h"
 #include "shell/SettingsFile.h"
@@ -107,6 +108,7 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
 void TTrafficForm::CreatePages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    AddTabSwitchKeys(PageControl1);
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     ListView1 = CreateList(TabSheet1, "ListView1");

@@ -140,8 +140,8 @@ TEST(TrayIconPainterSizes, GaugeAtEverySize) {
             const QImage image = DrawTrayImage(0, 0, level, 7, size);  // nothing but the gauge
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
-                    const QRgb expected = y < size - rows ? Black
-                                          : x < width     ? TrayBattLevelColor(level).rgb()
+                    const QRgb expected = y < size - rows   ? Black
+                                          : x < width       ? TrayBattLevelColor(level).rgb()
                                           : x <= scaleRight ? GaugeBack
                                                             : Black;
                     ASSERT_EQ(At(image, x, y), expected) << x << "," << y;
@@ -209,7 +209,12 @@ TEST(TrayIconPainterSizes, OnlyPaletteColoursAndHardEdges) {
                           {-1, 0, 0, 0}, {1, -1, -1, -2}, {-1, 5, 10, -1}};
     for (const Case& c : cases) {
         const std::set<QRgb> palette = {
-            Black,     Grey, Red, GaugeBack, TrayModeColor(c.Net).rgb(), TrayBattLevelColor(c.BattLevel).rgb(),
+            Black,
+            Grey,
+            Red,
+            GaugeBack,
+            TrayModeColor(c.Net).rgb(),
+            TrayBattLevelColor(c.BattLevel).rgb(),
         };
         for (const int size : TrayIconSizes) {
             SCOPED_TRACE(testing::Message() << size << " px, " << c.Signal << "," << c.BarCount
@@ -242,7 +247,8 @@ TEST(TrayIconPainterSizes, IconCarriesEveryNativeSize) {
     for (qsizetype i = 0; i < bitmaps.size(); ++i) {
         const int size = TrayIconSizes[size_t(i)];
         SCOPED_TRACE(size);
-        const QImage shown = icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown =
+            icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_EQ(shown, TransparentImage(bitmaps[i], TrayTransColor));
     }
 }

@@ -40,8 +40,7 @@ protected:
         QDir().mkpath(FConfig.path() + "/Roamlet");
     }
     void Ini(const char* ASection, const char* AKey, const char* AValue) {
-        TSettingsFile(FConfig.path() + "/Roamlet/Roamlet.ini")
-            .WriteString(ASection, AKey, AValue);
+        TSettingsFile(FConfig.path() + "/Roamlet/Roamlet.ini").WriteString(ASection, AKey, AValue);
     }
     // Xvfb with the host as a bar of AHostSize pixels; false (the test skipped) without Xvfb.
     bool StartX11(int AHostSize) {
@@ -62,8 +61,8 @@ protected:
     }
     QProcess* StartRoamlet(const QProcessEnvironment& AEnvironment,
                            const QStringList& AArguments = {}) {
-        QProcess* p = FX.Start(TXvfbTray::BuildFile("roamlet"), AArguments,
-                               ProgramEnvironment(AEnvironment));
+        QProcess* p =
+            FX.Start(TXvfbTray::BuildFile("roamlet"), AArguments, ProgramEnvironment(AEnvironment));
         EXPECT_TRUE(p->waitForStarted());
         return p;
     }
@@ -110,7 +109,8 @@ TEST_P(TrayStatusNotifierSizeTest, TheItemOffersEveryNativeSizeAndTheHostShowsIt
     ASSERT_FALSE(FHost.WaitForItem().isEmpty());
     EXPECT_EQ(FHost.ItemProperty("Title").toString(), "Roamlet");
     EXPECT_EQ(FHost.ItemProperty("Id").toString(), "Roamlet");
-    ASSERT_TRUE(WaitUntil([&] { return FHost.IconPixmaps().size() == qsizetype(TrayIconSizes.size()); }, 20000));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return FHost.IconPixmaps().size() == qsizetype(TrayIconSizes.size()); }, 20000));
     const QList<QImage> pictures = FHost.IconPixmaps();
     for (size_t i = 0; i < TrayIconSizes.size(); ++i) {
         const int size = TrayIconSizes[i];
@@ -266,7 +266,8 @@ TEST_F(TrayStatusNotifierE2eTest, OnWaylandItStartsQuietlyWorksAndEnds) {
     roamlet.setProcessEnvironment(ProgramEnvironment(*wayland));
     roamlet.start(TXvfbTray::BuildFile("roamlet"), {});
     ASSERT_TRUE(roamlet.waitForStarted());
-    ASSERT_FALSE(FHost.WaitForItem().isEmpty()) << FHost.Log("gtk-sni-tray-standalone").toStdString();
+    ASSERT_FALSE(FHost.WaitForItem().isEmpty())
+        << FHost.Log("gtk-sni-tray-standalone").toStdString();
     EXPECT_EQ(FHost.ItemProperty("Title").toString(), "Roamlet");
     EXPECT_TRUE(WaitUntil([&] { return StatusReads() >= 2; }, 20000));
 

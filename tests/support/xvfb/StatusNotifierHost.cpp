@@ -100,8 +100,8 @@ QProcess* TStatusNotifierHost::StartLogged(const QString& AProgram, const QStrin
     const QString redirect = AStdoutToo ? QStringLiteral(">>'%1' 2>&1") : QStringLiteral("2>>'%1'");
     return FHarness.Start(
         QStringLiteral("sh"),
-        QStringList{QStringLiteral("-c"),
-                    QStringLiteral("exec \"$0\" \"$@\" ") + redirect.arg(log), AProgram} +
+        QStringList{QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$@\" ") + redirect.arg(log),
+                    AProgram} +
             AArguments,
         AEnvironment);
 }
@@ -134,8 +134,8 @@ bool TStatusNotifierHost::StartBus() {
 std::optional<QProcessEnvironment> TStatusNotifierHost::StartWayland() {
     const QString runtime = FLogs.filePath(QStringLiteral("wayland"));
     if (!QDir().mkdir(runtime) ||
-        !QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner)) {
+        !QFile::setPermissions(
+            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
         Fail(QStringLiteral("cannot create %1").arg(runtime));
         return std::nullopt;
     }
@@ -143,16 +143,17 @@ std::optional<QProcessEnvironment> TStatusNotifierHost::StartWayland() {
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("XAUTHORITY"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    QProcess* weston = StartLogged(
-        QStringLiteral("weston"),
-        {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=wayland-e2e"),
-         QStringLiteral("--idle-time=0"), QStringLiteral("--width=640"),
-         QStringLiteral("--height=480")},
-        environment, true);
+    QProcess* weston =
+        StartLogged(QStringLiteral("weston"),
+                    {QStringLiteral("--backend=headless-backend.so"),
+                     QStringLiteral("--socket=wayland-e2e"), QStringLiteral("--idle-time=0"),
+                     QStringLiteral("--width=640"), QStringLiteral("--height=480")},
+                    environment, true);
     // A full path, so that clients with a runtime folder of their own find it.
     const QString socket = runtime + QStringLiteral("/wayland-e2e");
     if (!weston->waitForStarted() || !WaitUntil([&] { return QFile::exists(socket); }, WaitMs)) {
-        Fail(QStringLiteral("weston never opened its socket: %1").arg(Log(QStringLiteral("weston"))));
+        Fail(QStringLiteral("weston never opened its socket: %1")
+                 .arg(Log(QStringLiteral("weston"))));
         return std::nullopt;
     }
     environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socket);
@@ -272,7 +273,7 @@ std::optional<TStatusNotifierHost::TMenuEntry> TStatusNotifierHost::Menu() const
 }
 
 std::optional<TStatusNotifierHost::TMenuEntry> TStatusNotifierHost::Find(const TMenuEntry& AEntry,
-                                                                        const QString& ALabel) {
+                                                                         const QString& ALabel) {
     for (const TMenuEntry& child : AEntry.Children) {
         if (child.Label == ALabel) {
             return child;

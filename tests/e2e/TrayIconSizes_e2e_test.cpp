@@ -16,8 +16,8 @@
 namespace {
 
 struct TCase {
-    int TraySize;        // the height the tray gives its icons, in screen pixels
-    const char* Scale;   // QT_SCALE_FACTOR of the program
+    int TraySize;       // the height the tray gives its icons, in screen pixels
+    const char* Scale;  // QT_SCALE_FACTOR of the program
 };
 
 void PrintTo(const TCase& ACase, std::ostream* AOut) {
@@ -51,7 +51,8 @@ TEST_P(TrayIconSizesE2eTest, ALargerTrayOrAHiDpiScreenShowsALargerNativePicture)
     env.insert("QT_SCALE_FACTOR", c.Scale);
     // Letters: a picture that no size shares with a scaled copy of a smaller one.
     QDir().mkpath(config.path() + "/Roamlet");
-    TSettingsFile(config.path() + "/Roamlet/Roamlet.ini").WriteString("TaskTray", "SignalVisible", "0");
+    TSettingsFile(config.path() + "/Roamlet/Roamlet.ini")
+        .WriteString("TaskTray", "SignalVisible", "0");
     ASSERT_TRUE(fx.Start(TXvfbTray::BuildFile("roamlet"), {}, env)->waitForStarted());
 
     int shown = 0;
@@ -64,7 +65,8 @@ TEST_P(TrayIconSizesE2eTest, ALargerTrayOrAHiDpiScreenShowsALargerNativePicture)
             }
         }
         return shown > TrayIconSize;
-    })) << shown << " px; "
+    })) << shown
+        << " px; "
         << fx.KeepLastShot(QStringLiteral("roamlet-xembed-%1-scale%2").arg(c.TraySize).arg(c.Scale))
                .toStdString();
     fx.KeepLastShot(QStringLiteral("roamlet-xembed-%1-scale%2").arg(c.TraySize).arg(c.Scale));

@@ -22,8 +22,11 @@ for lib in libqt6widgets6 libcurl4 libqt6sql6-sqlite; do
         fail=1
     fi
 done
-grep -q fonts-ipafont-gothic <<<"$(dpkg-deb -f "$deb" Recommends)" ||
-    { echo "package-check: the font is not recommended" >&2; fail=1; }
+recommends=$(dpkg-deb -f "$deb" Recommends)
+for package in fonts-ipafont-gothic qt6-wayland; do
+    grep -q "$package" <<<"$recommends" ||
+        { echo "package-check: $package is not recommended: $recommends" >&2; fail=1; }
+done
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"

@@ -83,6 +83,8 @@ TRoamletApp::~TRoamletApp() {
 void RunFirstStart(QApplication& AApp, const QStringList& AParams) {
     // The program lives in the tray: closing a tool window must not end it.
     AApp.setQuitOnLastWindowClosed(false);
+    // Desktops show it as the tray item's title and as the sender of its notifications.
+    AApp.setApplicationName(QStringLiteral("Roamlet"));
     TRoamletApp program(UserProgramSetup(), AParams);
     AApp.exec();
 }

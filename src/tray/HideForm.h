@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -59,10 +60,13 @@ public:
 
     // The poll timer is due.
     void Timer_StateCheckTimer();
-    // A click on the icon polls at once.
+    // A click on the icon polls at once (a middle click on a StatusNotifier tray).
     void TrayIcon1Click();
     // A double click opens the data usage window.
     void TrayIcon1DblClick();
+    // A left click on a StatusNotifier tray, whose hosts know no double click: opens the data
+    // usage window (brought to the front when it is open) and polls at once.
+    void TrayIcon1Activate();
     // The menu opens: its mode items are read from the router.
     void PopupMenu1Popup();
     // A mode item was chosen: switch the router to it.
@@ -106,10 +110,10 @@ private:
     // The end's last read of the counters is not waited for when the last poll got no answer.
     bool FLastPollAnswered = true;
 
-    QImage FLastTrayImage;
-    QString FTrayHint;           // the network line
-    QString FHintLine;           // the totals line
-    QStringList FPendingAlerts;  // shown once the icon is made
+    QList<QImage> FLastTrayImages;  // one picture per size
+    QString FTrayHint;              // the network line
+    QString FHintLine;              // the totals line
+    QStringList FPendingAlerts;     // shown once the icon is made
     bool FTrayShown = false;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

@@ -12,6 +12,7 @@
 #include "tray/HideForm.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
+#include "tray/TrayHost.h"
 #include "tray/TrayIconPainter.h"
 #include "tray/TrayIconState.h"
 
@@ -74,18 +75,24 @@ void THideForm::CreateTrayMenu() {
 }
 
 void THideForm::CreateTrayIcon() {
+    // Qt takes a StatusNotifier host on the bus over an XEmbed tray when the icon is made, by
+    // the same test.
+    const bool statusNotifier = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                StatusNotifierHostPresent();
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setContextMenu(PopupMenu1);
     TrayIcon1->setToolTip(TrayHint());
-    if (!FLastTrayImage.isNull()) {
+    if (!FLastTrayImages.isEmpty()) {
         QIcon icon;
-        CopyIconFromTransBitmap(FLastTrayImage, TrayTransColor, icon);
+        CopyIconFromTransBitmap(FLastTrayImages, TrayTransColor, icon);
         TrayIcon1->setIcon(icon);
     }
     connect(TrayIcon1, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
+            [this, statusNotifier](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger) {
+                    statusNotifier ? TrayIcon1Activate() : TrayIcon1Click();
+                } else if (reason == QSystemTrayIcon::MiddleClick && statusNotifier) {
                     TrayIcon1Click();
                 } else if (reason == QSystemTrayIcon::DoubleClick) {
                     TrayIcon1DblClick();
@@ -133,6 +140,11 @@ void THideForm::TrayIcon1Click() {
 
 void THideForm::TrayIcon1DblClick() {
     GetTraffic();
+}
+
+void THideForm::TrayIcon1Activate() {
+    GetTraffic();
+    TrayIcon1Click();
 }
 
 void THideForm::UpdateSettings() {
@@ -214,7 +226,7 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
                                                     ANLBandWidth, FLastCurrentMode, FTrayHint);
     FTrayHint = u.Hint;
     if (TrayIcon1 == nullptr) {
-        FLastTrayImage = u.Image;  // shown once the icon is made
+        FLastTrayImages = u.Images;  // shown once the icon is made
         return;
     }
     TrayIcon1->setToolTip(TrayHint());
@@ -223,12 +235,12 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
     }
     // Most polls draw the same picture; handing the tray a new icon each time makes it repaint
     // and cache another pixmap, which piles up over months of polling.
-    if (u.Image == FLastTrayImage) {
+    if (u.Images == FLastTrayImages) {
         return;
     }
-    FLastTrayImage = u.Image;
+    FLastTrayImages = u.Images;
     QIcon icon;
-    CopyIconFromTransBitmap(u.Image, TrayTransColor, icon);
+    CopyIconFromTransBitmap(u.Images, TrayTransColor, icon);
     TrayIcon1->setIcon(icon);
 }
 

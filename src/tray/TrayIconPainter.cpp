@@ -7,7 +7,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <span>
+#include <utility>
 
 #include "common/NetworkColors.h"
 #include "router/RouterCodes.h"
@@ -17,7 +20,6 @@ namespace {
 constexpr QColor UnlitBarColor{128, 128, 128};
 constexpr QColor CrossColor{255, 0, 0};
 constexpr QColor GaugeBackColor{32, 32, 32};
-constexpr int GaugeTop = 14;  // the gauge covers rows 14 and 15
 
 // A filled bar, by its inclusive column and row ranges.
 struct TBar {
@@ -25,10 +27,87 @@ struct TBar {
     int Left, Right, Top, Bottom;
 };
 
-constexpr TBar FourBars[] = {
-    {1, 0, 2, 9, 14}, {2, 4, 6, 7, 14}, {3, 8, 10, 3, 14}, {4, 12, 14, 0, 14}};
-constexpr TBar FiveBars[] = {
-    {1, 1, 2, 10, 14}, {2, 4, 5, 8, 14}, {3, 7, 8, 6, 14}, {4, 10, 11, 3, 14}, {5, 13, 14, 0, 14}};
+// Where everything falls on the pixel grid of one size. The 16 px grid is the designed one;
+// the others keep its proportions with whole-pixel edges, and every bar of a scale keeps one
+// width, so no size looks like a resampled copy.
+struct TTrayLayout {
+    int Size;
+    std::array<TBar, 4> FourBars;
+    std::array<TBar, 5> FiveBars;
+    int GaugeTop;    // the gauge covers the rows from here to the bottom
+    int GaugeRight;  // the last column of the gauge's background
+    int CrossPen;
+    QPoint CrossDown[2];  // the stroke falling to the right
+    QPoint CrossUp[2];    // the stroke rising to the right
+};
+
+int Scaled(int ALength, int ASize) {
+    return qRound(double(ALength) * ASize / TrayIconSize);
+}
+
+// A row of ACount bars of one width, their tops at ATops16 (rows of the 16 px scale, whose bars
+// reach row 14) in proportion, ending at column ARight and row ABottom.
+template <size_t N>
+std::array<TBar, N> BarRow(int AWidth, int AGap, int ARight, int ABottom,
+                           const std::array<int, N>& ATops16) {
+    std::array<TBar, N> bars{};
+    int left = ARight + 1 - int(N) * AWidth - (int(N) - 1) * AGap;
+    for (size_t i = 0; i < N; ++i) {
+        // Rounded to the nearest row, halves down, so that the 16 px rows stay as designed.
+        const int top = (2 * ATops16[i] * (ABottom + 1) + 14) / 30;
+        bars[i] = {int(i) + 1, left, left + AWidth - 1, top, ABottom};
+        left += AWidth + AGap;
+    }
+    return bars;
+}
+
+// Bar width and gap near the 16 px proportions that fit ACount bars into AColumns columns.
+std::pair<int, int> FitBars(int ACount, int AWidth16, int ASize, int AColumns) {
+    int width = Scaled(AWidth16, ASize);
+    int gap = std::max(1, Scaled(1, ASize));
+    while (ACount * width + (ACount - 1) * gap > AColumns) {
+        if (gap > 1) {
+            --gap;
+        } else {
+            --width;
+        }
+    }
+    return {width, gap};
+}
+
+TTrayLayout MakeLayout(int ASize) {
+    TTrayLayout layout{};
+    layout.Size = ASize;
+    const int gaugeRows = Scaled(2, ASize);
+    layout.GaugeTop = ASize - gaugeRows;
+    // The rows under the bars that only the gauge covers (one at 16 px).
+    const int barBottom = ASize - 1 - Scaled(1, ASize);
+    // The four-bar scale leaves the last column free, as at 16 px.
+    const auto [width4, gap4] = FitBars(4, 3, ASize, ASize - 1);
+    const int right = 4 * width4 + 3 * gap4 - 1;
+    layout.FourBars = BarRow<4>(width4, gap4, right, barBottom, {9, 7, 3, 0});
+    const auto [width5, gap5] = FitBars(5, 2, ASize, right + 1);
+    layout.FiveBars = BarRow<5>(width5, gap5, right, barBottom, {10, 8, 6, 3, 0});
+    layout.GaugeRight = right;
+    layout.CrossPen = Scaled(2, ASize);
+    const auto at = [ASize](int AX, int AY) {
+        return QPoint(Scaled(AX, ASize), Scaled(AY, ASize));
+    };
+    layout.CrossDown[0] = at(0, 5);
+    layout.CrossDown[1] = at(5, 11);
+    layout.CrossUp[0] = at(0, 11);
+    layout.CrossUp[1] = at(5, 5);
+    return layout;
+}
+
+const TTrayLayout& LayoutFor(int ASize) {
+    static std::map<int, TTrayLayout> layouts;
+    auto found = layouts.find(ASize);
+    if (found == layouts.end()) {
+        found = layouts.emplace(ASize, MakeLayout(ASize)).first;
+    }
+    return found->second;
+}
 
 QString LettersFor(int ACurrentNet) {
     switch (ACurrentNet) {
@@ -58,12 +137,13 @@ void DrawText(QPainter& APainter, const QFont& AFont, QPoint AOrigin, const QCol
 }
 
 // True when every text the picture may carry, drawn from the top left corner, stays inside
-// the picture. Checked by drawing, since synthetic bold and bearings escape the metrics.
-bool TextFits(const QFont& AFont) {
-    const int margin = TrayIconSize;
-    const QRect inside(margin, margin, TrayIconSize, TrayIconSize);
+// a picture of side ASize. Checked by drawing, since synthetic bold and bearings escape the
+// metrics.
+bool TextFits(const QFont& AFont, int ASize) {
+    const int margin = ASize;
+    const QRect inside(margin, margin, ASize, ASize);
     for (const QString& text : {LettersFor(0), LettersFor(1), LettersFor(2), NoDataText}) {
-        QImage probe(3 * TrayIconSize, 3 * TrayIconSize, QImage::Format_RGB32);
+        QImage probe(3 * ASize, 3 * ASize, QImage::Format_RGB32);
         probe.fill(TrayTransColor);
         {
             QPainter painter(&probe);
@@ -97,10 +177,10 @@ QFont MakeTextFont(const QString& AFamily, int APixelSize) {
     return font;
 }
 
-QFont ChooseTextFont() {
-    // 12 pixels is the designed character height; smaller sizes only when no face fits.
-    constexpr int designedPixelSize = 12;
-    constexpr int smallestPixelSize = 8;
+QFont ChooseTextFont(int ASize) {
+    // 12 pixels is the designed character height at 16 px; smaller sizes only when no face fits.
+    const int designedPixelSize = Scaled(12, ASize);
+    const int smallestPixelSize = Scaled(8, ASize);
     const QStringList preferred = {QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic"),
                                    QStringLiteral("IPAゴシック")};
     QStringList candidates;
@@ -114,7 +194,7 @@ QFont ChooseTextFont() {
     for (int size = designedPixelSize; size >= smallestPixelSize; --size) {
         for (const QString& family : candidates) {
             QFont font = MakeTextFont(family, size);
-            if (TextFits(font)) {
+            if (TextFits(font, ASize)) {
                 return font;
             }
         }
@@ -136,47 +216,49 @@ void DrawBars(QPainter& APainter, std::span<const TBar> ABars, int ASignal,
     }
 }
 
-void DrawCross(QPainter& APainter) {
+void DrawCross(QPainter& APainter, const TTrayLayout& ALayout) {
     APainter.save();
-    APainter.setPen(QPen(CrossColor, 2, Qt::SolidLine, Qt::FlatCap));
-    APainter.drawLine(QPoint(0, 5), QPoint(5, 11));
-    APainter.drawLine(QPoint(0, 11), QPoint(5, 5));
+    APainter.setPen(QPen(CrossColor, ALayout.CrossPen, Qt::SolidLine, Qt::FlatCap));
+    APainter.drawLine(ALayout.CrossDown[0], ALayout.CrossDown[1]);
+    APainter.drawLine(ALayout.CrossUp[0], ALayout.CrossUp[1]);
     APainter.restore();
 }
 
-void DrawGauge(QPainter& APainter, int ABattLevel) {
-    const int bottom = TrayIconSize - 1;
-    FillCells(APainter, 0, TrayIconSize - 2, GaugeTop, bottom, GaugeBackColor);
-    const int width = TrayBattLevelWidth(ABattLevel);
+void DrawGauge(QPainter& APainter, const TTrayLayout& ALayout, int ABattLevel) {
+    const int bottom = ALayout.Size - 1;
+    FillCells(APainter, 0, ALayout.GaugeRight, ALayout.GaugeTop, bottom, GaugeBackColor);
+    const int width = TrayBattLevelWidth(ABattLevel, ALayout.Size);
     if (width > 0) {
-        FillCells(APainter, 0, width - 1, GaugeTop, bottom, TrayBattLevelColor(ABattLevel));
+        FillCells(APainter, 0, width - 1, ALayout.GaugeTop, bottom, TrayBattLevelColor(ABattLevel));
     }
 }
 
-void PaintTray(QPainter& APainter, int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
+void PaintTray(QPainter& APainter, const TTrayLayout& ALayout, int ASignal, int ABarCount,
+               int ABattLevel, int ACurrentNet) {
     const QColor modeColor = TrayModeColor(ACurrentNet);
+    const QFont& font = TrayTextFont(ALayout.Size);
     if (ACurrentNet < NetNotConnected) {
         // No data: the placeholder text alone.
-        DrawText(APainter, TrayTextFont(), QPoint(0, 0), modeColor, NoDataText);
+        DrawText(APainter, font, QPoint(0, 0), modeColor, NoDataText);
         return;
     }
 
     if (ABarCount <= 0) {
         const QString letters = LettersFor(ACurrentNet);
         if (!letters.isEmpty()) {
-            DrawText(APainter, TrayTextFont(), QPoint(0, 0), modeColor, letters);
+            DrawText(APainter, font, QPoint(0, 0), modeColor, letters);
         }
     } else if (ABarCount == 4) {
-        DrawBars(APainter, FourBars, ASignal, modeColor);
+        DrawBars(APainter, ALayout.FourBars, ASignal, modeColor);
     } else {
-        DrawBars(APainter, FiveBars, ASignal, modeColor);
+        DrawBars(APainter, ALayout.FiveBars, ASignal, modeColor);
     }
 
     if (ASignal == -1) {
-        DrawCross(APainter);  // over the bars or letters
+        DrawCross(APainter, ALayout);  // over the bars or letters
     }
     if (ABattLevel >= 0) {
-        DrawGauge(APainter, ABattLevel);  // over the bars' bottom row
+        DrawGauge(APainter, ALayout, ABattLevel);  // over the bars' bottom row
     }
 }
 
@@ -209,25 +291,37 @@ QColor TrayBattLevelColor(int ABattLevel) {
     return {lowByte(red), lowByte(greenBlue), lowByte(greenBlue)};
 }
 
-int TrayBattLevelWidth(int ABattLevel) {
-    // Nearest whole number of 16 * level / 100; no whole level falls on a tie.
-    const qint64 width = (qint64{TrayIconSize} * std::max(ABattLevel, 0) + 50) / 100;
-    return static_cast<int>(std::min<qint64>(width, TrayIconSize));
+int TrayBattLevelWidth(int ABattLevel, int ASize) {
+    // Nearest whole number of size * level / 100, halves up; at 16 px no whole level is a tie.
+    const qint64 width = (qint64{ASize} * std::max(ABattLevel, 0) + 50) / 100;
+    return static_cast<int>(std::min<qint64>(width, ASize));
 }
 
-const QFont& TrayTextFont() {
-    static const QFont font = ChooseTextFont();
-    return font;
+const QFont& TrayTextFont(int ASize) {
+    static std::map<int, QFont> fonts;
+    auto found = fonts.find(ASize);
+    if (found == fonts.end()) {
+        found = fonts.emplace(ASize, ChooseTextFont(ASize)).first;
+    }
+    return found->second;
 }
 
-QImage DrawTrayImage(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
-    QImage image(TrayIconSize, TrayIconSize, QImage::Format_RGB32);
+QImage DrawTrayImage(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet, int ASize) {
+    QImage image(ASize, ASize, QImage::Format_RGB32);
     image.fill(TrayTransColor);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    PaintTray(painter, ASignal, ABarCount, ABattLevel, ACurrentNet);
+    PaintTray(painter, LayoutFor(ASize), ASignal, ABarCount, ABattLevel, ACurrentNet);
     painter.end();
     return image;
+}
+
+QList<QImage> DrawTrayImages(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
+    QList<QImage> images;
+    for (const int size : TrayIconSizes) {
+        images << DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet, size);
+    }
+    return images;
 }
 
 QImage TransparentImage(const QImage& ABitmap, QColor ATransColor) {
@@ -245,5 +339,13 @@ QImage TransparentImage(const QImage& ABitmap, QColor ATransColor) {
 }
 
 void CopyIconFromTransBitmap(const QImage& ABitmap, QColor ATransColor, QIcon& AIcon) {
-    AIcon = QIcon(QPixmap::fromImage(TransparentImage(ABitmap, ATransColor)));
+    CopyIconFromTransBitmap(QList<QImage>{ABitmap}, ATransColor, AIcon);
+}
+
+void CopyIconFromTransBitmap(const QList<QImage>& ABitmaps, QColor ATransColor, QIcon& AIcon) {
+    QIcon icon;
+    for (const QImage& bitmap : ABitmaps) {
+        icon.addPixmap(QPixmap::fromImage(TransparentImage(bitmap, ATransColor)));
+    }
+    AIcon = icon;
 }

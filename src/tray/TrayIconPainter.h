@@ -4,9 +4,16 @@
 #include <QFont>
 #include <QIcon>
 #include <QImage>
+#include <QList>
+
+#include <array>
 
 // Side of the square tray picture, in pixels.
 inline constexpr int TrayIconSize = 16;
+
+// Every side the picture is drawn at, TrayIconSize first: the sizes trays use, so that a tray
+// (or a HiDPI screen) finds a picture of its own size instead of a blurred scaled copy.
+inline constexpr std::array<int, 8> TrayIconSizes{16, 20, 22, 24, 32, 40, 48, 64};
 
 // Colour that stands for "transparent" in a drawn tray picture.
 inline constexpr QColor TrayTransColor{0, 0, 0};
@@ -18,19 +25,25 @@ QColor TrayModeColor(int ACurrentNet);
 // Colour of the battery gauge's level part for ABattLevel percent (0 and up).
 QColor TrayBattLevelColor(int ABattLevel);
 
-// Number of gauge columns the level part covers for ABattLevel percent (0 and up), at most
-// the picture's width.
-int TrayBattLevelWidth(int ABattLevel);
+// Number of gauge columns the level part covers for ABattLevel percent (0 and up) on a picture
+// ASize pixels wide, at most its width.
+int TrayBattLevelWidth(int ABattLevel, int ASize = TrayIconSize);
 
-// Bold font for the network letters, chosen once: the preferred Japanese UI gothic faces
-// first, otherwise any face whose letters stay inside the picture. Needs a QGuiApplication.
-const QFont& TrayTextFont();
+// Bold font for the network letters on a picture of side ASize, chosen once per size: the
+// preferred Japanese UI gothic faces first, otherwise any face whose letters stay inside the
+// picture. Needs a QGuiApplication.
+const QFont& TrayTextFont(int ASize = TrayIconSize);
 
-// The 16 x 16 tray picture for one router state, opaque, black where nothing is drawn.
+// The tray picture of side ASize (one of TrayIconSizes) for one router state, opaque, black
+// where nothing is drawn; each size on its own pixel grid, never scaled from another.
 // ASignal: signal level (bars with a number up to it are lit; -1 draws the red cross);
 // ABarCount: 4 for four bars, other positive values for five, 0 or less for letters;
 // ABattLevel: battery percent, negative for no gauge; ACurrentNet: network code.
-QImage DrawTrayImage(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet);
+QImage DrawTrayImage(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
+                     int ASize = TrayIconSize);
+
+// The pictures of every size in TrayIconSizes, in that order.
+QList<QImage> DrawTrayImages(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet);
 
 // ABitmap with every pixel exactly equal to ATransColor fully transparent and every other
 // pixel fully opaque (ARGB32).
@@ -38,3 +51,5 @@ QImage TransparentImage(const QImage& ABitmap, QColor ATransColor);
 
 // Gives AIcon a new icon whose picture is ABitmap, transparent where ABitmap is ATransColor.
 void CopyIconFromTransBitmap(const QImage& ABitmap, QColor ATransColor, QIcon& AIcon);
+// The same with one picture per bitmap, each at its own size.
+void CopyIconFromTransBitmap(const QList<QImage>& ABitmaps, QColor ATransColor, QIcon& AIcon);

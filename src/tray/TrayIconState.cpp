@@ -49,6 +49,7 @@ TTrayIconUpdate ComputeTrayIconUpdate(int ASignal, int ABarCount, int ABattLevel
     update.Hint = TrayHintFor(ACurrentNet, ANLBandWidth).value_or(AHint);
     update.BalloonText = TrayBalloonText(FLastCurrentMode, ACurrentNet, update.Hint);
     FLastCurrentMode = ACurrentNet;
-    update.Image = DrawTrayImage(ASignal, ABarCount, ABattLevel, ACurrentNet);
+    update.Images = DrawTrayImages(ASignal, ABarCount, ABattLevel, ACurrentNet);
+    update.Image = update.Images.constFirst();
     return update;
 }

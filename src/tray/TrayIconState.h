@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -28,6 +29,7 @@ std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet, co
 // Everything one redraw of the tray icon changes.
 struct TTrayIconUpdate {
     QImage Image;                        // opaque picture; TrayTransColor marks transparency
+    QList<QImage> Images;                // the same at every size of TrayIconSizes, Image first
     QString Hint;                        // the hint to show (the present one when kept)
     std::optional<QString> BalloonText;  // show a balloon titled TrayBalloonTitle when set
 };

@@ -3,6 +3,9 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <atomic>
+#include <memory>
+
 #include "history/UsageRecorder.h"
 #include "support/Controls.h"
 #include "support/DrawnText.h"
@@ -313,4 +316,57 @@ TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
     recorder.QuotaChanged();
     EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+");
     FForm.reset();  // before the recorder it listens to
+}
+
+// The icon carries every size, each redrawn when the state changes, also where the 16 px
+// picture stays the same (a battery at 3 % has no gauge column at 16 px, two at 64 px).
+TEST_F(HideFormTest, EverySizeOfTheIconFollowsTheRouter) {
+    Router([](TSimRouterState& r) {
+        r.ConnectionStatus = "901";
+        r.CurrentNetworkType = "102";
+        r.SignalIcon = 3;
+        r.BatteryPercent = 0;
+    });
+    THideForm& form = Form();
+    // The client's clock, moved past the answer cache's life between the polls.
+    auto now = std::make_shared<std::atomic<qint64>>(0);
+    FWorker->Run(&form, TRouterJobKind::Command,
+                 [now](THWD15& c) { c.SetClock([now] { return now->load(); }); });
+    for (const int battery : {0, 3}) {
+        SCOPED_TRACE(battery);
+        Router([battery](TSimRouterState& r) { r.BatteryPercent = battery; });
+        *now += 60000;
+        Poll();
+        const QIcon icon = TrayIcon(form)->icon();
+        for (const int size : TrayIconSizes) {
+            EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+                      TransparentImage(DrawTrayImage(3, 4, battery, 0, size), TrayTransColor))
+                << size;
+        }
+    }
+}
+
+// A click polls and a double click opens the data usage window; a StatusNotifier tray's
+// left click (it has no double click) does both.
+TEST_F(HideFormTest, ClicksPollOrOpenTheUsageWindow) {
+    struct Case {
+        void (THideForm::*Handler)();
+        bool Polls;
+        bool Opens;
+    };
+    THideForm& form = Form();
+    Poll();
+    for (const Case& c : {Case{&THideForm::TrayIcon1Click, true, false},
+                          Case{&THideForm::TrayIcon1DblClick, false, true},
+                          Case{&THideForm::TrayIcon1Activate, true, true}}) {
+        QSignalSpy opened(&form, &THideForm::TrafficFormRequested);
+        QSignalSpy polled(&form, &THideForm::PollFinished);
+        (form.*c.Handler)();
+        EXPECT_EQ(opened.count(), c.Opens ? 1 : 0);
+        // A poll under way has the timer off until it is drawn.
+        EXPECT_EQ(!StateCheckTimer(form)->Enabled(), c.Polls);
+        if (c.Polls) {
+            EXPECT_TRUE(polled.wait(10000));
+        }
+    }
 }

@@ -132,6 +132,7 @@ TEST(TrayIconState, UpdateCarriesThePicture) {
         const TTrayIconUpdate update =
             ComputeTrayIconUpdate(c.Signal, c.BarCount, c.BattLevel, c.Net, 0, lastMode, QString());
         EXPECT_EQ(update.Image, DrawTrayImage(c.Signal, c.BarCount, c.BattLevel, c.Net)) << c.Net;
+        EXPECT_EQ(update.Images, DrawTrayImages(c.Signal, c.BarCount, c.BattLevel, c.Net)) << c.Net;
     }
 }
 

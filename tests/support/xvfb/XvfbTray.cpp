@@ -213,7 +213,7 @@ QProcess* TXvfbTray::Start(const QString& AProgram, const QStringList& AArgument
     return process;
 }
 
-bool TXvfbTray::StartTray() {
+bool TXvfbTray::StartTray(int AIconSize) {
     if (FDisplay.isEmpty()) {
         return Fail(QStringLiteral("no display to start the tray on"));
     }
@@ -237,12 +237,12 @@ bool TXvfbTray::StartTray() {
     environment.insert(QStringLiteral("GTK2_RC_FILES"), rcFile);
     environment.insert(QStringLiteral("NO_AT_BRIDGE"), QStringLiteral("1"));
 
-    // One pixel of panel border around each icon: icons get TrayIconSize pixels of height.
+    // One pixel of panel border around each icon: icons get AIconSize pixels of height.
     FTrayer = Launch(
         QStringLiteral("trayer"),
         {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
          QStringLiteral("left"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-         QStringLiteral("--height"), QString::number(TrayIconSize + 2),
+         QStringLiteral("--height"), QString::number(AIconSize + 2),
          QStringLiteral("--transparent"), QStringLiteral("false"), QStringLiteral("--SetDockType"),
          QStringLiteral("false"), QStringLiteral("--SetPartialStrut"), QStringLiteral("false")},
         environment);

@@ -51,8 +51,8 @@ public:
     bool StartDisplay();
     // Starts trayer as a panel at the screen's top left, in TrayBackground, and waits until it
     // owns the tray selection and its panel is drawn. May be called after programs started, and
-    // again after StopTray().
-    bool StartTray();
+    // again after StopTray(). AIconSize: the height its icons get, in pixels of the screen.
+    bool StartTray(int AIconSize = TrayIconSize);
     void StopTray();
     const QString& Error() const { return FError; }
 

@@ -19,7 +19,6 @@ hex() {
     echo
 }
 
-failed=0
 report() {
     local target=$1 what=$2
     echo "FAILED: $target ($what)"
@@ -28,34 +27,53 @@ report() {
         [ -e "$input" ] || continue
         echo "input $(basename "$input") ($(stat -c %s "$input") bytes): $(hex "$input")"
     done
-    failed=1
+    return 1
 }
 
-for exe in build-fuzz/fuzz/*_fuzz; do
+# One target: its seeds replayed, then fuzzed. Prints its report; fails when it found a fault.
+fuzz_target() {
+    local exe=$1 target seeds
     target=$(basename "$exe")
     seeds=fuzz/corpus/$target
     if [ ! -d "$seeds" ]; then
         echo "FAILED: $target has no seeds in $seeds"
-        failed=1
-        continue
+        return 1
     fi
     mkdir -p "$work/$target/found"
     # 2 GB and 10 s per input: far above any sane input, low enough to catch a blow-up.
-    opts=(-rss_limit_mb=2048 -timeout=10 -malloc_limit_mb=1024 -artifact_prefix="$work/$target/")
+    local opts=(-rss_limit_mb=2048 -timeout=10 -malloc_limit_mb=1024 -artifact_prefix="$work/$target/")
     echo "== $target: replaying $(ls "$seeds" | wc -l) seeds"
     if ! "$exe" "${opts[@]}" -runs=0 "$seeds" >"$work/$target.replay.log" 2>&1; then
         tail -n 40 "$work/$target.replay.log"
         report "$target" "seed replay"
-        continue
+        return
     fi
     echo "== $target: fuzzing for ${seconds}s"
     if ! "$exe" "${opts[@]}" -max_total_time="$seconds" -print_final_stats=1 \
             "$work/$target/found" "$seeds" >"$work/$target.fuzz.log" 2>&1; then
         tail -n 40 "$work/$target.fuzz.log"
         report "$target" "fuzzing"
-        continue
+        return
     fi
     grep -E '^stat::(number_of_executed_units|new_units_added)' "$work/$target.fuzz.log" || true
+}
+
+# As many targets at once as there are cores; each one's report is printed whole, in order.
+targets=(build-fuzz/fuzz/*_fuzz)
+running=0
+for i in "${!targets[@]}"; do
+    if [ "$running" -ge "$jobs" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    { fuzz_target "${targets[$i]}" && echo 0 >"$work/status.$i"; } >"$work/report.$i" 2>&1 &
+    running=$((running + 1))
+done
+wait
+failed=0
+for i in "${!targets[@]}"; do
+    cat "$work/report.$i"
+    [ -f "$work/status.$i" ] || failed=1
 done
 
 [ "$failed" -eq 0 ] || { echo "Fuzzing found faults."; exit 1; }

@@ -1,22 +1,32 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian packages), then configures build/ and builds TARGETs there
 # (everything when none is named).
-# Usage: scripts/setup.sh [--quiet] [TARGET...]
+# Usage: scripts/setup.sh [--quiet] [--tests] [TARGET...]
 #   --quiet  one progress line instead of the build's output, which goes to build/build.log
+#   --tests  also what the tests need (scripts/packages-test.txt), and the tests in the build
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quiet=""
-if [ "${1:-}" = "--quiet" ]; then
-    quiet=yes
+lists=(scripts/packages.txt)
+tests=OFF
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --quiet) quiet=yes ;;
+    --tests)
+        lists+=(scripts/packages-test.txt)
+        tests=ON
+        ;;
+    *) break ;;
+    esac
     shift
-fi
+done
 
 missing=()
 while read -r pkg; do
     [ -n "$pkg" ] || continue
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-done < scripts/packages.txt
+done < <(cat "${lists[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     sudo_cmd=()
@@ -32,9 +42,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
 
+# Without --tests a build that has its tests keeps them; a new one is made without.
+testing=()
+if [ "$tests" = ON ]; then
+    testing=(-DBUILD_TESTING=ON)
+elif [ ! -f build/CMakeCache.txt ]; then
+    testing=(-DBUILD_TESTING=OFF)
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+    -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "${testing[@]}" >/dev/null
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")

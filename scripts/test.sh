@@ -3,7 +3,7 @@
 # GUI-free tests (the window folders' rules included) under ASan + UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh --tests
 scripts/format.sh --check
 
 jobs=$(nproc 2>/dev/null || echo 2)

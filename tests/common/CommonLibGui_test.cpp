@@ -20,6 +20,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/AppEnvironment.h"
+
 namespace {
 
 constexpr const char* kSchemes[] = {"file", "https"};
@@ -250,16 +252,6 @@ TEST(TShellExecuteThread, DeletesItselfWhenDone) {
     QCoreApplication::processEvents();
     ASSERT_EQ(catcher.FUrls.size(), 1);
     EXPECT_EQ(catcher.FUrls[0], QUrl::fromLocalFile("/tmp"));
-}
-
-int main(int argc, char** argv) {
-    // Test discovery at build time runs this too, without the test environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }
 
 #include "CommonLibGui_test.moc"

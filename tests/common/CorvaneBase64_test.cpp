@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppEnvironment.h"
 #include "support/RandomBytes.h"
 
 namespace {
@@ -193,10 +194,4 @@ TEST(Base64, MatchesSystemBase64) {
                 << "size " << size << " wrap " << wrap << " seed " << seed;
         }
     }
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

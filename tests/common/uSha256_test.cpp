@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AppEnvironment.h"
 #include "support/RandomBytes.h"
 
 namespace {
@@ -151,10 +152,4 @@ TEST(Sha256, MatchesSha256sum) {
         EXPECT_EQ(ours[i].toStdString(), expected.toStdString())
             << "size " << sizes[i] << " seed " << seed;
     }
-}
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

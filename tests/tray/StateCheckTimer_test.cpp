@@ -5,12 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-int argc = 1;
-char arg0[] = "StateCheckTimer_test";
-char* argv[] = {arg0, nullptr};
-QCoreApplication app(argc, argv);
-}  // namespace
+#include "support/AppEnvironment.h"
 
 TEST(StateCheckTimer, IntervalIsUnsigned32BitProduct) {
     struct Case {

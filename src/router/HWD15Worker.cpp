@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -80,20 +81,21 @@ THWD15Worker::~THWD15Worker() {
 }
 
 THWD15Worker::JobId THWD15Worker::Enqueue(
-    QObject* AContext, TRouterJobKind AKind, const char* AShareKey,
-    const std::type_info& AResultType, std::function<void(THWD15&)> AWork,
-    std::shared_ptr<void> AResult, std::function<void(const std::shared_ptr<void>&)> AFinish) {
+    QObject* AContext, TRouterJobKind AKind, const char* AKey, const std::type_info& AResultType,
+    std::function<void(THWD15&)> AWork, std::shared_ptr<void> AResult,
+    std::function<void(const std::shared_ptr<void>&)> AFinish) {
     TCore::TContinuation continuation{QPointer<QObject>(AContext != nullptr ? AContext : this),
                                       std::move(AFinish)};
     std::lock_guard lock(FCore->Mutex);
-    if (FCore->Stopping || (FCore->Ending && AKind == TRouterJobKind::Background)) {
+    if (FCore->Stopping || (FCore->Ending && AKind != TRouterJobKind::Command)) {
         return 0;
     }
-    if (AShareKey != nullptr) {
-        auto same = [&](const TCore::TJobPtr& AJob) {
-            return AJob && !AJob->Cut && AJob->ShareKey == AShareKey &&
-                   AJob->ResultType == std::type_index(AResultType);
-        };
+    auto same = [&](const TCore::TJobPtr& AJob) {
+        return AJob && !AJob->Cut && AJob->ShareKey == AKey &&
+               (AJob->Kind == TRouterJobKind::Console) == (AKind == TRouterJobKind::Console) &&
+               AJob->ResultType == std::type_index(AResultType);
+    };
+    if (AKey != nullptr && AKind == TRouterJobKind::Background) {
         TCore::TJobPtr waiting = same(FCore->Running) ? FCore->Running : nullptr;
         for (const auto& job : FCore->Queue) {
             if (!waiting && same(job)) {
@@ -108,12 +110,26 @@ THWD15Worker::JobId THWD15Worker::Enqueue(
     auto job = std::make_shared<TCore::TJob>();
     job->Id = ++FCore->LastId;
     job->Kind = AKind;
-    job->ShareKey = AShareKey != nullptr ? AShareKey : "";
+    job->ShareKey = AKey != nullptr ? AKey : "";
     job->ResultType = AResultType;
     job->Work = std::move(AWork);
     job->Result = std::move(AResult);
+    if (AKey != nullptr && AKind == TRouterJobKind::Console) {
+        const auto replaced = std::find_if(FCore->Queue.begin(), FCore->Queue.end(), same);
+        if (replaced != FCore->Queue.end()) {
+            job->Continuations = std::move((*replaced)->Continuations);
+            FCore->Queue.erase(replaced);
+        }
+    }
     job->Continuations.push_back(std::move(continuation));
-    FCore->Queue.push_back(job);
+    if (AKind == TRouterJobKind::Console) {
+        FCore->Queue.push_back(job);
+    } else {
+        const auto firstConsole = std::find_if(
+            FCore->Queue.begin(), FCore->Queue.end(),
+            [](const TCore::TJobPtr& AJob) { return AJob->Kind == TRouterJobKind::Console; });
+        FCore->Queue.insert(firstConsole, job);
+    }
     FCore->Wake.notify_one();
     return job->Id;
 }
@@ -124,24 +140,24 @@ void THWD15Worker::EndAfterCommands(QObject* AContext, std::function<void()> ATh
         std::lock_guard lock(FCore->Mutex);
         FCore->Ending = true;
         for (auto it = FCore->Queue.begin(); it != FCore->Queue.end();) {
-            if ((*it)->Kind == TRouterJobKind::Background) {
+            if ((*it)->Kind != TRouterJobKind::Command) {
                 dropped.push_back(std::move(*it));
                 it = FCore->Queue.erase(it);
             } else {
                 ++it;
             }
         }
-        if (FCore->Running && FCore->Running->Kind == TRouterJobKind::Background) {
+        if (FCore->Running && FCore->Running->Kind != TRouterJobKind::Command) {
             FCore->Running->Cut = true;
             FCore->Client->Abort();
         }
         for (auto it = FCore->Finished.begin(); it != FCore->Finished.end();) {
-            it = it.value()->Kind == TRouterJobKind::Background ? FCore->Finished.erase(it)
-                                                                : std::next(it);
+            it = it.value()->Kind != TRouterJobKind::Command ? FCore->Finished.erase(it)
+                                                             : std::next(it);
         }
         for (auto it = FCore->Posted.begin(); it != FCore->Posted.end();) {
-            it = it.value().Kind == TRouterJobKind::Background ? FCore->Posted.erase(it)
-                                                               : std::next(it);
+            it = it.value().Kind != TRouterJobKind::Command ? FCore->Posted.erase(it)
+                                                            : std::next(it);
         }
     }
     // Jobs run in the order asked, so this one's continuation comes after every earlier command.
@@ -160,7 +176,7 @@ void THWD15Worker::Promote(const char* AShareKey) {
         return;
     }
     auto promote = [AShareKey](TRouterJobKind& AKind, const std::string& AKey) {
-        if (AKey == AShareKey) {
+        if (AKind == TRouterJobKind::Background && AKey == AShareKey) {
             AKind = TRouterJobKind::Command;
         }
     };

@@ -18,15 +18,18 @@ enum class TRouterJobKind {
     Command,     // a user's command (command words, a menu's mode switch, a window's button):
                  // the end of the program waits for it
     Background,  // polls, menu reads, window refreshes: cut off at the end, never queued twice
+    Console,     // the API console's requests, for the eyes only: cut off at the end like
+                 // background work, and every other job goes ahead of those still waiting, so
+                 // that a poll waits for the one being sent at most
 };
 
 // Owns the router client and runs every router operation on one thread of its own, one at a
-// time, in the order asked, so that the GUI thread never blocks and two requests never share
-// the connection. Each result comes back as a queued continuation on the worker's thread (the
-// GUI thread), bound to a context object. A continuation runs whatever happened to its job:
-// with the result, or with none when the job threw. Only the end of the program and a context
-// that is gone drop it. Everything but the jobs themselves belongs to the worker's thread, and
-// so do the context objects.
+// time, in the order asked (console jobs still waiting let later ones of other kinds go first),
+// so that the GUI thread never blocks and two requests never share the connection. Each result
+// comes back as a queued continuation on the worker's thread (the GUI thread), bound to a context
+// object. A continuation runs whatever happened to its job: with the result, or with none when the
+// job threw. Only the end of the program and a context that is gone drop it. Everything but the
+// jobs themselves belongs to the worker's thread, and so do the context objects.
 class THWD15Worker : public QObject {
     Q_OBJECT
 public:
@@ -39,7 +42,7 @@ public:
     // Queues AJob (THWD15& -> R). ADone gets std::optional<R> (for a void job: a bool, or
     // nothing when it takes no argument): empty, or false, when the job threw. A null context
     // binds the continuation to the worker. Returns 0 when the job was refused because the end
-    // has begun (background work only).
+    // has begun (background and console work only).
     template <class F, class D>
     JobId Run(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
         return Queue<F, D>(AContext, AKind, nullptr, std::move(AJob), std::move(ADone));
@@ -55,6 +58,15 @@ public:
     template <class F, class D>
     JobId RunShared(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
         return Queue<F, D>(AContext, TRouterJobKind::Background, AShareKey, std::move(AJob),
+                           std::move(ADone));
+    }
+
+    // A console job that takes the place of one of the same AReplaceKey still waiting (not yet
+    // running): only the newest is sent, and the replaced one's continuations get its result.
+    // Jobs that replace each other must have the same result type.
+    template <class F, class D>
+    JobId RunReplacing(QObject* AContext, const char* AReplaceKey, F AJob, D ADone) {
+        return Queue<F, D>(AContext, TRouterJobKind::Console, AReplaceKey, std::move(AJob),
                            std::move(ADone));
     }
 
@@ -79,9 +91,9 @@ public:
             AContext, TRouterJobKind::Command, [](THWD15&) {}, std::move(ADone));
     }
 
-    // Ends the worker's work: background jobs, queued or running, are cut off at once and their
-    // continuations dropped, and later ones are refused; the commands asked before now still
-    // run, and AThen runs (bound to AContext) once they are all done.
+    // Ends the worker's work: background and console jobs, queued or running, are cut off at
+    // once and their continuations dropped, and later ones are refused; the commands asked
+    // before now still run, and AThen runs (bound to AContext) once they are all done.
     void EndAfterCommands(QObject* AContext, std::function<void()> AThen);
 
     // A job is queued or running.
@@ -117,7 +129,7 @@ private:
     }
 
     template <class F, class D>
-    JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey, F AJob, D ADone) {
+    JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AKey, F AJob, D ADone) {
         using R = std::invoke_result_t<F&, THWD15&>;
         using Holder = std::conditional_t<std::is_void_v<R>, TResult<bool>, TResult<R>>;
         auto result = std::make_shared<Holder>();
@@ -144,11 +156,12 @@ private:
                 done(held->Value);  // copied: requests that joined one job share its result
             }
         };
-        return Enqueue(AContext, AKind, AShareKey, typeid(Holder), std::move(work),
+        return Enqueue(AContext, AKind, AKey, typeid(Holder), std::move(work),
                        std::shared_ptr<void>(result), std::move(finish));
     }
 
-    JobId Enqueue(QObject* AContext, TRouterJobKind AKind, const char* AShareKey,
+    // AKey: a background job's share key, or a console job's replace key.
+    JobId Enqueue(QObject* AContext, TRouterJobKind AKind, const char* AKey,
                   const std::type_info& AResultType, std::function<void(THWD15&)> AWork,
                   std::shared_ptr<void> AResult,
                   std::function<void(const std::shared_ptr<void>&)> AFinish);

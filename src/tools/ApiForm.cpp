@@ -19,6 +19,7 @@
 
 #include "common/CommonLib.h"
 #include "common/CommonLibGui.h"
+#include "common/TabKeysGui.h"
 #include "router/HWD15Worker.h"
 #include "tools/ApiList.h"
 
@@ -166,6 +167,7 @@ void TApiForm::BuildRightPane() {
 
     PageControl1 = new QTabWidget(panel1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    AddTabSwitchKeys(PageControl1);
 
     auto* tabSheet1 = new QWidget;
     tabSheet1->setObjectName(QStringLiteral("TabSheet1"));
@@ -190,7 +192,7 @@ void TApiForm::BuildRightPane() {
     Memo_PostXml = NewMemo(QStringLiteral("Memo_PostXml"), false, tabSheet2);
     Button3 = new QPushButton(QStringLiteral("&Clear"), tabSheet2);
     Button3->setObjectName(QStringLiteral("Button3"));
-    Button4 = new QPushButton(QStringLiteral("&POST"), tabSheet2);
+    Button4 = new QPushButton(QStringLiteral("POS&T"), tabSheet2);
     Button4->setObjectName(QStringLiteral("Button4"));
     Memo_PostResponse = NewMemo(QStringLiteral("Memo_PostResponse"), true, tabSheet2);
     auto* postRow = new QHBoxLayout;
@@ -298,30 +300,32 @@ void TApiForm::Button5Click() {
         Memo_GetResponse->clear();
         return;
     }
-    RunRequest([path](THWD15& c, QString& AText) { return c.ApiGet(path, AText, false); }, FGetSeq,
-               seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
+    RunRequest([path](THWD15& c, QString& AText) { return c.ApiGet(path, AText, false); }, true,
+               FGetSeq, seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
 }
 
-void TApiForm::RunRequest(TRawRequest ARequest, const quint64& ALatestSeq, quint64 ASeq,
-                          QPlainTextEdit* AMemo, const QString& AFailText) {
+void TApiForm::RunRequest(TRawRequest ARequest, bool AReplaceWaiting, const quint64& ALatestSeq,
+                          quint64 ASeq, QPlainTextEdit* AMemo, const QString& AFailText) {
+    auto job = [request = std::move(ARequest)](THWD15& c) {
+        TApiAnswer answer;
+        answer.Ok = request(c, answer.Text);
+        if (!answer.Ok) {
+            answer.Reason = c.LastFailure().Text;
+        }
+        return answer;
+    };
+    auto done = [this, &ALatestSeq, ASeq, AMemo, AFailText](std::optional<TApiAnswer> r) {
+        Done();
+        if (ASeq == ALatestSeq) {
+            AMemo->setPlainText(r && r->Ok ? r->Text : WithReason(AFailText, ReasonOf(r)));
+        }
+        Q_EMIT RequestFinished();
+    };
     Busy();
-    HWD15->Run(
-        this, TRouterJobKind::Command,
-        [request = std::move(ARequest)](THWD15& c) {
-            TApiAnswer answer;
-            answer.Ok = request(c, answer.Text);
-            if (!answer.Ok) {
-                answer.Reason = c.LastFailure().Text;
-            }
-            return answer;
-        },
-        [this, &ALatestSeq, ASeq, AMemo, AFailText](std::optional<TApiAnswer> r) {
-            Done();
-            if (ASeq == ALatestSeq) {
-                AMemo->setPlainText(r && r->Ok ? r->Text : WithReason(AFailText, ReasonOf(r)));
-            }
-            Q_EMIT RequestFinished();
-        });
+    // Only the latest GET's answer is shown, so one still waiting need not be sent at all.
+    Started(AReplaceWaiting
+                ? HWD15->RunReplacing(this, "console-get", std::move(job), std::move(done))
+                : HWD15->Run(this, TRouterJobKind::Console, std::move(job), std::move(done)));
 }
 
 void TApiForm::Button4Click() {
@@ -335,7 +339,7 @@ void TApiForm::Button4Click() {
     const quint64 seq = ++FPostSeq;
     RunRequest(
         [path, xml](THWD15& c, QString& AText) { return c.ApiPost(path, xml, AText, false); },
-        FPostSeq, seq, Memo_PostResponse, QStringLiteral("取得に失敗しました"));
+        false, FPostSeq, seq, Memo_PostResponse, QStringLiteral("取得に失敗しました"));
 }
 
 void TApiForm::Button3Click() {
@@ -346,8 +350,8 @@ void TApiForm::Button3Click() {
 void TApiForm::Button1Click() {
     Busy();
     // The password goes to the job by value and nowhere else; it only enters the login hash.
-    HWD15->Run(
-        this, TRouterJobKind::Command,
+    Started(HWD15->Run(
+        this, TRouterJobKind::Console,
         [password = LabeledEdit1->text()](THWD15& c) {
             TApiAnswer answer;
             answer.Ok = c.Login(AdminUser, password);
@@ -365,13 +369,13 @@ void TApiForm::Button1Click() {
                         QMessageBox::Critical);
             }
             Q_EMIT RequestFinished();
-        });
+        }));
 }
 
 void TApiForm::Button2Click() {
     Busy();
-    HWD15->Run(
-        this, TRouterJobKind::Command,
+    Started(HWD15->Run(
+        this, TRouterJobKind::Console,
         [](THWD15& c) {
             TLogoutAnswer answer;
             if (!c.LoginEnabled()) {
@@ -408,7 +412,7 @@ void TApiForm::Button2Click() {
                     break;
             }
             Q_EMIT RequestFinished();
-        });
+        }));
 }
 
 void TApiForm::Message(const QString& AMsg, QMessageBox::Icon AKind) {
@@ -422,6 +426,13 @@ void TApiForm::Message(const QString& AMsg, QMessageBox::Icon AKind) {
 void TApiForm::Busy() {
     ++FBusy;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TApiForm::Started(quint64 AId) {
+    // Refused because the program is ending: no answer will come to give the pointer back.
+    if (AId == 0) {
+        Done();
+    }
 }
 
 void TApiForm::Done() {

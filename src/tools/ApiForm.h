@@ -20,7 +20,8 @@ class THWD15Worker;
 
 // The API console: a tree of API paths from the API list file, a GET of the selected path with
 // its raw answer, a POST of typed XML, and login and logout with the administrator password.
-// Every request is a command on the router client's thread; the window stays live meanwhile.
+// Every request is console work on the router client's thread (for the eyes only: cut off at the
+// end, and never holding a poll behind more than the one being sent); the window stays live.
 class TApiForm : public QWidget {
     Q_OBJECT
 public:
@@ -60,12 +61,15 @@ private:
     // The busy pointer for one request; Done() gives it back.
     void Busy();
     void Done();
+    // A request was handed to the worker as AId (0: refused).
+    void Started(quint64 AId);
     // A raw GET or POST: true with the answer's text, or false.
     using TRawRequest = std::function<bool(THWD15&, QString&)>;
-    // Runs ARequest as a command; its answer, or the failure text with its reason, goes to
-    // AMemo unless a later request (ALatestSeq moved past ASeq) was asked meanwhile.
-    void RunRequest(TRawRequest ARequest, const quint64& ALatestSeq, quint64 ASeq,
-                    QPlainTextEdit* AMemo, const QString& AFailText);
+    // Runs ARequest as console work, in place of one still waiting when AReplaceWaiting; its
+    // answer, or the failure text with its reason, goes to AMemo unless a later request
+    // (ALatestSeq moved past ASeq) was asked meanwhile.
+    void RunRequest(TRawRequest ARequest, bool AReplaceWaiting, const quint64& ALatestSeq,
+                    quint64 ASeq, QPlainTextEdit* AMemo, const QString& AFailText);
 
     THWD15Worker* const HWD15;
     const QString FApiListFileName;

@@ -28,7 +28,8 @@ QString ExecArgument(const QString& APath) {
         quoted += c == u'%' ? QStringLiteral("%%") : QString(c);
     }
     quoted = u'"' + quoted + u'"';
-    return quoted.replace(u'\\', QStringLiteral("\\\\"));
+    // A line end would end the key, so it takes the file's escape like the backslash.
+    return quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
 }
 
 // Mode bits, not access(): root passes access() for a folder that the user made read-only.

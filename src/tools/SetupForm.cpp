@@ -17,6 +17,7 @@
 
 #include "common/CommonLib.h"
 #include "common/CommonLibGui.h"
+#include "common/TabKeysGui.h"
 #include "shell/QuotaSettings.h"
 #include "shell/SettingsFile.h"
 #include "shell/TaskTraySettings.h"
@@ -64,6 +65,7 @@ TSetupForm::TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart
 void TSetupForm::CreateControls() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    AddTabSwitchKeys(PageControl1);
     PageControl1->addTab(CreateTrayPage(), QStringLiteral("タスクトレイ"));
     PageControl1->addTab(CreateOtherPage(), QStringLiteral("その他"));
     PageControl1->addTab(CreateQuotaPage(), QStringLiteral("通信量"));
@@ -100,7 +102,7 @@ QWidget* TSetupForm::CreateTrayPage() {
     CheckBox_ShowBattLevel = new QCheckBox(QStringLiteral("バッテリー残量(&B)"), TabSheet3);
     CheckBox_ShowBattLevel->setObjectName(QStringLiteral("CheckBox_ShowBattLevel"));
 
-    auto* label = new QLabel(QStringLiteral("更新間隔(&S):"), TabSheet3);
+    auto* label = new QLabel(QStringLiteral("更新間隔(&U):"), TabSheet3);
     label->setObjectName(QStringLiteral("Label1"));
     // The up-down control holds the position; its own field is the number field.
     UpDown_UpdateSec = NewNumberField("UpDown_UpdateSec", UpdateSecMin, UpdateSecMax, TabSheet3);

@@ -15,9 +15,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 
+#include "common/TabKeysGui.h"
 #include "history/UsageRecorder.h"
 #include "router/TrafficReadJob.h"
 #include "shell/SettingsFile.h"
@@ -27,6 +29,35 @@
 namespace {
 
 constexpr int ColumnCount = 4;
+
+// The width of a cell that shows the widest count whole, exact to the byte, in the list's own
+// font and cell margins: the count of the most digits, negative, with each digit as wide as the
+// font's widest.
+int ByteColumnWidth(QTableWidget* AList) {
+    const QLocale locale = QLocale::system();
+    const QFontMetrics metrics = AList->fontMetrics();
+    QString widestDigit = locale.toString(0);
+    for (int d = 1; d <= 9; ++d) {
+        const QString digit = locale.toString(d);
+        widestDigit = metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widestDigit)
+                          ? digit
+                          : widestDigit;
+    }
+    QString widest;
+    for (const QChar c : TrafficCellText(std::numeric_limits<qint64>::min(), false)) {
+        widest += c.isDigit() ? widestDigit : QString(c);
+    }
+    // Twenty digits, one more than here and in the same group: 2^64 - 1 shows whole as well.
+    widest.insert(widest.indexOf(widestDigit), widestDigit);
+    // The view's own measure of a cell holding it, margins and grid line included.
+    AList->setRowCount(1);
+    auto* probe = new QTableWidgetItem(widest);
+    probe->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    AList->setItem(0, 1, probe);
+    const int width = static_cast<const QAbstractItemView*>(AList)->sizeHintForColumn(1);
+    AList->setRowCount(0);
+    return width;
+}
 
 QTableWidget* CreateList(QWidget* APage, const char* AName) {
     auto* list = new QTableWidget(0, ColumnCount, APage);
@@ -40,9 +71,12 @@ QTableWidget* CreateList(QWidget* APage, const char* AName) {
     QHeaderView* header = list->horizontalHeader();
     header->setStretchLastSection(true);
     header->setHighlightSections(false);
+    const int bytes = std::max(120, ByteColumnWidth(list));
     header->resizeSection(0, 80);
-    header->resizeSection(1, 120);
-    header->resizeSection(2, 120);
+    header->resizeSection(1, bytes);
+    header->resizeSection(2, bytes);
+    // The last column stretches, so the list must leave it as much.
+    list->setMinimumWidth(80 + 3 * bytes + 2 * list->frameWidth());
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 6);
     list->setShowGrid(true);
@@ -108,6 +142,7 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
 void TTrafficForm::CreatePages() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    AddTabSwitchKeys(PageControl1);
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     ListView1 = CreateList(TabSheet1, "ListView1");
@@ -178,7 +213,9 @@ void TTrafficForm::CreateTimers() {
 void TTrafficForm::PlaceControls() {
     // The history's tab would not fit beside the two dated captions: the window grows by what
     // it needs, so that no tab hides behind scroll arrows.
-    const int width = Recorder != nullptr ? std::max(483, WidthForTabs(PageControl1) + 14) : 483;
+    // So do the lists, for the byte counts in the font in use.
+    int width = std::max(483, PageControl1->minimumSizeHint().width() + 14);
+    width = Recorder != nullptr ? std::max(width, WidthForTabs(PageControl1) + 14) : width;
     setFixedSize(width, 197);
     PageControl1->setGeometry(8, 8, width - 14, 145);
     Button1->setGeometry(8, 159, 81, 25);

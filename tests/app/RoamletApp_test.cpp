@@ -2,14 +2,21 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
+#include "tools/ApiForm.h"
 #include "tools/SetupForm.h"
 #include "tray/HideForm.h"
 #include "tray/StateCheckTimer.h"
@@ -71,4 +78,98 @@ TEST_F(RoamletAppTest, TheTrayOpensTheDataUsageWindowThatTheStartCreatedHidden) 
         [&] { return TSettingsFile(IniFile()).ReadString("TrafficStart", "Time", {}) != ""; }));
     Q_EMIT app.HideForm().TrafficFormRequested();
     EXPECT_TRUE(traffic.isVisible());
+}
+
+namespace {
+
+// The windows that have tabs, as the start builds them.
+QList<QWidget*> TabbedWindows(const TRoamletApp& AApp) {
+    return {&AApp.TrafficForm(), &AApp.SetupForm(), &AApp.ApiForm()};
+}
+
+// The Alt letter a control answers to: its own caption's, or a buddied label's.
+QKeySequence MnemonicOf(const QWidget* AControl, QString* varCaption) {
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(AControl)) {
+        text = button->text();
+    } else if (const auto* label = qobject_cast<const QLabel*>(AControl)) {
+        text = label->buddy() != nullptr ? label->text() : QString();
+    }
+    *varCaption = text;
+    return QKeySequence::mnemonic(text);
+}
+
+}  // namespace
+
+TEST_F(RoamletAppTest, NoTwoControlsSeenTogetherAnswerToTheSameAltLetter) {
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    for (QWidget* window : TabbedWindows(app)) {
+        const auto* tabs = Control<QTabWidget>(window, "PageControl1");
+        ASSERT_NE(tabs, nullptr);
+        // What shows with every page (the window's own controls), then each page's own.
+        QList<QList<const QWidget*>> shown(tabs->count() + 1);
+        for (const QWidget* control : window->findChildren<QWidget*>()) {
+            int page = 0;
+            for (int i = 0; i < tabs->count(); ++i) {
+                page = tabs->widget(i)->isAncestorOf(control) ? i + 1 : page;
+            }
+            shown[page].append(control);
+        }
+        for (int i = 0; i < tabs->count(); ++i) {
+            SCOPED_TRACE((window->objectName() + u' ' + tabs->tabText(i)).toStdString());
+            QMap<QString, QString> taken;  // letter, caption
+            for (const QWidget* control : shown[0] + shown[i + 1]) {
+                QString caption;
+                const QKeySequence letter = MnemonicOf(control, &caption);
+                if (letter.isEmpty()) {
+                    continue;
+                }
+                const QString key = letter.toString();
+                EXPECT_FALSE(taken.contains(key))
+                    << key.toStdString() << ": \"" << taken.value(key).toStdString() << "\" and \""
+                    << caption.toStdString() << '"';
+                taken.insert(key, caption);
+            }
+        }
+    }
+}
+
+TEST_F(RoamletAppTest, CtrlTabSwitchesTheTabsFromAnywhereInsideThem) {
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    for (QWidget* window : TabbedWindows(app)) {
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* tabs = Control<QTabWidget>(window, "PageControl1");
+        ASSERT_NE(tabs, nullptr);
+        const int count = tabs->count();
+        for (int i = 0; i < count; ++i) {
+            tabs->setCurrentIndex(i);
+            QList<QWidget*> inside = tabs->currentWidget()->findChildren<QWidget*>();
+            inside.append(tabs->tabBar());
+            for (QWidget* control : inside) {
+                if (control->focusPolicy() == Qt::NoFocus || !control->isVisible()) {
+                    continue;
+                }
+                SCOPED_TRACE((window->objectName() + u' ' + control->objectName() + u' ' +
+                              control->metaObject()->className())
+                                 .toStdString());
+                const struct {
+                    Qt::Key Key;
+                    Qt::KeyboardModifiers Modifiers;
+                    int Step;
+                } keys[] = {
+                    {Qt::Key_Tab, Qt::ControlModifier, 1},
+                    {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, -1},
+                };
+                for (const auto& k : keys) {
+                    tabs->setCurrentIndex(i);
+                    control->setFocus();
+                    QTest::keyClick(control, k.Key, k.Modifiers);
+                    EXPECT_EQ(tabs->currentIndex(), (i + k.Step + count) % count);
+                }
+            }
+        }
+        window->hide();
+    }
 }

@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
@@ -51,6 +53,24 @@ protected:
         return p;
     }
     std::string Shot(const char* AName) { return FX.KeepLastShot(AName).toStdString(); }
+    // Where to click the icon once it shows the simulated router's state.
+    std::optional<QPoint> IconCentre() {
+        const auto at = FX.WaitForIcon(OnScreen(3, 4, 50, 0));
+        return at ? std::optional<QPoint>(*at + QPoint(8, 8)) : std::nullopt;
+    }
+    // A right click on the icon, and the menu it opens over the black root below the panel.
+    bool OpenMenu(QPoint AClick) {
+        const QImage before = FX.Grab();
+        const QRect below(AClick.x() + 2, TXvfbTray::TrayIconSize + 4, 60, 40);
+        return FX.Click(AClick, 3) && FX.WaitForShot([&](const QImage& AShot) {
+            return TXvfbTray::MostlyChanged(before, AShot, below);
+        });
+    }
+    bool Shows(const QString& ATitle) {
+        const QStringList titles = FX.WindowTitles();
+        return std::any_of(titles.cbegin(), titles.cend(),
+                           [&](const QString& t) { return t.startsWith(ATitle); });
+    }
 
     TXvfbTray FX;
     QTemporaryDir FConfig;
@@ -86,6 +106,43 @@ TEST_F(TrayIconE2eTest, RightClickOpensTheMenu) {
     EXPECT_TRUE(FX.WaitForShot([&](const QImage& AShot) {
         return TXvfbTray::MostlyChanged(before, AShot, below);
     })) << Shot("roamlet-menu");
+}
+
+TEST_F(TrayIconE2eTest, TheMenusToolsOpenTheConsoleAndTheDataUsageWindow) {
+    if (!TXvfbTray::CanClick) {
+        GTEST_SKIP() << "roamlet-e2e-xgrab was built without XTest (libxcb-xtest0-dev)";
+    }
+    StartRoamlet();
+    const auto click = IconCentre();
+    ASSERT_TRUE(click) << Shot("roamlet-tools-icon");
+    const QString console = QStringLiteral("API接続");
+    const QString usage = QStringLiteral("通信量");
+    EXPECT_FALSE(Shows(console));
+    EXPECT_FALSE(Shows(usage));
+
+    // ツール(&T), then データ使用量(&D)...: a small window in the middle, clear of the tray.
+    ASSERT_TRUE(OpenMenu(*click)) << Shot("roamlet-tools-menu");
+    ASSERT_TRUE(FX.Keys({u"t"_qs, u"d"_qs})) << FX.Error().toStdString();
+    EXPECT_TRUE(FX.WaitForWindow(usage)) << FX.Error().toStdString();
+    EXPECT_FALSE(Shows(console));
+
+    // ツール(&T), then &API接続..., whose window then covers this small screen.
+    ASSERT_TRUE(OpenMenu(*click)) << Shot("roamlet-tools-menu-again");
+    ASSERT_TRUE(FX.Keys({u"t"_qs, u"a"_qs})) << FX.Error().toStdString();
+    EXPECT_TRUE(FX.WaitForWindow(console)) << FX.Error().toStdString();
+}
+
+TEST_F(TrayIconE2eTest, ADoubleClickOpensTheDataUsageWindow) {
+    if (!TXvfbTray::CanClick) {
+        GTEST_SKIP() << "roamlet-e2e-xgrab was built without XTest (libxcb-xtest0-dev)";
+    }
+    StartRoamlet();
+    const auto click = IconCentre();
+    ASSERT_TRUE(click) << Shot("roamlet-double-icon");
+    const QString usage = QStringLiteral("通信量");
+    EXPECT_FALSE(Shows(usage));
+    ASSERT_TRUE(FX.Click(*click, 1, 2)) << FX.Error().toStdString();
+    EXPECT_TRUE(FX.WaitForWindow(usage)) << FX.Error().toStdString();
 }
 
 TEST_F(TrayIconE2eTest, IconAppearsWhenATrayComesAfterTheStart) {

@@ -93,27 +93,66 @@ TEST_F(Hwd15Worker, DestroyingTheWorkerCutsOffAHangingRequest) {
     EXPECT_TRUE(WaitUntil([&] { return Sim.InFlight() == 0; }));  // the connection closed
 }
 
-TEST_F(Hwd15Worker, TheEndWaitsForCommandsAndCutsOffBackgroundWork) {
+TEST_F(Hwd15Worker, TheEndWaitsForCommandsAndCutsOffBackgroundAndConsoleWork) {
     Sim.AddFault(PathOf(0), {TSimFault::Hang, 0, 0}, -1);
-    QObject context;
-    Read(&context, PathOf(0));  // background, hangs
-    Read(&context, PathOf(1), TRouterJobKind::Command);
-    Read(&context, PathOf(2));  // background, queued
-    ASSERT_TRUE(Sim.WaitForRequests(2));
+    for (const TRouterJobKind kind : {TRouterJobKind::Background, TRouterJobKind::Console}) {
+        SCOPED_TRACE(kind == TRouterJobKind::Console ? "console" : "background");
+        Results.clear();
+        Sim.ClearLog();
+        QObject context;
+        Read(&context, PathOf(0), kind);  // hangs
+        Read(&context, PathOf(1), TRouterJobKind::Command);
+        Read(&context, PathOf(2), kind);  // queued
+        ASSERT_TRUE(WaitUntil([&] { return Sim.RequestPaths().contains(PathOf(0)); }));
 
-    bool ended = false;
-    Worker->EndAfterCommands(&context, [&] {
-        ended = true;
-        Results.append(QStringLiteral("end"));
-    });
-    EXPECT_EQ(Read(&context, PathOf(3)), 0u);  // background work after the end is refused
-    ASSERT_TRUE(WaitUntil([&] { return ended; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(Results, QStringList({PathOf(1) + u"=1"_qs, u"end"_qs}));
-    // The cut-off read tried its GET once: the repeat failed without reaching the router.
-    EXPECT_EQ(Sim.RequestPaths().count(PathOf(0)), 1);
-    EXPECT_FALSE(Sim.RequestPaths().contains(PathOf(2)));
-    EXPECT_FALSE(Sim.RequestPaths().contains(PathOf(3)));
+        bool ended = false;
+        Worker->EndAfterCommands(&context, [&] {
+            ended = true;
+            Results.append(QStringLiteral("end"));
+        });
+        EXPECT_EQ(Read(&context, PathOf(3), kind), 0u);  // refused once the end has begun
+        ASSERT_TRUE(WaitUntil([&] { return ended; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Results, QStringList({PathOf(1) + u"=1"_qs, u"end"_qs}));
+        // The cut-off read tried its GET once: the repeat failed without reaching the router.
+        EXPECT_EQ(Sim.RequestPaths().count(PathOf(0)), 1);
+        EXPECT_FALSE(Sim.RequestPaths().contains(PathOf(2)));
+        EXPECT_FALSE(Sim.RequestPaths().contains(PathOf(3)));
+        Worker = std::make_unique<THWD15Worker>(NewClient());
+    }
+}
+
+TEST_F(Hwd15Worker, ConsoleRequestsWaitingLetOthersGoFirstAndTheNewestGetReplacesTheWaitingOne) {
+    Sim.AddFault(PathOf(0), {TSimFault::Delay, 300, 0}, 1);
+    QObject context;
+    auto latest = [&](int AIndex) {
+        const QString path = PathOf(AIndex);
+        Worker->RunReplacing(
+            &context, "console-get",
+            [path](THWD15& AClient) {
+                return AClient.ApiGetEntry(path, QStringLiteral("N"), false, false);
+            },
+            [this, path](std::optional<QString> AValue) {
+                Results.append(path + u'=' + AValue.value_or(u"?"_qs));
+            });
+    };
+    latest(0);  // being sent: never replaced
+    ASSERT_TRUE(WaitUntil([&] { return Sim.InFlight() == 1; }));
+    latest(1);
+    Read(&context, PathOf(4), TRouterJobKind::Console);  // a POST, say: never replaced
+    latest(2);
+    latest(3);
+    Read(&context, PathOf(5));                           // a poll
+    Read(&context, PathOf(6), TRouterJobKind::Command);  // a mode switch
+    ASSERT_TRUE(WaitUntil([&] { return Results.size() == 7; }));
+    QStringList asked = Sim.RequestPaths();
+    asked.removeAll(QStringLiteral("html/login.htm"));
+    EXPECT_EQ(asked, QStringList({PathOf(0), PathOf(5), PathOf(6), PathOf(4), PathOf(3)}));
+    // Those replaced still hear back, with the newest one's answer.
+    EXPECT_EQ(Results,
+              QStringList({PathOf(0) + u"=0"_qs, PathOf(5) + u"=5"_qs, PathOf(6) + u"=6"_qs,
+                           PathOf(4) + u"=4"_qs, PathOf(1) + u"=3"_qs, PathOf(2) + u"=3"_qs,
+                           PathOf(3) + u"=3"_qs}));
 }
 
 TEST_F(Hwd15Worker, TheEndDropsAFinishedBackgroundJobsContinuation) {

@@ -231,7 +231,7 @@ TEST_F(ApiFormTest, GetBeforeAnySelectionEmptiesTheAnswerAndSendsNothing) {
     EXPECT_EQ(form.PendingRequests(), 0);
 }
 
-TEST_F(ApiFormTest, OnlyTheAnswerOfTheLatestGetIsShown) {
+TEST_F(ApiFormTest, OnlyTheLatestGetIsShownAndOnlyTheNewestOfThoseWaitingIsSent) {
     TApiForm& form = Form();
     Session();
     FSim.SetAnswer(u"api/monitoring/status"_qs, u"<first/>"_qs);
@@ -245,10 +245,15 @@ TEST_F(ApiFormTest, OnlyTheAnswerOfTheLatestGetIsShown) {
                      [&] { shown.append(Memo(form, "Memo_GetResponse")->toPlainText()); });
     QSignalSpy finished(&form, &TApiForm::RequestFinished);
     Select(u"api/monitoring/status"_qs);
+    ASSERT_TRUE(FSim.WaitForRequests(1));
+    // Walking the tree with the arrow keys: the leaf passed by is never asked for.
+    Select(u"api/monitoring/month_statistics"_qs);
     Select(u"api/wimax/status"_qs);
-    ASSERT_TRUE(WaitUntil([&] { return finished.size() == 2; }));
+    ASSERT_TRUE(WaitUntil([&] { return finished.size() == 3; }));
+    EXPECT_EQ(Paths(), QStringList({u"api/monitoring/status"_qs, u"api/wimax/status"_qs}));
     EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(), u"<second/>"_qs);
     EXPECT_FALSE(shown.contains(u"<first/>"_qs));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ApiFormTest, PostSendsTheTypedTextInItsEnvelopeAndNothingWhenBlank) {
@@ -378,6 +383,11 @@ TEST_F(ApiFormTest, TheWindowStaysLiveWhileTheRouterHangs) {
     QTimer::singleShot(0, &form, [&] { fired = true; });
     EXPECT_TRUE(WaitUntil([&] { return fired; }));
     EXPECT_EQ(form.PendingRequests(), 1);
+
+    // The end does not wait for the console.
+    bool ended = false;
+    FWorker->EndAfterCommands(&form, [&] { ended = true; });
+    EXPECT_TRUE(WaitUntil([&] { return ended; }));
 
     // A console that goes while its answer is owed gives the pointer back.
     FForm.reset();

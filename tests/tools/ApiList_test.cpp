@@ -69,6 +69,7 @@ TEST(ApiList, LinesBuildTheTreeOfTheirSegments) {
         {"text after the closing quote stays in the segment", {u"\"a/\"b/c"_qs}, u"a/b(c)"_qs},
         {"a quote inside a segment is plain", {u"a\"b/c\"d"_qs}, u"a\"b(c\"d)"_qs},
         {"an empty quoted segment", {u"a/\"\"/b"_qs}, u"a(<>(b))"_qs},
+        {"a closing quote ends the line", {u"api/\"a/b\""_qs, u"\"c\""_qs}, u"api(a/b),c"_qs},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TreeOf(c.Lines).toStdString(), c.Tree.toStdString()) << c.Name;
@@ -196,6 +197,14 @@ TEST_F(ApiListFile, ReadsAtMostTheFirstMebibyteInWholeLines) {
     EXPECT_EQ(big.Lines.size(), ApiListMaxBytes / line.size());
     for (const QString& l : big.Lines) {
         ASSERT_EQ(l.size(), 999);
+    }
+
+    // The limit right after a line end: that line is whole and stays.
+    for (const char end : {'\n', '\r'}) {
+        const QByteArray whole = QByteArray(1023, 'a') + end;
+        const TApiListFile atEnd = ReadApiListFile(Write(whole.repeated(1024 + 1)));
+        EXPECT_TRUE(atEnd.Cut);
+        EXPECT_EQ(atEnd.Lines.size(), 1024) << int(end);
     }
 
     const TApiListFile exact = ReadApiListFile(Write(QByteArray(ApiListMaxBytes, 'a')));

@@ -83,9 +83,17 @@ TEST(AutoStartEntry, AnExecutableWithOddCharactersIsQuotedForTheExecLine) {
         {"/home/a b/build/roamlet", R"(Exec="/home/a b/build/roamlet")"},
         {R"(/x/"q"$`\/roamlet)", R"(Exec="/x/\\"q\\"\\$\\`\\\\/roamlet")"},
         {"/x/100%/roamlet", R"(Exec="/x/100%%/roamlet")"},
+        // A line end would end the key: the file's own escape keeps it in the value.
+        {"/x/a\nb/roamlet", R"(Exec="/x/a\nb/roamlet")"},
     };
     for (const auto& c : cases) {
         const TAutoStart entry{"unused", QString::fromUtf8(c.Path)};
         EXPECT_TRUE(entry.Entry().contains(QString::fromUtf8(c.Exec) + u'\n')) << c.Path;
+    }
+    // Each of the other characters the Exec line reserves is quoted, and needs nothing more.
+    for (const QChar reserved : u" \t'><~|&;*?#()"_qs) {
+        const TAutoStart entry{"unused", u"/x/a"_qs + reserved + u"b/roamlet"_qs};
+        EXPECT_TRUE(entry.Entry().contains(u"\nExec=\"/x/a"_qs + reserved + u"b/roamlet\"\n"_qs))
+            << "U+" << std::hex << int(reserved.unicode());
     }
 }

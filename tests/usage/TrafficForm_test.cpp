@@ -7,12 +7,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <limits>
 
 #include "history/UsageRecorder.h"
 #include "support/Controls.h"
@@ -332,14 +335,16 @@ TEST_F(TrafficFormTest, AReadOnlySettingsFileStillShowsTheRouterCountersAndTheDa
 
 TEST_F(TrafficFormTest, TheWindowIsAFixedToolWindowThatEnterAndEscHide) {
     TTrafficForm& form = Create();
-    EXPECT_EQ(form.size(), QSize(483, 197));
+    // Wider only where the font needs it for the byte counts.
+    EXPECT_GE(form.width(), 483);
+    EXPECT_EQ(form.height(), 197);
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));
     for (int list : {1, 2}) {
         const QHeaderView* header = List(form, list)->horizontalHeader();
         EXPECT_EQ(header->sectionSize(0), 80);
-        EXPECT_EQ(header->sectionSize(1), 120);
-        EXPECT_EQ(header->sectionSize(2), 120);
+        EXPECT_GE(header->sectionSize(1), 120);
+        EXPECT_EQ(header->sectionSize(2), header->sectionSize(1));
         EXPECT_EQ(List(form, list)->editTriggers(), QAbstractItemView::NoEditTriggers);
     }
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
@@ -347,6 +352,31 @@ TEST_F(TrafficFormTest, TheWindowIsAFixedToolWindowThatEnterAndEscHide) {
         UnitBox(form)->setFocus();
         QTest::keyClick(&form, key);
         EXPECT_FALSE(form.isVisible()) << key;
+    }
+}
+
+TEST_F(TrafficFormTest, TheWidestByteCountsShowWholeInBothLists) {
+    TTrafficForm& form = Create();
+    UnitBox(form)->setChecked(false);
+    Show(form);
+    const QString widest = QLocale::system().toString(std::numeric_limits<quint64>::max());
+    for (int list : {1, 2}) {
+        SCOPED_TRACE(list);
+        Pages(form)->setCurrentIndex(list - 1);
+        QTableWidget* view = List(form, list);
+        for (int r = 0; r < view->rowCount(); ++r) {
+            for (int c = 1; c < view->columnCount(); ++c) {
+                const QString sign = (r + c) % 2 == 0 ? QLocale::system().negativeSign() : u""_qs;
+                view->item(r, c)->setText(sign + widest + u" B"_qs);
+            }
+        }
+        QCoreApplication::processEvents();
+        const QAbstractItemView* asView = view;  // the hint is public there
+        for (int c = 1; c < view->columnCount(); ++c) {
+            EXPECT_LE(asView->sizeHintForColumn(c), view->columnWidth(c)) << "column " << c;
+        }
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(view->verticalScrollBar()->isVisible());
     }
 }
 

@@ -375,10 +375,39 @@ std::optional<QPoint> TXvfbTray::WaitForIcon(const QImage& AIcon, std::optional<
     return found;
 }
 
-bool TXvfbTray::Click(QPoint AAt, int AButton) {
+bool TXvfbTray::Click(QPoint AAt, int AButton, int ACount) {
     if (RunTool({QStringLiteral("click"), QString::number(AAt.x()), QString::number(AAt.y()),
-                 QString::number(AButton)}) != 0) {
+                 QString::number(AButton), QString::number(ACount)}) != 0) {
         return Fail(QStringLiteral("click at %1,%2 failed").arg(AAt.x()).arg(AAt.y()));
     }
     return true;
+}
+
+bool TXvfbTray::Keys(const QStringList& AKeys) {
+    if (RunTool(QStringList{QStringLiteral("key")} + AKeys) != 0) {
+        return Fail(QStringLiteral("keys %1 failed").arg(AKeys.join(u' ')));
+    }
+    return true;
+}
+
+QStringList TXvfbTray::WindowTitles() {
+    QByteArray titles;
+    if (RunTool({QStringLiteral("windows")}, &titles) != 0) {
+        return {};
+    }
+    return QString::fromUtf8(titles).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool TXvfbTray::WaitForWindow(const QString& ATitle, std::chrono::milliseconds ADeadline) {
+    const QDeadlineTimer deadline(ADeadline);
+    while (!deadline.hasExpired()) {
+        for (const QString& title : WindowTitles()) {
+            if (title.startsWith(ATitle)) {
+                return true;
+            }
+        }
+        QThread::msleep(PollIntervalMs);
+    }
+    return Fail(QStringLiteral("no window \"%1\" among: %2")
+                    .arg(ATitle, WindowTitles().join(QStringLiteral(", "))));
 }

@@ -91,8 +91,15 @@ public:
                                       std::chrono::milliseconds ADeadline = DefaultWait);
 
     // Moves the pointer to AAt and presses and releases AButton (1 left, 2 middle, 3 right)
-    // through the XTest extension.
-    bool Click(QPoint AAt, int AButton);
+    // ACount times in a row (2: a double click) through the XTest extension.
+    bool Click(QPoint AAt, int AButton, int ACount = 1);
+    // Presses and releases each key in turn through XTest: a letter or digit, or "Return",
+    // "Escape", "Down". They go where the keyboard's focus or grab is.
+    bool Keys(const QStringList& AKeys);
+    // The titles of the mapped top-level windows on the display.
+    QStringList WindowTitles();
+    // Waits until a mapped top-level window's title begins with ATitle.
+    bool WaitForWindow(const QString& ATitle, std::chrono::milliseconds ADeadline = DefaultWait);
 
 private:
     bool Fail(const QString& AMessage);

@@ -37,12 +37,8 @@ qint64 ClampedSum(std::initializer_list<qint64> AValues) {
 TTrafficCounters ReadingDelta(const THistoryReading& APrevious, const TTrafficRead& ARead) {
     const TTrafficCounters& p = APrevious.Counters;
     const TTrafficCounters& c = ARead.Counters;
-    // Cleared since the last read: the month counters count from zero. A read without a clear
-    // date (the zero date-time) says nothing of one.
-    const auto known = [](const QDateTime& ADate) {
-        return ADate.isValid() && ADate != ZeroDateTime();
-    };
-    const bool cleared = known(APrevious.ResetDate) && known(ARead.ResetDate) &&
+    // Cleared since the last read: the month counters count from zero.
+    const bool cleared = ClearDateKnown(APrevious.ResetDate) && ClearDateKnown(ARead.ResetDate) &&
                          APrevious.ResetDate != ARead.ResetDate;
     const TTrafficCounters none;
     const TTrafficCounters& base = cleared ? none : p;

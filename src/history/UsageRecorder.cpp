@@ -3,6 +3,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <memory>
+
 #include "router/TrafficReadJob.h"
 
 namespace {
@@ -31,9 +33,9 @@ TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
     UpdateTotals();
 }
 
-void TUsageRecorder::Book(const TTrafficRead& ARead) {
+void TUsageRecorder::Book(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob) {
     FLastReadFailed = false;
-    Booked(ARead);
+    Booked(ARead, AReadJob);
 }
 
 void TUsageRecorder::ReadNow() {
@@ -51,10 +53,12 @@ void TUsageRecorder::ReadBeforeEnd() {
 
 void TUsageRecorder::Read(TRouterJobKind AKind) {
     FReadTimer->stop();
-    RunTrafficRead(*FHWD15, this, AKind, [this](std::optional<TTrafficRead> ARead) {
+    // Known once RunTrafficRead returns, which is before any continuation runs.
+    auto job = std::make_shared<THWD15Worker::JobId>(0);
+    *job = RunTrafficRead(*FHWD15, this, AKind, [this, job](std::optional<TTrafficRead> ARead) {
         FLastReadFailed = !ARead;
         if (ARead) {
-            Booked(*ARead);
+            Booked(*ARead, *job);
         } else {
             FReadTimer->start();
         }
@@ -68,7 +72,12 @@ void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<
     });
 }
 
-void TUsageRecorder::Booked(const TTrafficRead& ARead) {
+void TUsageRecorder::Booked(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob) {
+    // Those who joined one read get it one after the other; the first books it.
+    if (AReadJob != 0 && AReadJob == FLastBookedJob) {
+        return;
+    }
+    FLastBookedJob = AReadJob;
     const QDateTime now = FClock();
     FHistory->Record(ARead, now);
     FLastBooked = now;

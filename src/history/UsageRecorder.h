@@ -32,12 +32,14 @@ public:
     const QString& HintLine() const { return FHintLine; }
     QDateTime Now() const { return FClock(); }
 
-    // Books a read of the counters made elsewhere.
-    void Book(const TTrafficRead& ARead);
+    // Books a read of the counters made elsewhere. AReadJob: the worker's job that made it,
+    // when known, so that a read shared with the recorder's own is booked once.
+    void Book(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob = 0);
     // Reads and books the counters now, as background work.
     void ReadNow();
     // A last read before the program ends, as a command the end waits for; skipped unless a
-    // read was booked in this run, more than a minute ago, and the last read found the router.
+    // read was booked in this run, a minute or more ago (60 s counts), and the last read found
+    // the router.
     void ReadBeforeEnd();
     // Re-reads the limits after the settings changed.
     void QuotaChanged();
@@ -61,7 +63,7 @@ Q_SIGNALS:
 
 private:
     void Read(TRouterJobKind AKind);
-    void Booked(const TTrafficRead& ARead);
+    void Booked(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob);
     // The totals and the hint line from what is booked.
     void UpdateTotals();
     // UpdateTotals, then the warnings newly due.
@@ -75,6 +77,7 @@ private:
     std::optional<THistoryTotals> FTotals;
     QString FHintLine;
     QDateTime FLastBooked;
+    THWD15Worker::JobId FLastBookedJob = 0;
     bool FLastReadFailed = false;
     QTimer* FReadTimer = nullptr;
 };

@@ -8,6 +8,14 @@ QDateTime ZeroDateTime() {
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::LocalTime);
 }
 
+bool ClearDateKnown(const QDateTime& ADate) {
+    return ADate.isValid() && ADate != ZeroDateTime();
+}
+
+bool ClearDateKnown(const QDate& ADate) {
+    return ADate.isValid() && ADate != ZeroDateTime().date();
+}
+
 QDateTime ParseClearTime(const QString& AText, bool* AOk) {
     static const QRegularExpression form(QStringLiteral(
         R"(^\s*([0-9]{4})([/-])([0-9]{1,2})\2([0-9]{1,2})(?:[ T]([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?\s*$)"));

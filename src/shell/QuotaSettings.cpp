@@ -32,9 +32,9 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
 }
 
 void WriteQuotaSettings(const QString& AIniFileName, const TQuotaSettings& ASettings) {
-    TSettingsFile ini(AIniFileName);
-    ini.WriteInteger(Section, RecentDaysKey, ASettings.RecentDays);
-    ini.WriteInt64(Section, RecentMBKey, ASettings.RecentMB);
-    ini.WriteInt64(Section, MonthLteMBKey, ASettings.MonthLteMB);
-    ini.WriteInteger(Section, AlertPercentKey, ASettings.AlertPercent);
+    TSettingsFile(AIniFileName)
+        .WriteEntries({{Section, RecentDaysKey, QString::number(ASettings.RecentDays)},
+                       {Section, RecentMBKey, QString::number(ASettings.RecentMB)},
+                       {Section, MonthLteMBKey, QString::number(ASettings.MonthLteMB)},
+                       {Section, AlertPercentKey, QString::number(ASettings.AlertPercent)}});
 }

@@ -222,10 +222,19 @@ bool TSettingsFile::ReadBool(const QString& ASection, const QString& AKey, bool 
 
 void TSettingsFile::WriteString(const QString& ASection, const QString& AKey,
                                 const QString& AValue) {
-    const QString sectionName = trimBlanks(ASection);
-    const QString keyName = trimBlanks(AKey);
-    if (!representable(sectionName, keyName, AValue)) {
-        throw ESettingsWriteError(FFileName);
+    WriteEntries({{ASection, AKey, AValue}});
+}
+
+void TSettingsFile::WriteEntries(const QList<TSettingsEntry>& AEntries) {
+    if (AEntries.isEmpty()) {
+        return;
+    }
+    QList<TSettingsEntry> entries;
+    for (const TSettingsEntry& e : AEntries) {
+        entries.append({trimBlanks(e.Section), trimBlanks(e.Key), e.Value});
+        if (!representable(entries.last().Section, entries.last().Key, e.Value)) {
+            throw ESettingsWriteError(FFileName);
+        }
     }
 
     // The rename that replaces the file happens in the folder of the file it resolves to.
@@ -250,7 +259,10 @@ void TSettingsFile::WriteString(const QString& ASection, const QString& AKey,
         }
     }
 
-    const QByteArray out = withValue(text, sectionName, keyName, AValue);
+    QByteArray out = text;
+    for (const TSettingsEntry& e : entries) {
+        out = withValue(out, e.Section, e.Key, e.Value);
+    }
     QSaveFile file(FFileName);  // keeps the old file's permissions
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
         file.cancelWriting();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -14,6 +15,13 @@ public:
 
 private:
     QString FMessage;
+};
+
+// One key's new value, for WriteEntries.
+struct TSettingsEntry {
+    QString Section;
+    QString Key;
+    QString Value;
 };
 
 // The program's settings file: a UTF-8 text file of "[Section]" headers and "Key=Value" lines.
@@ -40,7 +48,8 @@ private:
 //   is not). Every other byte of the file is kept, a byte-order mark included; new lines take
 //   the file's line ends, CR LF in a new file.
 // - The new text replaces the file in one step (written beside it, then renamed over it, with
-//   the old file's permissions), so a failed write never leaves half a file.
+//   the old file's permissions), so a failed write never leaves half a file. WriteEntries puts
+//   several keys in one such step: all of them or, when one is refused, none.
 // - A write into a missing folder, a read-only folder or a read-only file throws
 //   ESettingsWriteError, as does a name or value that the file cannot hold (a line break or NUL
 //   anywhere, a lone surrogate, "]" in a section name, "=" in a key name, a key name starting with
@@ -64,6 +73,8 @@ public:
     void WriteInt64(const QString& ASection, const QString& AKey, qint64 AValue);
     // "1" for true, "0" for false.
     void WriteBool(const QString& ASection, const QString& AKey, bool AValue);
+    // Each entry as WriteString would write it, in order, and the file replaced once.
+    void WriteEntries(const QList<TSettingsEntry>& AEntries);
 
 private:
     QString FFileName;

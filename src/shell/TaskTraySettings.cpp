@@ -22,8 +22,9 @@ TTaskTraySettings ReadTaskTraySettings(const QString& AIniFileName) {
 }
 
 void WriteTaskTraySettings(const QString& AIniFileName, const TTaskTraySettings& ASettings) {
-    TSettingsFile ini(AIniFileName);
-    ini.WriteBool(Section, SignalVisibleKey, ASettings.SignalVisible);
-    ini.WriteBool(Section, BattLevelVisibleKey, ASettings.BattLevelVisible);
-    ini.WriteInteger(Section, UpdateSecKey, ASettings.UpdateSec);
+    const auto flag = [](bool AOn) { return AOn ? QStringLiteral("1") : QStringLiteral("0"); };
+    TSettingsFile(AIniFileName)
+        .WriteEntries({{Section, SignalVisibleKey, flag(ASettings.SignalVisible)},
+                       {Section, BattLevelVisibleKey, flag(ASettings.BattLevelVisible)},
+                       {Section, UpdateSecKey, QString::number(ASettings.UpdateSec)}});
 }

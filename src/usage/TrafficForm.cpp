@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "common/TabKeysGui.h"
@@ -185,6 +186,9 @@ void TTrafficForm::CreateButtons() {
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::clicked, this, &TTrafficForm::CheckBox1Click);
 
+    Label_Status = new QLabel(this);
+    Label_Status->setObjectName(QStringLiteral("Label_Status"));
+
     Button2 = new QPushButton(QStringLiteral("閉じる"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);  // Enter; Esc closes through the dialog's reject()
@@ -216,6 +220,7 @@ void TTrafficForm::PlaceControls() {
     PageControl1->setGeometry(8, 8, width - 14, 145);
     Button1->setGeometry(8, 159, 81, 25);
     CheckBox1->setGeometry(106, 164, 97, 17);
+    Label_Status->setGeometry(210, 164, width - 85 - 8 - 210, 17);
     Button2->setGeometry(width - 85, 159, 75, 25);
     if (const QScreen* s = screen()) {
         move(s->availableGeometry().center() - rect().center());
@@ -306,22 +311,27 @@ void TTrafficForm::ReadBattery() {
 }
 
 void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> AThen) {
-    RunTrafficRead(*HWD15, this, AKind,
-                   [this, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
-                       if (ARead) {
-                           ApplyTraffic(*ARead);
-                       }
-                       then();
-                   });
+    // Known once RunTrafficRead returns, which is before any continuation runs.
+    auto job = std::make_shared<THWD15Worker::JobId>(0);
+    *job = RunTrafficRead(*HWD15, this, AKind,
+                          [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
+                              if (ARead) {
+                                  ApplyTraffic(*ARead, *job);
+                              }
+                              then();
+                          });
 }
 
-void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead) {
+void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob) {
     if (Recorder != nullptr) {
-        Recorder->Book(ARead);
+        Recorder->Book(ARead, AReadJob);
     }
     TSettingsFile file(IniFileName);
-    // A refused write leaves the file as it was; the lists still show what the router said.
-    const TTrafficUpdate update = UpdateTrafficFile(file, ARead, FClock());
+    // A refused write leaves the file as it was; the day goes on from memory, and the status
+    // says so while it lasts instead of a message at every refresh.
+    const TTrafficUpdate update = UpdateTrafficFile(file, ARead, FClock(), &FUnsaved);
+    Label_Status->setText(update.Saved ? QString() : QStringLiteral("基準値を保存できません"));
+    Label_Status->setToolTip(update.Error);
     if (!update.Step.NewBaseline) {
         PageControl1->setTabText(0, FirstTabCaption(update.Step.Baseline.Time));
         FillList(ListView1, update.Step.Today);

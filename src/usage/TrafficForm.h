@@ -9,6 +9,7 @@
 
 #include "history/HistoryRules.h"
 #include "router/HWD15Worker.h"
+#include "usage/TrafficRules.h"
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +18,6 @@ class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-struct TTrafficRead;
 class TUsageRecorder;
 
 // The data usage window: today's traffic per network since the program's first start of the
@@ -75,7 +75,8 @@ private:
     // Reads the counters; on success updates the settings file and the lists. AThen runs
     // whatever happened.
     void UpdateTraffic(TRouterJobKind AKind, std::function<void()> AThen);
-    void ApplyTraffic(const TTrafficRead& ARead);
+    // AReadJob: the worker's job that made the read, so that the recorder books it once.
+    void ApplyTraffic(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob);
     void RefreshTraffic(TRouterJobKind AKind);
     void ReadBattery();
     void FillList(QTableWidget* AList, const TTrafficCounters& ACounters);
@@ -87,6 +88,8 @@ private:
     TClock FClock;
     bool FRefreshing = false;
     QDate FLastTickDate;
+    // The day's sections while the settings file refuses them.
+    std::optional<TTrafficUnsaved> FUnsaved;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -98,6 +101,7 @@ private:
     QLabel* Label_Totals = nullptr;
     QPushButton* Button1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
+    QLabel* Label_Status = nullptr;  // says that the day's baseline could not be saved
     QPushButton* Button2 = nullptr;
     QTimer* Timer_CheckTraffic = nullptr;
     QTimer* Timer_DayChange = nullptr;

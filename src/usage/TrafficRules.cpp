@@ -6,7 +6,8 @@
 #include <limits>
 
 #include "common/CommonLib.h"
-#include "shell/SettingsFile.h"
+#include "common/IntText.h"
+#include "router/ClearTime.h"
 
 const QString TrafficStartSection = QStringLiteral("TrafficStart");
 const QString TrafficLastSection = QStringLiteral("Traffic");
@@ -67,18 +68,38 @@ TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASec
     for (const TCounterKey& k : CounterKeys) {
         record.Counters.*k.Field = AFile.ReadInt64(ASection, QLatin1String(k.Key), 0);
     }
+    const auto empty = [&](const char* AKey) {
+        return AFile.ReadString(ASection, QLatin1String(AKey), QStringLiteral("0")).isEmpty();
+    };
+    record.WimaxKnown = !(empty("WDown") && empty("WUp"));
     record.Reset =
         ParseTrafficReset(AFile.ReadString(ASection, QStringLiteral("Reset"), QString()));
+    const QStringList carried =
+        AFile.ReadString(ASection, QStringLiteral("Carried"), QString()).split(u',');
+    if (carried.size() == static_cast<qsizetype>(CounterKeys.size())) {
+        for (size_t i = 0; i < CounterKeys.size(); ++i) {
+            record.Carried.*CounterKeys[i].Field =
+                std::max<qint64>(TextToInt64Def(carried[static_cast<qsizetype>(i)], 0), 0);
+        }
+    }
     return record;
 }
 
-void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection,
-                        const TTrafficRecord& ARecord) {
-    AFile.WriteString(ASection, QStringLiteral("Time"), TrafficTimeText(ARecord.Time));
+QList<TSettingsEntry> TrafficRecordEntries(const QString& ASection, const TTrafficRecord& ARecord) {
+    QList<TSettingsEntry> entries{
+        {ASection, QStringLiteral("Time"), TrafficTimeText(ARecord.Time)}};
+    QStringList carried;
     for (const TCounterKey& k : CounterKeys) {
-        AFile.WriteInt64(ASection, QLatin1String(k.Key), ARecord.Counters.*k.Field);
+        const qint64 value = ARecord.Counters.*k.Field;
+        entries.append({ASection, QLatin1String(k.Key),
+                        k.Wimax && !ARecord.WimaxKnown ? QString() : QString::number(value)});
+        carried << QString::number(ARecord.Carried.*k.Field);
     }
-    AFile.WriteString(ASection, QStringLiteral("Reset"), TrafficResetText(ARecord.Reset));
+    entries.append({ASection, QStringLiteral("Reset"), TrafficResetText(ARecord.Reset)});
+    if (ASection == TrafficStartSection) {
+        entries.append({ASection, QStringLiteral("Carried"), carried.join(u',')});
+    }
+    return entries;
 }
 
 qint64 SaturatedSub(qint64 ALeft, qint64 ARight) {
@@ -103,48 +124,86 @@ TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecor
     if (!AStart.Time.isValid() || AStart.Time.date() != ANow.date()) {
         step.NewBaseline = true;
         step.BaselineChanged = true;
-        step.Baseline = {ANow, ARead.Counters, ARead.ResetDate.date()};
+        step.Baseline = {ANow, ARead.Counters, ARead.ResetDate.date(), {}, ARead.WimaxAnswered};
         return step;
     }
-    step.Baseline = AStart;
+    TTrafficRecord& base = step.Baseline;
+    base = AStart;
     // Only a record of today taken at or after the baseline tells what was counted before a
     // clearing; one written by hand or left from a refused write tells nothing.
     const bool lastKnown =
         ALast.Time.isValid() && ALast.Time.date() == ANow.date() && ALast.Time >= AStart.Time;
-    const bool clearedAll = AStart.Reset.isValid() && ARead.ResetDate.date() != AStart.Reset;
+    const bool clearedAll = ClearDateKnown(AStart.Reset) && ClearDateKnown(ARead.ResetDate) &&
+                            ARead.ResetDate.date() != AStart.Reset;
     for (const TCounterKey& k : CounterKeys) {
-        const qint64 current = ARead.Counters.*k.Field;
-        const qint64 last = ALast.Counters.*k.Field;
-        // A failed WiMAX answer reads as 0, which is no clearing.
-        const bool dropped = lastKnown && current < last && (!k.Wimax || ARead.WimaxAnswered);
-        if (!clearedAll && !dropped) {
+        qint64& counter = base.Counters.*k.Field;
+        qint64& carried = base.Carried.*k.Field;
+        if (counter < 0) {
+            carried = SaturatedSub(carried, counter);
+            counter = 0;
+            step.BaselineChanged = true;
+        }
+        // A failed WiMAX answer reads as 0, which is neither a count nor a clearing.
+        if (k.Wimax && !ARead.WimaxAnswered) {
             continue;
         }
-        qint64& base = step.Baseline.Counters.*k.Field;
+        const qint64 current = ARead.Counters.*k.Field;
+        if (k.Wimax && !AStart.WimaxKnown) {
+            counter = current;
+            step.BaselineChanged = true;
+            continue;
+        }
+        const qint64 last = ALast.Counters.*k.Field;
+        if (!clearedAll && !(lastKnown && current < last)) {
+            continue;
+        }
         // Without a known last count the day counts on from the clearing, from zero.
-        base = lastKnown ? SaturatedSub(base, last) : std::min<qint64>(base, 0);
+        if (lastKnown) {
+            carried = ClampedSum({carried, std::max<qint64>(SaturatedSub(last, counter), 0)});
+        }
+        counter = 0;
         step.BaselineChanged = true;
     }
-    if (step.BaselineChanged) {
-        step.Baseline.Reset = ARead.ResetDate.date();
+    if (!AStart.WimaxKnown && ARead.WimaxAnswered) {
+        base.WimaxKnown = true;
     }
-    step.Today = Difference(ARead.Counters, step.Baseline.Counters);
+    if (ClearDateKnown(ARead.ResetDate) && (clearedAll || !ClearDateKnown(AStart.Reset))) {
+        base.Reset = ARead.ResetDate.date();
+        step.BaselineChanged = true;
+    }
+    for (const TCounterKey& k : CounterKeys) {
+        const bool waiting = k.Wimax && !base.WimaxKnown;
+        const qint64 counted =
+            waiting ? 0 : SaturatedSub(ARead.Counters.*k.Field, base.Counters.*k.Field);
+        step.Today.*k.Field = ClampedSum({base.Carried.*k.Field, counted});
+    }
     return step;
 }
 
 TTrafficUpdate UpdateTrafficFile(TSettingsFile& AFile, const TTrafficRead& ARead,
-                                 const QDateTime& ANow) {
+                                 const QDateTime& ANow, std::optional<TTrafficUnsaved>* AUnsaved) {
+    const bool unsaved = AUnsaved != nullptr && AUnsaved->has_value();
     TTrafficUpdate update;
-    update.Step = DecideTrafficStep(ReadTrafficRecord(AFile, TrafficStartSection),
-                                    ReadTrafficRecord(AFile, TrafficLastSection), ARead, ANow);
+    update.Step = DecideTrafficStep(
+        unsaved ? (*AUnsaved)->Start : ReadTrafficRecord(AFile, TrafficStartSection),
+        unsaved ? (*AUnsaved)->Last : ReadTrafficRecord(AFile, TrafficLastSection), ARead, ANow);
+    const TTrafficRecord last{ANow, ARead.Counters, ARead.ResetDate.date()};
+    QList<TSettingsEntry> entries;
+    if (update.Step.BaselineChanged || unsaved) {
+        entries = TrafficRecordEntries(TrafficStartSection, update.Step.Baseline);
+    }
+    entries += TrafficRecordEntries(TrafficLastSection, last);
     try {
-        if (update.Step.BaselineChanged) {
-            WriteTrafficRecord(AFile, TrafficStartSection, update.Step.Baseline);
+        AFile.WriteEntries(entries);
+        if (AUnsaved != nullptr) {
+            AUnsaved->reset();
         }
-        WriteTrafficRecord(AFile, TrafficLastSection,
-                           {ANow, ARead.Counters, ARead.ResetDate.date()});
-    } catch (const ESettingsWriteError&) {
+    } catch (const ESettingsWriteError& e) {
         update.Saved = false;
+        update.Error = e.Message();
+        if (AUnsaved != nullptr) {
+            *AUnsaved = TTrafficUnsaved{update.Step.Baseline, last};
+        }
     }
     return update;
 }

@@ -10,17 +10,23 @@
 
 #include <array>
 #include <initializer_list>
+#include <optional>
 
 #include "history/HistoryRules.h"
 #include "router/TrafficLog.h"
-
-class TSettingsFile;
+#include "shell/SettingsFile.h"
 
 // One section of the settings file ("TrafficStart" or "Traffic").
 struct TTrafficRecord {
     QDateTime Time;             // invalid when missing or unreadable
     TTrafficCounters Counters;  // 0 where missing or not a number
     QDate Reset;                // invalid when missing or unreadable
+    // The baseline's own: what the day counted before the router cleared its counters, never
+    // negative ("Carried": six numbers in the order of the counters; missing, 0 each).
+    TTrafficCounters Carried{};
+    // False while the baseline's WiMAX pair waits for a read whose WiMAX answer came (written
+    // as "WDown" and "WUp" with empty values, which older versions read as 0).
+    bool WimaxKnown = true;
 };
 
 extern const QString TrafficStartSection;  // the day's baseline
@@ -34,10 +40,9 @@ QString TrafficResetText(const QDate& ADate);
 QDate ParseTrafficReset(const QString& AText);
 
 TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASection);
-// Keys in the order Time, W2Down, W2Up, LteDown, LteUp, WDown, WUp, Reset. Throws
-// ESettingsWriteError on a refused write.
-void WriteTrafficRecord(TSettingsFile& AFile, const QString& ASection,
-                        const TTrafficRecord& ARecord);
+// The section's keys for one save, in the order Time, W2Down, W2Up, LteDown, LteUp, WDown, WUp,
+// Reset, and Carried in "TrafficStart" only.
+QList<TSettingsEntry> TrafficRecordEntries(const QString& ASection, const TTrafficRecord& ARecord);
 
 // Signed 64-bit arithmetic that stops at the limits instead of wrapping round (ClampedSum
 // in the history rules).
@@ -49,30 +54,44 @@ struct TTrafficStep {
     // The baseline is missing or of another day: a new one is taken from this read, and the
     // first tab is left as it was.
     bool NewBaseline = false;
-    // The baseline to keep in "TrafficStart"; differs from the stored one after a new baseline
-    // and after the router cleared its counters.
+    // The baseline to keep in "TrafficStart"; differs from the stored one after a new baseline,
+    // after the router cleared its counters, and when it learns what it lacked.
     TTrafficRecord Baseline;
     bool BaselineChanged = false;
-    // Today's traffic (current minus baseline); meaningful only without a new baseline.
+    // Today's traffic (what was carried plus current minus baseline); meaningful only without a
+    // new baseline.
     TTrafficCounters Today;
 };
 
 // AStart and ALast are the two sections as read. When the router cleared counters since the
-// last read of today (a counter below the last one seen, or a clear date other than the
-// baseline's), the baseline is moved down by the last counters seen, so that the day keeps
-// what was counted before the clearing and counts on from zero.
+// last read of today (a counter below the last one seen, or a known clear date other than the
+// baseline's), what the day counted up to that last read is carried and the baseline of those
+// counters becomes 0, so that the day keeps it and counts on from zero. A read without a clear
+// date is no clearing (ClearDateKnown). A negative counter in the baseline, as older versions
+// wrote after a clearing, is carried the same way. A baseline whose WiMAX pair or clear date is
+// not known takes them from the first read that has them.
 TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecord& ALast,
                                const TTrafficRead& ARead, const QDateTime& ANow);
 
-// A whole update against the settings file: reads both sections, decides, writes the baseline
-// when it changed and then "Traffic". Saved is false when a write was refused; the step still
-// holds what the lists show.
+// What a refused update would have written: used in place of the file until a write goes
+// through again, so that a settings file that cannot be written still gives the day's figures.
+struct TTrafficUnsaved {
+    TTrafficRecord Start;
+    TTrafficRecord Last;
+};
+
+// A whole update against the settings file: reads both sections (or AUnsaved when set),
+// decides, and writes the baseline when it changed (or was unsaved) and "Traffic", in one save.
+// When the write is refused, Saved is false, Error says why and AUnsaved keeps both sections;
+// the step still holds what the lists show. A write that goes through clears AUnsaved.
 struct TTrafficUpdate {
     TTrafficStep Step;
     bool Saved = true;
+    QString Error;
 };
 TTrafficUpdate UpdateTrafficFile(TSettingsFile& AFile, const TTrafficRead& ARead,
-                                 const QDateTime& ANow);
+                                 const QDateTime& ANow,
+                                 std::optional<TTrafficUnsaved>* AUnsaved = nullptr);
 
 // The four rows of a list ("WiMAX2+", "LTE", "WiMAX", "合計"), each received, sent and sum.
 using TTrafficTable = std::array<std::array<qint64, 3>, 4>;

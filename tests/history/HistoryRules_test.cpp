@@ -21,11 +21,12 @@ std::array<qint64, 6> Six(const TTrafficCounters& c) {
 }  // namespace
 
 TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
-    const THistoryReading before{{100, 200, 300, 400, 500, 600}, June1};
+    const TTrafficCounters before{100, 200, 300, 400, 500, 600};
     struct Case {
         const char* Name;
         TTrafficRead Now;
         std::array<qint64, 6> Delta;
+        QDateTime Before = June1;  // the clear date of the reading before
     };
     const Case cases[] = {
         {"all grew", Read({110, 220, 330, 440, 550, 660}), {10, 20, 30, 40, 50, 60}},
@@ -43,11 +44,19 @@ TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
          Read({110, 220, 330, 440, 550, 660}, ZeroDateTime()),
          {10, 20, 30, 40, 50, 60}},
         // No WiMAX answer reads 0 there: not a clearing.
+        {"no clear date before, one now",
+         Read({110, 220, 330, 440, 550, 660}),
+         {10, 20, 30, 40, 50, 60},
+         ZeroDateTime()},
+        {"an unreadable clear date before, one now",
+         Read({110, 220, 330, 440, 550, 660}),
+         {10, 20, 30, 40, 50, 60},
+         QDateTime()},
         {"no WiMAX answer", Read({110, 220, 330, 440, 0, 0}, June1, false), {10, 20, 30, 40, 0, 0}},
         {"garbage below zero", Read({-5, 220, 330, 440, 550, 660}), {0, 20, 30, 40, 50, 60}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Six(ReadingDelta(before, c.Now)), c.Delta) << c.Name;
+        EXPECT_EQ(Six(ReadingDelta({before, c.Before}, c.Now)), c.Delta) << c.Name;
     }
 }
 

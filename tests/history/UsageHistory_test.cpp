@@ -81,10 +81,17 @@ TEST_F(UsageHistoryTest, CountingStartsFromAReadWithEveryCounter) {
     EXPECT_TRUE(h.Record(noWimax, At(1, 10)));
     EXPECT_TRUE(h.Record(Counters(5100, 0, 900000), At(1, 11)));  // where counting starts
     EXPECT_TRUE(h.Record(Counters(5300, 0, 900050), At(1, 12)));
-    const auto days = h.Days(QDate(2026, 12, 1), QDate(2026, 12, 1));
+    // Once counting has started, a read without WiMAX books the rest to its own day.
+    noWimax = Counters(5400, 0, 0);
+    noWimax.WimaxAnswered = false;
+    EXPECT_TRUE(h.Record(noWimax, At(1, 23)));
+    EXPECT_TRUE(h.Record(Counters(5450, 0, 900070), At(2, 1)));
+    const auto days = h.Days(QDate(2026, 12, 1), QDate(2026, 12, 2));
     ASSERT_TRUE(days);
-    EXPECT_EQ(days->first().Bytes.W2Down, 200);
-    EXPECT_EQ(days->first().Bytes.WDown, 50);
+    EXPECT_EQ((*days)[0].Bytes.W2Down, 300);
+    EXPECT_EQ((*days)[0].Bytes.WDown, 50);
+    EXPECT_EQ((*days)[1].Bytes.W2Down, 50);
+    EXPECT_EQ((*days)[1].Bytes.WDown, 20);
 }
 
 TEST_F(UsageHistoryTest, ClearingsAndDaysWithoutTheProgramLoseNothingAndCountNothingTwice) {
@@ -218,22 +225,29 @@ TEST_F(UsageHistoryTest, AReadOnlyFolderPausesTheHistoryUntilItCanBeWritten) {
 TEST_F(UsageHistoryTest, ALockedDatabaseDefersTheBytesToTheNextReadThatCanBeBooked) {
     TUsageHistory h(File());
     ASSERT_TRUE(h.Record(Counters(1000), At(1, 10)));
-    {
+    // Books ARead while another program holds the database; the line it says, if any.
+    const auto bookLocked = [&](const TTrafficRead& ARead, const QDateTime& ANow) {
         QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
         other.setDatabaseName(File());
-        ASSERT_TRUE(other.open());
+        EXPECT_TRUE(other.open());
         QSqlQuery lock(other);
-        ASSERT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
+        EXPECT_TRUE(lock.exec("BEGIN EXCLUSIVE"));
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(h.Record(Counters(1100), At(1, 11)));
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("paused"), std::string::npos);
-        ASSERT_TRUE(lock.exec("ROLLBACK"));
+        EXPECT_FALSE(h.Record(ARead, ANow));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(lock.exec("ROLLBACK"));
         lock.finish();
         other.close();
-    }
-    QSqlDatabase::removeDatabase("other");
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase("other");
+        return said;
+    };
+    EXPECT_NE(bookLocked(Counters(1100), At(1, 11)).find("paused"), std::string::npos);
     EXPECT_TRUE(h.Record(Counters(1300), At(1, 12)));
     const auto days = h.Days(QDate(2026, 12, 1), QDate(2026, 12, 1));
     ASSERT_TRUE(days);
     EXPECT_EQ(days->first().Bytes.W2Down, 300);
+
+    // Recovered, then locked again: the second pause is reported too.
+    EXPECT_NE(bookLocked(Counters(1400), At(1, 13)).find("paused"), std::string::npos);
 }

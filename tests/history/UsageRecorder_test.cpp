@@ -135,35 +135,61 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
               "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
     ASSERT_EQ(hints.count(), 1);
     EXPECT_EQ(hints[0][0].toString(), "今月LTE 600 MB/500 MB");
+
+    // A month on, one read passes both limits at once: both warnings are shown.
+    FNow = FNow.addMonths(1);
+    Ini("Quota", "RecentMB", "1024");
+    r.QuotaChanged();
+    alerts.clear();
+    ASSERT_TRUE(ReadAfter(500 * MiB, 600 * MiB));
+    ASSERT_EQ(alerts.count(), 2);
+    EXPECT_EQ(alerts[0][0].toString(),
+              "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)");
+    EXPECT_EQ(alerts[1][0].toString(),
+              "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
 }
 
 TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnswered) {
     TUsageRecorder& r = Recorder();
     ASSERT_TRUE(ReadAfter(0));
-    const int before = MonthReads();
-    FNow = FNow.addSecs(30);
-    r.ReadBeforeEnd();
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(FWorker->IsBusy());
-    EXPECT_EQ(MonthReads(), before);
-
-    FNow = FNow.addSecs(120);
-    QSignalSpy done(&r, &TUsageRecorder::ReadFinished);
+    // Whether the end reads, one more second at a time: a booking a minute old counts.
+    const auto endReads = [&](qint64 AOlderBy) {
+        FNow = FNow.addSecs(AOlderBy);
+        const int before = MonthReads();
+        QSignalSpy done(&r, &TUsageRecorder::ReadFinished);
+        r.ReadBeforeEnd();
+        QCoreApplication::processEvents();
+        if (!FWorker->IsBusy() && MonthReads() == before) {
+            return false;
+        }
+        EXPECT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+        return true;
+    };
+    EXPECT_FALSE(endReads(59));
     Router([](TSimRouterState& s) { s.W2Down += 77; });
-    r.ReadBeforeEnd();
-    ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
+    EXPECT_TRUE(endReads(1));
     EXPECT_EQ(FHistory->Days(FNow.date(), FNow.date())->first().Bytes.W2Down, 77);
 
-    // A router that did not answer the last read is not waited for at the end.
+    // A router that did not answer the last read is not waited for at the end; one that
+    // answered again, on a read of the recorder's own or of the window's, is.
     FSim.SetAnswer(MonthPath,
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002"
                    "</code><message></message></error>");
     ASSERT_FALSE(ReadAfter(0));
-    FNow = FNow.addSecs(600);
-    const int failed = MonthReads();
-    r.ReadBeforeEnd();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(MonthReads(), failed);
+    EXPECT_FALSE(endReads(600));
+    FSim.ClearAnswer(MonthPath);
+    ASSERT_TRUE(ReadAfter(5));
+    EXPECT_TRUE(endReads(60));
+    FSim.SetAnswer(MonthPath,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002"
+                   "</code><message></message></error>");
+    ASSERT_FALSE(ReadAfter(0));
+    r.Book(TTrafficRead{
+        {FSim.RouterState().W2Down, 0, FSim.RouterState().LteDown, 0, FSim.RouterState().WDown, 0},
+        {},
+        true});
+    FSim.ClearAnswer(MonthPath);
+    EXPECT_TRUE(endReads(60));
 }
 
 TEST_F(UsageRecorderTest, TheHistoryFileHoldsEveryDayAndAFileThatCannotBeWrittenSaysSo) {

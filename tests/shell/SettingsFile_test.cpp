@@ -178,6 +178,31 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
     }
 }
 
+// Several keys in one save: each where WriteString would put it, in their order, or, when
+// one is refused, none.
+TEST_F(SettingsFileTest, SeveralKeysGoInOneSaveOrNone) {
+    put("; top\n[tasktray]\n  updatesec = 10  \nZ=1\n\n[B]\ny=2\n");
+    TSettingsFile ini(Path);
+    ini.WriteEntries({{"TaskTray", "SignalVisible", "1"},
+                      {"TaskTray", "UpdateSec", "30"},
+                      {"New", "A", "1"},
+                      {" TaskTray ", "Last", "x"},
+                      {"New", "B", "2"}});
+    const QByteArray written =
+        "; top\n[tasktray]\n  updatesec = 30\nZ=1\nSignalVisible=1\nLast=x\n\n[B]\ny=2\n\n"
+        "[New]\nA=1\nB=2\n";
+    EXPECT_EQ(get(), written);
+
+    const QList<TSettingsEntry> refused = {{"TaskTray", "UpdateSec", "60"}, {"New", "K", "a\nb"}};
+    EXPECT_THROW(ini.WriteEntries(refused), ESettingsWriteError);
+    EXPECT_EQ(get(), written);
+    ini.WriteEntries({});
+    EXPECT_EQ(get(), written);
+    TSettingsFile none(Dir.filePath("None.ini"));
+    none.WriteEntries({});
+    EXPECT_FALSE(QFileInfo::exists(none.FileName()));
+}
+
 TEST_F(SettingsFileTest, AValueOrNameStartingWithU_FEFFIsReadBackWhole) {
     // Only the file's first bytes can be a byte-order mark; anywhere else U+FEFF is text.
     const QString mark(QChar(0xFEFF));

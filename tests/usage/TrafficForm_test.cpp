@@ -304,7 +304,7 @@ TEST_F(TrafficFormTest, TheBatteryCaptionShowsZeroAndKeepsItsTextWhenUnknown) {
     EXPECT_EQ(other.windowTitle(), QStringLiteral("通信量 (BATT: 45%)"));
 }
 
-TEST_F(TrafficFormTest, AReadOnlySettingsFileStillShowsTheRouterCounters) {
+TEST_F(TrafficFormTest, AReadOnlySettingsFileStillShowsTheRouterCountersAndTheDay) {
     Ini("Other", "Key", "1");
     const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
     ASSERT_TRUE(QFile::setPermissions(IniFile(), readOnly));
@@ -312,8 +312,25 @@ TEST_F(TrafficFormTest, AReadOnlySettingsFileStillShowsTheRouterCounters) {
     TTrafficForm& form = Create();
     EXPECT_EQ(FileBytes(IniFile()), file);
     EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
+    const QLabel* status = Control<QLabel>(&form, "Label_Status");
+    EXPECT_EQ(status->text(), QStringLiteral("基準値を保存できません"));
+    EXPECT_EQ(status->toolTip(), IniFile() + QStringLiteral(" に書き込めません"));
+
+    // The day's baseline is kept in memory: the first tab counts from the creation's read.
+    Router([](TSimRouterState& s) { s.W2Down += 2 * 1024 * 1024; });
+    FNow = FNow.addSecs(60);
     Show(form);
     EXPECT_TRUE(RefreshTimer(form)->isActive());
+    EXPECT_EQ(Pages(form)->tabText(0), QStringLiteral("今日のアプリ初回起動から (6/12 9:05 ～)"));
+    EXPECT_EQ(Row(form, 1, 0), (QStringList{"WiMAX2+", "2 MB", "0 B", "2 MB"}));
+    EXPECT_EQ(FileBytes(IniFile()), file);
+
+    // Writable again: the kept baseline is saved and the status clears.
+    ASSERT_TRUE(QFile::setPermissions(IniFile(), readOnly | QFileDevice::WriteOwner));
+    Refresh(form);
+    EXPECT_EQ(status->text(), QString());
+    EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 9:05:03");
+    EXPECT_EQ(Row(form, 1, 0), (QStringList{"WiMAX2+", "2 MB", "0 B", "2 MB"}));
 }
 
 TEST_F(TrafficFormTest, TheWindowIsAFixedToolWindowThatEnterAndEscHide) {
@@ -401,6 +418,26 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     EXPECT_EQ(lines[31],
               QStringLiteral("2015/06/12\t%1\t0\t0\t%2\t0\t0").arg(700 * 1024).arg(300 * 1024));
     EXPECT_EQ(lines[32], "");
+
+    // A refresh that joins the recorder's own read, whichever asked first, books it once.
+    for (const bool recorderFirst : {true, false}) {
+        SCOPED_TRACE(recorderFirst ? "recorder first" : "window first");
+        FSim.AddFault(MonthPath, {TSimFault::Delay, 300});
+        const int reads = MonthReads();
+        QSignalSpy changed(&recorder, &TUsageRecorder::HistoryChanged);
+        QSignalSpy own(&recorder, &TUsageRecorder::ReadFinished);
+        QSignalSpy refreshed(&form, &TTrafficForm::RefreshFinished);
+        if (recorderFirst) {
+            recorder.ReadNow();
+        }
+        form.Timer_CheckTrafficTimer();
+        if (!recorderFirst) {
+            recorder.ReadNow();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return own.count() == 1 && refreshed.count() == 1; }));
+        EXPECT_EQ(MonthReads(), reads + 1);
+        EXPECT_EQ(changed.count(), 1);
+    }
 
     // A day later the chart has moved on by one day.
     FNow = FNow.addDays(1);

@@ -1,11 +1,14 @@
 #include "usage/TrafficRules.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "router/ClearTime.h"
 #include "shell/SettingsFile.h"
@@ -34,6 +37,39 @@ QByteArray FileBytes(const QString& APath) {
     QFile f(APath);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// How often a file of a folder was put in place: each save writes a new file and renames it
+// (or links it) onto the name.
+class TSaveCounter {
+public:
+    TSaveCounter(const QString& AFolder, const QString& AName) : FName(AName.toUtf8()) {
+        FFd = inotify_init1(IN_NONBLOCK);
+        EXPECT_GE(inotify_add_watch(FFd, AFolder.toUtf8().constData(), IN_MOVED_TO | IN_CREATE), 0);
+    }
+    ~TSaveCounter() { close(FFd); }
+    TSaveCounter(const TSaveCounter&) = delete;
+    TSaveCounter& operator=(const TSaveCounter&) = delete;
+
+    // The saves since the last call.
+    int Saves() {
+        int saves = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(FFd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && FName == event->name) {
+                    ++saves;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return saves;
+    }
+
+private:
+    int FFd = -1;
+    QByteArray FName;
+};
 
 }  // namespace
 
@@ -70,7 +106,6 @@ TEST(TrafficRules, ABaselineOfTodayIsUsedAndAnyOtherIsReplaced) {
 TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
     const QDateTime baseTime(QDate(2015, 6, 12), QTime(8, 0));
     const QDateTime lastTime(QDate(2015, 6, 12), QTime(9, 0));
-    const TTrafficRecord start{baseTime, Counters(100), ResetJune1.date()};
     const TTrafficRecord last{lastTime, Counters(500), ResetJune1.date()};
     const QDateTime resetToday(QDate(2015, 6, 12), QTime(9, 1));
     struct Case {
@@ -79,20 +114,40 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
         TTrafficRead Read;
         std::array<qint64, 6> Today;
         bool Changed;
+        std::array<qint64, 6> Carried = {};
+        // The stored baseline's clear date (June 1 unless said) and the one it keeps (the
+        // read's unless said).
+        QDate StartReset = ResetJune1.date();
+        QDate Reset = QDate();
+        bool StartWimax = true;
     };
     const Case cases[] = {
         {"counting on", last, {Counters(600), ResetJune1, true}, Each(500), false},
+        {"a counter that did not move", last, {Counters(500), ResetJune1, true}, Each(400), false},
         // Cleared, then 10 more: 400 before the clearing plus 10.
-        {"new clear date", last, {Counters(10), resetToday, true}, Six(Counters(410)), true},
+        {"new clear date",
+         last,
+         {Counters(10), resetToday, true},
+         Six(Counters(410)),
+         true,
+         Each(400)},
         {"new clear date, counters grown past the last",
          last,
          {Counters(700), resetToday, true},
          {1100, 1101, 1102, 1103, 1104, 1105},
-         true},
+         true,
+         Each(400)},
         {"one counter below the last, same clear date",
          last,
          {{600, 601, 602, 603, 604, 3}, ResetJune1, true},
          {500, 500, 500, 500, 500, 403},
+         true,
+         {0, 0, 0, 0, 0, 400}},
+        // The last reading taken with the baseline tells that nothing was counted yet.
+        {"cleared after a last reading at the baseline's time",
+         {baseTime, Counters(100), ResetJune1.date()},
+         {Counters(10), ResetJune1, true},
+         Six(Counters(10)),
          true},
         // A failed WiMAX answer reads 0; that is no clearing.
         {"WiMAX unanswered",
@@ -110,16 +165,152 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
          {Counters(10), resetToday, true},
          Six(Counters(10)),
          true},
+        // An answer without a clear date says nothing of a clearing, either way.
+        {.Name = "no clear date in the answer",
+         .Last = last,
+         .Read = {Counters(600), ZeroDateTime(), true},
+         .Today = Each(500),
+         .Changed = false,
+         .Reset = ResetJune1.date()},
+        {.Name = "no clear date in the answer, counters below the last",
+         .Last = last,
+         .Read = {Counters(10), QDateTime(), true},
+         .Today = Six(Counters(410)),
+         .Changed = true,
+         .Carried = Each(400),
+         .Reset = ResetJune1.date()},
+        // A baseline without a clear date takes the first it sees, as no clearing.
+        {.Name = "baseline taken without a clear date",
+         .Last = last,
+         .Read = {Counters(600), resetToday, true},
+         .Today = Each(500),
+         .Changed = true,
+         .StartReset = ZeroDateTime().date()},
+        {.Name = "baseline whose clear date cannot be read",
+         .Last = last,
+         .Read = {Counters(700), resetToday, true},
+         .Today = Each(600),
+         .Changed = true,
+         .StartReset = QDate()},
+        // A baseline taken while the WiMAX answer failed counts WiMAX from its first answer.
+        {.Name = "baseline without WiMAX, its first answer",
+         .Last = last,
+         .Read = {Counters(600), ResetJune1, true},
+         .Today = {500, 500, 500, 500, 0, 0},
+         .Changed = true,
+         .StartWimax = false},
+        {.Name = "baseline without WiMAX, still unanswered",
+         .Last = last,
+         .Read = {{600, 601, 602, 603, 0, 0}, ResetJune1, false},
+         .Today = {500, 500, 500, 500, 0, 0},
+         .Changed = false,
+         .StartWimax = false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
+        const TTrafficRecord start{baseTime, Counters(100), c.StartReset, {}, c.StartWimax};
         const TTrafficStep step = DecideTrafficStep(start, c.Last, c.Read, Now);
         EXPECT_FALSE(step.NewBaseline);
         EXPECT_EQ(Six(step.Today), c.Today);
         EXPECT_EQ(step.BaselineChanged, c.Changed);
         EXPECT_EQ(step.Baseline.Time, baseTime);
-        EXPECT_EQ(step.Baseline.Reset, c.Read.ResetDate.date());
+        EXPECT_EQ(step.Baseline.Reset, c.Reset.isValid() ? c.Reset : c.Read.ResetDate.date());
+        EXPECT_EQ(Six(step.Baseline.Carried), c.Carried);
+        EXPECT_EQ(step.Baseline.WimaxKnown, c.StartWimax || c.Read.WimaxAnswered);
+        for (const qint64 v : Six(step.Baseline.Counters)) {
+            EXPECT_GE(v, 0);
+        }
     }
+}
+
+// Seen from outside: a day with an answer without a clear date, a real clearing, and a file an
+// older version left after a clearing, with a negative baseline.
+TEST(TrafficRules, TheDayKeepsItsFigureThroughAnswersWithoutAClearDateAndRealClearings) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("Roamlet.ini");
+    TSettingsFile file(path);
+    const QDateTime resetToday(QDate(2015, 6, 12), QTime(10, 0));
+    struct Step {
+        const char* Name;
+        TTrafficRead Read;
+        std::array<qint64, 6> Today;
+        const char* W2Down;  // in "TrafficStart"
+        const char* Reset;
+        const char* Carried;
+    };
+    const Step steps[] = {
+        {"baseline", {Counters(1000), ResetJune1, true}, {}, "1000", "2015/06/01", "0,0,0,0,0,0"},
+        {"no clear date",
+         {Counters(1500), ZeroDateTime(), true},
+         Each(500),
+         "1000",
+         "2015/06/01",
+         "0,0,0,0,0,0"},
+        {"the clear date again",
+         {Counters(1600), ResetJune1, true},
+         Each(600),
+         "1000",
+         "2015/06/01",
+         "0,0,0,0,0,0"},
+        {"cleared",
+         {Counters(10), resetToday, true},
+         Six(Counters(610)),
+         "0",
+         "2015/06/12",
+         "600,600,600,600,600,600"},
+        {"counting on",
+         {Counters(20), resetToday, true},
+         Six(Counters(620)),
+         "0",
+         "2015/06/12",
+         "600,600,600,600,600,600"},
+    };
+    QDateTime now = Now;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Name);
+        now = now.addSecs(5);
+        const TTrafficUpdate u = UpdateTrafficFile(file, s.Read, now);
+        ASSERT_TRUE(u.Saved);
+        if (!u.Step.NewBaseline) {
+            EXPECT_EQ(Six(u.Step.Today), s.Today);
+        }
+        EXPECT_EQ(file.ReadString(TrafficStartSection, "W2Down", "<none>"), s.W2Down);
+        EXPECT_EQ(file.ReadString(TrafficStartSection, "Reset", "<none>"), s.Reset);
+        EXPECT_EQ(file.ReadString(TrafficStartSection, "Carried", "<none>"), s.Carried);
+    }
+
+    // An older version moved the baseline below zero by what the day counted before a
+    // clearing: the figure stays, the baseline is written without the minus.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(
+        "[TrafficStart]\r\nTime=2015/06/12 8:00:00\r\nW2Down=-600\r\nW2Up=-600\r\n"
+        "LteDown=-600\r\nLteUp=-600\r\nWDown=-600\r\nWUp=-600\r\nReset=2015/06/12\r\n");
+    f.close();
+    const TTrafficUpdate old = UpdateTrafficFile(file, {Counters(30), resetToday, true}, now);
+    EXPECT_EQ(Six(old.Step.Today), Six(Counters(630)));
+    EXPECT_EQ(file.ReadString(TrafficStartSection, "W2Down", "<none>"), "0");
+    EXPECT_EQ(file.ReadString(TrafficStartSection, "Carried", "<none>"), "600,600,600,600,600,600");
+}
+
+// Seen from outside: the day's first read had no WiMAX answer.
+TEST(TrafficRules, AFailedWimaxAnswerAtTheBaselineLeavesWimaxForTheFirstAnswer) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TSettingsFile file(dir.filePath("Roamlet.ini"));
+    const TTrafficRead noWimax{{1000, 1001, 1002, 1003, 0, 0}, ResetJune1, false};
+    ASSERT_TRUE(UpdateTrafficFile(file, noWimax, Now).Saved);
+    EXPECT_EQ(file.ReadString(TrafficStartSection, "WDown", "<none>"), "");
+    EXPECT_EQ(file.ReadString(TrafficStartSection, "WUp", "<none>"), "");
+
+    const TTrafficUpdate first =
+        UpdateTrafficFile(file, {Counters(1100), ResetJune1, true}, Now.addSecs(5));
+    EXPECT_EQ(Six(first.Step.Today), (std::array<qint64, 6>{100, 100, 100, 100, 0, 0}));
+    EXPECT_EQ(file.ReadString(TrafficStartSection, "WDown", "<none>"), "1104");
+    const TTrafficUpdate next =
+        UpdateTrafficFile(file, {Counters(1107), ResetJune1, true}, Now.addSecs(10));
+    EXPECT_EQ(Six(next.Step.Today), (std::array<qint64, 6>{107, 107, 107, 107, 7, 7}));
 }
 
 TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent) {
@@ -129,6 +320,7 @@ TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent
     TSettingsFile file(path);
     const TTrafficRead first{
         {3221225472, 268435456, 104857600, 10485760, 52428800, 5242880}, ResetJune1, true};
+    TSaveCounter saves(dir.path(), "Roamlet.ini");
     const TTrafficUpdate u1 = UpdateTrafficFile(file, first, Now);
     EXPECT_TRUE(u1.Saved);
     EXPECT_TRUE(u1.Step.NewBaseline);
@@ -136,18 +328,33 @@ TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent
         "Time=2015/06/12 9:05:03\r\nW2Down=3221225472\r\nW2Up=268435456\r\n"
         "LteDown=104857600\r\nLteUp=10485760\r\nWDown=52428800\r\nWUp=5242880\r\n"
         "Reset=2015/06/01\r\n";
-    EXPECT_EQ(FileBytes(path).toStdString(),
-              ("[TrafficStart]\r\n" + section + "\r\n[Traffic]\r\n" + section).toStdString());
+    EXPECT_EQ(FileBytes(path).toStdString(), ("[TrafficStart]\r\n" + section +
+                                              "Carried=0,0,0,0,0,0\r\n\r\n[Traffic]\r\n" + section)
+                                                 .toStdString());
+    // Both sections in one save, each time.
+    EXPECT_EQ(saves.Saves(), 1);
+    ASSERT_TRUE(UpdateTrafficFile(file, first, Now.addSecs(5)).Saved);
+    EXPECT_EQ(saves.Saves(), 1);
 
     // Written by hand: unpadded date, damaged and missing counters.
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write("[trafficstart]\r\nTime=2015/6/12 8:07\r\nW2Down=abc\r\nW2Up=\r\nLteDown=7\r\n");
+    f.write(
+        "[trafficstart]\r\nTime=2015/6/12 8:07\r\nW2Down=abc\r\nW2Up=\r\nLteDown=7\r\n"
+        "WDown=\r\n");
     f.close();
     const TTrafficRecord read = ReadTrafficRecord(file, TrafficStartSection);
     EXPECT_EQ(read.Time, QDateTime(QDate(2015, 6, 12), QTime(8, 7)));
     EXPECT_EQ(Six(read.Counters), (std::array<qint64, 6>{0, 0, 7, 0, 0, 0}));
     EXPECT_FALSE(read.Reset.isValid());
+    EXPECT_TRUE(read.WimaxKnown);  // only a pair written empty waits for WiMAX
+    EXPECT_EQ(Six(read.Carried), Each(0));
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("WUp=\r\nCarried=1,x,3,-4,5,6\r\n");
+    f.close();
+    const TTrafficRecord waiting = ReadTrafficRecord(file, TrafficStartSection);
+    EXPECT_FALSE(waiting.WimaxKnown);
+    EXPECT_EQ(Six(waiting.Carried), (std::array<qint64, 6>{1, 0, 3, 0, 5, 6}));
 
     for (const char* time : {"", "12/06/2015 8:07", "2015/06/12", "2015/13/12 8:07", "now"}) {
         EXPECT_FALSE(ParseTrafficTime(QString::fromLatin1(time)).isValid()) << time;
@@ -166,14 +373,32 @@ TEST(TrafficRules, ARefusedWriteKeepsTheFileAndStillGivesTheCounters) {
     const TTrafficUpdate u =
         UpdateTrafficFile(file, {Counters(250), ResetJune1, true}, Now.addSecs(5));
     EXPECT_FALSE(u.Saved);
+    EXPECT_EQ(u.Error, path + " に書き込めません");
     EXPECT_EQ(Six(u.Step.Today), Each(150));
     EXPECT_EQ(FileBytes(path), before);
 
+    // A file that never takes the baseline: the day goes on from what is kept in memory, and
+    // the file gets it once it can.
     TSettingsFile missingFolder(dir.filePath("gone/Roamlet.ini"));
+    std::optional<TTrafficUnsaved> kept;
     const TTrafficUpdate none =
-        UpdateTrafficFile(missingFolder, {Counters(5), ResetJune1, true}, Now);
+        UpdateTrafficFile(missingFolder, {Counters(5), ResetJune1, true}, Now, &kept);
     EXPECT_FALSE(none.Saved);
     EXPECT_TRUE(none.Step.NewBaseline);
+    ASSERT_TRUE(kept);
+    const TTrafficUpdate later =
+        UpdateTrafficFile(missingFolder, {Counters(45), ResetJune1, true}, Now.addSecs(5), &kept);
+    EXPECT_FALSE(later.Step.NewBaseline);
+    EXPECT_EQ(Six(later.Step.Today), Each(40));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("gone"));
+    const TTrafficUpdate saved =
+        UpdateTrafficFile(missingFolder, {Counters(65), ResetJune1, true}, Now.addSecs(10), &kept);
+    EXPECT_TRUE(saved.Saved);
+    EXPECT_EQ(Six(saved.Step.Today), Each(60));
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(missingFolder.ReadString(TrafficStartSection, "Time", "<none>"),
+              "2015/06/12 9:05:03");
+    EXPECT_EQ(missingFolder.ReadString(TrafficStartSection, "W2Down", "<none>"), "5");
 }
 
 TEST(TrafficRules, SumsAndDifferencesStopAtThe64BitLimits) {

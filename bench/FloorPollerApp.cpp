@@ -1,6 +1,7 @@
 // The memory floor for the running instance: the least a Qt tray poller carries. It polls the
-// router named by ROAMLET_ROUTER every second with Qt's own HTTP client, draws the answer's
-// length into a 16 px icon and shows a small menu. It runs until it is ended.
+// router named by ROAMLET_ROUTER every second with Qt's own HTTP client, draws a bar and a digit
+// from the answer into a 16 px icon (text, as Roamlet's icon has) and has a small menu. It runs
+// until it is ended.
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         painter.fillRect(0, 16 - int(AAnswerBytes % 16), 16, 16, Qt::darkBlue);
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::number(AAnswerBytes % 10));
         painter.end();
         tray.setIcon(QIcon(QPixmap::fromImage(image)));
     };

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 int TcpConnect(const QHostAddress& AAddress, quint16 APort, const QDeadlineTimer& AUntil,
-               const std::atomic<bool>& AAborted, int ASliceMs, bool& varTimedOut,
-               bool& varAborted, QString& varText) {
+               const std::atomic<bool>& AAborted, int ASliceMs, bool& varTimedOut, bool& varAborted,
+               QString& varText) {
     sockaddr_storage storage{};
     socklen_t length = 0;
     if (AAddress.protocol() == QAbstractSocket::IPv6Protocol) {

@@ -11,5 +11,5 @@
 // AUntil (varTimedOut) or as soon as AAborted is set (varAborted), where a socket's own blocking
 // connect would hold the caller to its end.
 int TcpConnect(const QHostAddress& AAddress, quint16 APort, const QDeadlineTimer& AUntil,
-               const std::atomic<bool>& AAborted, int ASliceMs, bool& varTimedOut,
-               bool& varAborted, QString& varText);
+               const std::atomic<bool>& AAborted, int ASliceMs, bool& varTimedOut, bool& varAborted,
+               QString& varText);

@@ -24,6 +24,7 @@ THttpAnswer::TState THttpAnswer::Fail(TState AState) {
     FState = AState;
     FKeepAlive = false;
     FPending.clear();
+    FBody.clear();
     return FState;
 }
 

@@ -33,6 +33,7 @@ void ExpectAnswer(const TAnswerCase& ACase) {
             EXPECT_EQ(answer.Body(), ACase.Body);
         }
         EXPECT_EQ(answer.KeepAlive(), ACase.KeepAlive);
+        EXPECT_LE(answer.Body().size(), 16);  // nothing over the cap is kept
     }
 }
 

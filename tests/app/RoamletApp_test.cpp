@@ -1,12 +1,14 @@
 #include "app/RoamletApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
@@ -71,4 +73,39 @@ TEST_F(RoamletAppTest, TheTrayOpensTheDataUsageWindowThatTheStartCreatedHidden) 
         [&] { return TSettingsFile(IniFile()).ReadString("TrafficStart", "Time", {}) != ""; }));
     Q_EMIT app.HideForm().TrafficFormRequested();
     EXPECT_TRUE(traffic.isVisible());
+}
+
+namespace {
+
+// The top-level window of AName, or null while none is built.
+QWidget* TopLevel(const char* AName) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(AName)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(RoamletAppTest, TheConsoleAndTheSettingsAreBuiltWhenTheTrayFirstAsksForThem) {
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    const struct {
+        const char* Item;
+        const char* Window;
+    } cases[] = {{"pop_ApiDebug", "ApiForm"}, {"pop_SetupForm", "SetupForm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Window);
+        EXPECT_EQ(TopLevel(c.Window), nullptr);
+        Control<QAction>(&app.HideForm(), c.Item)->trigger();
+        QWidget* window = TopLevel(c.Window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        window->hide();
+        // Asked again, the same window comes back.
+        Control<QAction>(&app.HideForm(), c.Item)->trigger();
+        EXPECT_EQ(TopLevel(c.Window), window);
+        EXPECT_TRUE(window->isVisible());
+    }
 }

@@ -7,12 +7,10 @@
 
 #include "RssProbe.h"
 #include "app/RoamletApp.h"
-#include "router/CurlHttp.h"
 #include "router/HWD15Worker.h"
 #include "tray/HideForm.h"
 
 int main(int argc, char** argv) {
-    THttpClient::GlobalInit();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const int polls = argc > 1 ? atoi(argv[1]) : 1000;

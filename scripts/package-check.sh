@@ -16,12 +16,17 @@ for file in usr/bin/roamlet usr/bin/roamlet-routersim usr/share/applications/roa
     fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libcurl4 libqt6sql6-sqlite; do
+for lib in libqt6widgets6 libqt6network6 libqt6sql6-sqlite; do
     if ! grep -q "$lib" <<<"$depends"; then
         echo "package-check: Depends lacks $lib: $depends" >&2
         fail=1
     fi
 done
+# The router is spoken to in plain HTTP: nothing may pull in a TLS library tree again.
+if grep -q libcurl <<<"$depends"; then
+    echo "package-check: Depends has libcurl: $depends" >&2
+    fail=1
+fi
 recommends=$(dpkg-deb -f "$deb" Recommends)
 for package in fonts-ipafont-gothic qt6-wayland; do
     grep -q "$package" <<<"$recommends" ||

@@ -34,40 +34,52 @@ QString ProgramApiListFileName() {
 namespace {
 
 // A window that the tray asks for comes to the front, never modal.
-template <class Signal>
-void ShowOnRequest(THideForm* ATray, Signal ARequest, QWidget* AWindow) {
-    QObject::connect(ATray, ARequest, AWindow, [AWindow] {
-        AWindow->show();
-        AWindow->raise();
-        AWindow->activateWindow();
-    });
+void ShowInFront(QWidget* AWindow) {
+    AWindow->show();
+    AWindow->raise();
+    AWindow->activateWindow();
 }
 
 }  // namespace
 
 TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams)
-    : FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
+    : FSetup(ASetup),
+      FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
       FHistory(std::make_unique<TUsageHistory>(ASetup.HistoryFileName)),
       FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
-
-    FSetupForm = std::make_unique<TSetupForm>(ASetup.IniFileName, ASetup.AutoStart);
-    ShowOnRequest(FHideForm.get(), &THideForm::SetupFormRequested, FSetupForm.get());
-    QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
-                     &THideForm::UpdateSettings);
-    QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FRecorder.get(),
-                     &TUsageRecorder::QuotaChanged);
+    QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
+                     [this] { ShowInFront(&SetupForm()); });
 
     // A start told to end at once still takes the day's traffic baseline before it ends.
     FTrafficForm = std::make_unique<TTrafficForm>(
         *FHWD15, ASetup.IniFileName,
         FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background,
         TTrafficForm::TClock(), FRecorder.get());
-    ShowOnRequest(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get());
+    QObject::connect(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get(),
+                     [this] { ShowInFront(FTrafficForm.get()); });
 
-    FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());
-    ShowOnRequest(FHideForm.get(), &THideForm::ApiFormRequested, FApiForm.get());
+    QObject::connect(FHideForm.get(), &THideForm::ApiFormRequested, FHideForm.get(),
+                     [this] { ShowInFront(&ApiForm()); });
+}
+
+TSetupForm& TRoamletApp::SetupForm() {
+    if (FSetupForm == nullptr) {
+        FSetupForm = std::make_unique<TSetupForm>(FSetup.IniFileName, FSetup.AutoStart);
+        QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FHideForm.get(),
+                         &THideForm::UpdateSettings);
+        QObject::connect(FSetupForm.get(), &TSetupForm::UpdateSettingsRequested, FRecorder.get(),
+                         &TUsageRecorder::QuotaChanged);
+    }
+    return *FSetupForm;
+}
+
+TApiForm& TRoamletApp::ApiForm() {
+    if (FApiForm == nullptr) {
+        FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());
+    }
+    return *FApiForm;
 }
 
 TRoamletApp::~TRoamletApp() {

@@ -35,7 +35,9 @@ QString ProgramApiListFileName();
 // The one place that builds the running program: the router client's owner, the usage history
 // and the windows in their creation order, each handed what it uses, wired to each other through
 // signals. The windows go in the reverse order, the hidden main window last, then the history
-// and the router client.
+// and the router client. The settings dialog and the API console are left unbuilt until the tray
+// first asks for them: most runs never open them, and their widgets are a good part of the
+// program's memory.
 class TRoamletApp {
 public:
     TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams);
@@ -45,12 +47,14 @@ public:
 
     THWD15Worker& HWD15() const { return *FHWD15; }
     THideForm& HideForm() const { return *FHideForm; }
-    TSetupForm& SetupForm() const { return *FSetupForm; }
+    // The settings dialog and the API console are built when first asked for, hidden.
+    TSetupForm& SetupForm();
     TTrafficForm& TrafficForm() const { return *FTrafficForm; }
-    TApiForm& ApiForm() const { return *FApiForm; }
+    TApiForm& ApiForm();
     TUsageRecorder& Recorder() const { return *FRecorder; }
 
 private:
+    TProgramSetup FSetup;
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<TUsageHistory> FHistory;
     std::unique_ptr<TUsageRecorder> FRecorder;

@@ -8,7 +8,6 @@
 #include "app/CommandLineHelp.h"
 #include "app/RoamletApp.h"
 #include "common/ProgramLog.h"
-#include "router/CurlHttp.h"
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
 #include "shell/RuntimeDir.h"
@@ -72,7 +71,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    THttpClient::GlobalInit();
     // A start from cron has no runtime folder in its environment; Qt would say so on every start.
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QString runtime = RoamletRuntimeDir();

@@ -30,7 +30,6 @@ TRouterFailureKind FailureKindOf(THttpError AError) {
             return TRouterFailureKind::TooLarge;
         case THttpError::Aborted:
             return TRouterFailureKind::Aborted;
-        case THttpError::Reset:
         case THttpError::Other:
             break;
     }
@@ -134,20 +133,18 @@ void THWD15::NoteRouterError(const QString& AAnswer) {
     }
 }
 
-bool THWD15::HttpGet(const QString& AUrl, QString& varText, THttpError& varError) {
+bool THWD15::HttpGet(const QString& AUrl, QString& varText) {
     try {
         QElapsedTimer took;
         took.start();
         const THttpResult result = FIdHttp.Get(AUrl);
         NoteOutcome("GET", AUrl, result, took.elapsed());
-        varError = result.Error;
         if (!result.Ok()) {
             return false;
         }
         varText = DecodeAnswerText(result.Body, result.ContentType);
         return true;
     } catch (...) {
-        varError = THttpError::Other;
         FLastFailure = {TRouterFailureKind::Malformed,
                         FailureText(TRouterFailureKind::Malformed, 0)};
         return false;
@@ -205,11 +202,7 @@ bool THWD15::ApiGet(const QString& AApiPath, QString& varResponseXml, bool AUseC
         return true;
     }
     QString answer;
-    THttpError error = THttpError::None;
-    if (!HttpGet(url, answer, error) && !HttpGet(url, answer, error)) {
-        if (error == THttpError::Reset) {
-            FIdHttp.DropConnection();
-        }
+    if (!HttpGet(url, answer) && !HttpGet(url, answer)) {
         return false;
     }
     varResponseXml = answer;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "router/CurlHttp.h"
+#include "router/HttpClient.h"
 #include "router/RouterCodes.h"
 #include "router/StdStatus.h"
 #include "router/TrafficLog.h"
@@ -217,8 +217,8 @@ private:
 
     QString ApiUrl(const QString& AApiPath) const;
     void SetTokenHeader();
-    // One request; true with the answer's text, or false with the kind of failure.
-    bool HttpGet(const QString& AUrl, QString& varText, THttpError& varError);
+    // One request; true with the answer's text, or false with the failure kept as the last one.
+    bool HttpGet(const QString& AUrl, QString& varText);
     bool HttpPost(const QString& AUrl, const QString& ABody, QString& varText);
     // Keeps the outcome of one request and logs it.
     void NoteOutcome(const char* AMethod, const QString& AUrl, const THttpResult& AResult,

@@ -1,48 +1,39 @@
 #include "router/HttpFailure.h"
 
-#include <cerrno>
-
 namespace {
 
-// The kind of failure of a transfer that curl finished with an error.
-THttpError CurlFailure(const TTransferEnd& AEnd) {
-    switch (AEnd.Code) {
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            return THttpError::Connect;
-        case CURLE_OPERATION_TIMEDOUT:
-            // curl says the same for a connect that never completed; that is no router. A
-            // request that went out (on a new or a reused connection) met a router.
-            return AEnd.RequestBytes > 0 ? THttpError::Timeout : THttpError::Connect;
-        case CURLE_FILESIZE_EXCEEDED:
-            return THttpError::TooLarge;
-        case CURLE_WRITE_ERROR:
-            return AEnd.OverCap ? THttpError::TooLarge : THttpError::Other;
-        case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR:
-            return AEnd.OsErrno == ECONNRESET ? THttpError::Reset : THttpError::Other;
-        default:
-            return THttpError::Other;
-    }
+QString OrFixed(const QString& ASocketText, const char* AFixed) {
+    return ASocketText.isEmpty() ? QString::fromLatin1(AFixed) : ASocketText;
 }
 
 }  // namespace
 
 THttpFailure ClassifyTransfer(const TTransferEnd& AEnd) {
+    using TState = THttpAnswer::TState;
     if (AEnd.Aborted) {
         return {THttpError::Aborted, QStringLiteral("aborted")};
     }
     if (!AEnd.Started) {
         return {THttpError::Other, QStringLiteral("cannot start the transfer")};
     }
-    if (!AEnd.Finished) {
-        return {THttpError::Other, QStringLiteral("transfer failed")};
+    // A time-out before any connection is no router; after it, the router took the request.
+    if (AEnd.TimedOut) {
+        return AEnd.Connected
+                   ? THttpFailure{THttpError::Timeout, QStringLiteral("answer timed out")}
+                   : THttpFailure{THttpError::Connect, QStringLiteral("connect timed out")};
     }
-    if (AEnd.Code != CURLE_OK) {
-        return {CurlFailure(AEnd), AEnd.CurlMessage.isEmpty()
-                                       ? QString::fromUtf8(curl_easy_strerror(AEnd.Code))
-                                       : QString::fromUtf8(AEnd.CurlMessage)};
+    if (!AEnd.Connected) {
+        return {THttpError::Connect, OrFixed(AEnd.SocketText, "cannot connect")};
+    }
+    switch (AEnd.Answer) {
+        case TState::More:
+            return {THttpError::Other, OrFixed(AEnd.SocketText, "the answer broke off")};
+        case TState::Broken:
+            return {THttpError::Other, QStringLiteral("not an HTTP answer")};
+        case TState::TooLarge:
+            return {THttpError::TooLarge, QStringLiteral("the answer is over the size cap")};
+        case TState::Complete:
+            break;
     }
     if (AEnd.Status < 200 || AEnd.Status > 299) {
         return {THttpError::Status, QStringLiteral("HTTP status %1").arg(AEnd.Status)};

@@ -3,22 +3,19 @@
 #include <QByteArray>
 #include <QString>
 
-#include <curl/curl.h>
-
-#include "router/CurlHttp.h"
+#include "router/HttpAnswer.h"
+#include "router/HttpClient.h"
 
 // What one request's transfer left behind, as far as it decides whether the request failed.
 struct TTransferEnd {
-    bool Aborted = false;              // Abort() came before or during the transfer
-    bool Started = true;               // curl took the transfer on
-    bool Finished = false;             // curl reported the transfer done
-    CURLcode Code = CURLE_RECV_ERROR;  // curl's result of a finished transfer
-    long OsErrno = 0;                  // the system's error number when it failed
-    long RequestBytes = 0;             // how much of the request went out
-    bool OverCap = false;              // the answer outgrew the size cap as it was written
-    long Status = 0;                   // the HTTP status of an answer that came
-    QByteArray ContentType;            // its Content-Type (not judged)
-    QByteArray CurlMessage;            // curl's error buffer; empty when it wrote none
+    bool Aborted = false;    // Abort() came before or during the transfer
+    bool Started = true;     // the address could be asked at all (http, a host)
+    bool Connected = false;  // a connection was up, new or reused
+    bool TimedOut = false;   // a time-out ended it
+    THttpAnswer::TState Answer = THttpAnswer::TState::More;  // how far the answer got
+    QString SocketText;      // the socket's own words when it failed; may be empty
+    long Status = 0;         // the HTTP status of an answer that came
+    QByteArray ContentType;  // its Content-Type (not judged)
 };
 
 // A request's failure and its short text (for the log, never for the user).
@@ -29,6 +26,6 @@ struct THttpFailure {
     bool operator==(const THttpFailure&) const = default;
 };
 
-// What a transfer's end amounts to: THttpError::None, with no text, for a finished transfer
-// whose answer has a status of 200 to 299. Looks at nothing but AEnd.
+// What a transfer's end amounts to: THttpError::None, with no text, for a complete answer whose
+// status is 200 to 299. Looks at nothing but AEnd.
 THttpFailure ClassifyTransfer(const TTransferEnd& AEnd);

@@ -1,6 +1,7 @@
 #include "app/RoamletApp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QWidget>
 
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
@@ -82,8 +84,8 @@ TEST_F(RoamletAppTest, TheTrayOpensTheDataUsageWindowThatTheStartCreatedHidden) 
 
 namespace {
 
-// The windows that have tabs, as the start builds them.
-QList<QWidget*> TabbedWindows(const TRoamletApp& AApp) {
+// The windows that have tabs; asking builds those made on first use.
+QList<QWidget*> TabbedWindows(TRoamletApp& AApp) {
     return {&AApp.TrafficForm(), &AApp.SetupForm(), &AApp.ApiForm()};
 }
 
@@ -97,6 +99,16 @@ QKeySequence MnemonicOf(const QWidget* AControl, QString* varCaption) {
     }
     *varCaption = text;
     return QKeySequence::mnemonic(text);
+}
+
+// The top-level window of AName, or null while none is built.
+QWidget* TopLevel(const char* AName) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QLatin1String(AName)) {
+            return window;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -171,5 +183,26 @@ TEST_F(RoamletAppTest, CtrlTabSwitchesTheTabsFromAnywhereInsideThem) {
             }
         }
         window->hide();
+    }
+}
+
+TEST_F(RoamletAppTest, TheConsoleAndTheSettingsAreBuiltWhenTheTrayFirstAsksForThem) {
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    const struct {
+        const char* Item;
+        const char* Window;
+    } cases[] = {{"pop_ApiDebug", "ApiForm"}, {"pop_SetupForm", "SetupForm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Window);
+        EXPECT_EQ(TopLevel(c.Window), nullptr);
+        Control<QAction>(&app.HideForm(), c.Item)->trigger();
+        QWidget* window = TopLevel(c.Window);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        window->hide();
+        // Asked again, the same window comes back.
+        Control<QAction>(&app.HideForm(), c.Item)->trigger();
+        EXPECT_EQ(TopLevel(c.Window), window);
+        EXPECT_TRUE(window->isVisible());
     }
 }

@@ -1,7 +1,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "router/HWD15Worker.h"
 #include "support/RouterTestSupport.h"
@@ -74,6 +76,20 @@ TEST_F(Hwd15Timeout, AnAddressThatDropsConnectsIsNoConnectionAndTheClientRecover
 
     client.SetHostName(Sim.HostPort());
     ExpectRecovery(client);
+}
+
+TEST_F(Hwd15Timeout, AnAbortEndsAConnectThatIsNeverAnswered) {
+    const TSynDropListener silent;
+    ASSERT_TRUE(silent.Ready()) << "could not fill the listener's queue";
+    THWD15 client(QStringLiteral("127.0.0.1:%1").arg(silent.Port()));
+    // Far beyond the guard: only the abort can end this connect in time.
+    client.SetConnectTimeoutMs(int(HangGuardMs) * 2);
+    std::thread aborter([&client] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        client.Abort();
+    });
+    ExpectFailure(client, TRouterFailureKind::Aborted, "aborted while connecting");
+    aborter.join();
 }
 
 TEST_F(Hwd15Timeout, TheGuiThreadKeepsTurningWhileARequestHangs) {

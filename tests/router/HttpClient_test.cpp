@@ -1,6 +1,7 @@
+#include "router/HttpClient.h"
+
 #include <utility>
 
-#include "router/CurlHttp.h"
 #include "support/RouterTestSupport.h"
 
 namespace {

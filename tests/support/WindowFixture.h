@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "router/CurlHttp.h"
 #include "router/HWD15Worker.h"
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
@@ -18,7 +17,6 @@
 class TWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        THttpClient::GlobalInit();
         ASSERT_TRUE(FConfig.isValid());
         ASSERT_TRUE(FSim.Start());
         FWorker = std::make_unique<THWD15Worker>(std::make_unique<THWD15>(FSim.HostPort()));

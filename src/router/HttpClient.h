@@ -5,20 +5,17 @@
 #include <QPair>
 #include <QString>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 
 // Why a request failed; the HTTP client reports failures as values, never as exceptions.
 enum class THttpError {
     None,
     Connect,   // no connection within the connect time-out, refused, unknown host
-    Timeout,   // the answer stalled (read time-out)
-    Reset,     // the peer reset the connection
+    Timeout,   // the answer stalled or took too long (read time-out)
     Status,    // an answer whose status is outside 200..299, redirects included
     TooLarge,  // the answer is larger than the cap
     Aborted,   // Abort() was called
-    Other,     // any other transport failure (broken or truncated answer, ...)
+    Other,     // any other transport failure (broken, truncated or reset answer, ...)
 };
 
 struct THttpResult {
@@ -36,22 +33,20 @@ struct TCookie {
     QString Value;
 };
 
-// One blocking HTTP/1.1 client on one libcurl easy handle: a persistent connection, an in-memory
-// cookie store, a header set that goes out with every request, no redirects, an answer-size cap.
-// The transfer is driven by a private multi handle so that Abort() can wake it from any thread.
+// One blocking HTTP/1.1 client on a Qt TCP socket: a persistent connection, an in-memory cookie
+// store, a header set that goes out with every request, no redirects, an answer-size cap. It
+// speaks plain HTTP only, so no TLS library is ever loaded. It waits in short slices on the
+// calling thread, so that Abort() from any thread ends a transfer within one of them.
 // Everything except Abort() must be called from one thread at a time.
 class THttpClient {
 public:
     static constexpr qint64 DefaultMaxAnswerBytes = 4 * 1024 * 1024;
 
-    // curl_global_init, once per process; the constructor calls it too.
-    static void GlobalInit();
-
     // A client with no connection yet: 5 s to connect, 20 s for a stalled answer, the default cap.
     THttpClient();
-    // Closes the connection and frees the curl handles.
+    // Closes the connection.
     ~THttpClient();
-    // Takes over AOther's handles, connection and cookies; every request of AOther then fails.
+    // Takes over AOther's connection and cookies; every request of AOther then fails.
     THttpClient(THttpClient&& AOther) noexcept;
     THttpClient& operator=(THttpClient&& AOther) noexcept;
     THttpClient(const THttpClient&) = delete;
@@ -63,9 +58,9 @@ public:
     // The value of the persistent header AName (any case); empty when there is none.
     QByteArray Header(const QByteArray& AName) const;
 
-    // The time allowed for the connection to come up.
+    // The time allowed for the host's name to be looked up and the connection to come up.
     void SetConnectTimeoutMs(long AMs);
-    // A transfer slower than 1 byte/s for ASec seconds fails, and so does a whole request
+    // A transfer that moves no byte for ASec seconds fails, and so does a whole request
     // that takes longer than the connect and the read time-out together.
     void SetReadTimeoutSec(long ASec);
     // The answer-size cap: a larger answer fails as TooLarge (DefaultMaxAnswerBytes unless set).
@@ -76,7 +71,8 @@ public:
     // One POST of ABody to AUrl with the persistent headers.
     THttpResult Post(const QString& AUrl, const QByteArray& ABody);
 
-    // Closes the persistent connection; the next request opens a new one.
+    // Closes the persistent connection; the next request opens a new one. A failed transfer
+    // closes it by itself.
     void DropConnection();
 
     // The cookies the store holds.
@@ -87,12 +83,11 @@ public:
     // Thread-safe. Lets transfers through again after Abort().
     void ClearAbort();
 
-    struct THandles;  // opaque: the curl handles and what they point into
+    struct TParts;  // opaque: the socket, the cookies, the settings
 
 private:
-    THttpResult Perform();
-    void ApplyHeaders();
+    THttpResult Perform(const QByteArray& AMethod, const QString& AUrl, const QByteArray& ABody);
 
     // Null only in a client moved from, whose every request then fails.
-    std::unique_ptr<THandles> FHandles;
+    std::unique_ptr<TParts> FParts;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the README's two commands work on a fresh Debian 12: builds a minimal Debian root
 # with debootstrap, clones the committed HEAD of this repository into it, and there, in a
-# chroot, runs the test command (scripts/test.sh), then the run command headless against the
-# simulated router with "/T=FILE /C", and checks that the traffic row was written.
+# chroot, runs the run command headless against the simulated router with "/T=FILE /C", checks
+# that the traffic row was written, then runs the test command (scripts/test.sh).
 #
 # Needs root. The bare root is kept as a tarball in $ROAMLET_FRESH_CACHE (default
 # /var/cache/roamlet-fresh-check), so later runs skip its download; the Debian packages that
@@ -269,6 +269,8 @@ else
 fi
 step "clone the committed HEAD" clone_head
 step "mount /proc /sys /dev /tmp" mount_root
-step "test command (scripts/test.sh)" test_command
+# The run command first, as a new user would: it must install all it needs by itself, and its
+# time is the first run's.
 step "run command (scripts/run.sh /T= /C)" run_command
 step "check the traffic file" check_traffic
+step "test command (scripts/test.sh)" test_command

@@ -11,6 +11,7 @@
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
+#include "support/ConnectedRouter.h"
 #include "support/WaitUntil.h"
 #include "support/xvfb/XvfbTray.h"
 #include "tray/TrayIconPainter.h"
@@ -31,12 +32,7 @@ protected:
         ASSERT_TRUE(FX.StartTray()) << FX.Error().toStdString();
         ASSERT_TRUE(FConfig.isValid() && FRuntime.isValid());
         ASSERT_TRUE(FSim.Start());
-        FSim.WithState([](TSimState& s) {
-            s.Router.ConnectionStatus = "901";
-            s.Router.CurrentNetworkType = "102";
-            s.Router.SignalIcon = 3;
-            s.Router.BatteryPercent = 50;
-        });
+        FSim.WithState(SetConnectedRouter);
         QDir().mkpath(FConfig.path() + "/Roamlet");
         TSettingsFile(FConfig.path() + "/Roamlet/Roamlet.ini")
             .WriteString("TaskTray", "UpdateSec", "1");
@@ -60,11 +56,18 @@ protected:
     }
     // A right click on the icon, and the menu it opens over the black root below the panel.
     bool OpenMenu(QPoint AClick) {
-        const QImage before = FX.Grab();
+        // Without a window manager, a click that comes while a window just opened is taking the
+        // focus can be lost: one more try.
         const QRect below(AClick.x() + 2, TXvfbTray::TrayIconSize + 4, 60, 40);
-        return FX.Click(AClick, 3) && FX.WaitForShot([&](const QImage& AShot) {
-            return TXvfbTray::MostlyChanged(before, AShot, below);
-        });
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const QImage before = FX.Grab();
+            if (FX.Click(AClick, 3) && FX.WaitForShot([&](const QImage& AShot) {
+                    return TXvfbTray::MostlyChanged(before, AShot, below);
+                })) {
+                return true;
+            }
+        }
+        return false;
     }
     bool Shows(const QString& ATitle) {
         const QStringList titles = FX.WindowTitles();

@@ -11,6 +11,7 @@
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
+#include "support/ConnectedRouter.h"
 #include "support/WaitUntil.h"
 #include "support/xvfb/NotificationServer.h"
 #include "support/xvfb/StatusNotifierHost.h"
@@ -31,12 +32,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(FConfig.isValid() && FRuntime.isValid());
         ASSERT_TRUE(FSim.Start());
-        FSim.WithState([](TSimState& s) {
-            s.Router.ConnectionStatus = "901";
-            s.Router.CurrentNetworkType = "102";
-            s.Router.SignalIcon = 3;
-            s.Router.BatteryPercent = 50;
-        });
+        FSim.WithState(SetConnectedRouter);
         QDir().mkpath(FConfig.path() + "/Roamlet");
     }
     void Ini(const char* ASection, const char* AKey, const char* AValue) {

@@ -11,6 +11,19 @@ const QString RecentDaysKey = QStringLiteral("RecentDays");
 const QString RecentMBKey = QStringLiteral("RecentMB");
 const QString MonthLteMBKey = QStringLiteral("MonthLteMB");
 const QString AlertPercentKey = QStringLiteral("AlertPercent");
+const QString EveningFromKey = QStringLiteral("EveningFrom");
+const QString EveningToKey = QStringLiteral("EveningTo");
+const QString TimeFormat = QStringLiteral("HH:mm");
+
+// "18:00" or "8:00"; anything else is invalid.
+QTime ReadTime(const QString& AText) {
+    const QTime t = QTime::fromString(AText.trimmed(), TimeFormat);
+    return t.isValid() ? t : QTime::fromString(AText.trimmed(), QStringLiteral("H:mm"));
+}
+
+QString TimeText(const QTime& ATime) {
+    return ATime.isValid() ? ATime.toString(TimeFormat) : QString();
+}
 
 }  // namespace
 
@@ -28,6 +41,19 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
     s.AlertPercent =
         qint32(std::clamp(ini.ReadInt64(Section, AlertPercentKey, defaults.AlertPercent),
                           qint64{AlertPercentMin}, qint64{AlertPercentMax}));
+    const QString from = ini.ReadString(Section, EveningFromKey, TimeText(defaults.EveningFrom));
+    const QString to = ini.ReadString(Section, EveningToKey, TimeText(defaults.EveningTo));
+    if (from.trimmed().isEmpty() && to.trimmed().isEmpty()) {
+        s.EveningFrom = s.EveningTo = QTime();
+        return s;
+    }
+    const QTime f = ReadTime(from);
+    const QTime t = ReadTime(to);
+    s.EveningFrom = f.isValid() ? f : defaults.EveningFrom;
+    s.EveningTo = t.isValid() ? t : defaults.EveningTo;
+    if (s.EveningFrom == s.EveningTo) {
+        s.EveningFrom = s.EveningTo = QTime();
+    }
     return s;
 }
 
@@ -36,5 +62,9 @@ void WriteQuotaSettings(const QString& AIniFileName, const TQuotaSettings& ASett
         .WriteEntries({{Section, RecentDaysKey, QString::number(ASettings.RecentDays)},
                        {Section, RecentMBKey, QString::number(ASettings.RecentMB)},
                        {Section, MonthLteMBKey, QString::number(ASettings.MonthLteMB)},
-                       {Section, AlertPercentKey, QString::number(ASettings.AlertPercent)}});
+                       {Section, AlertPercentKey, QString::number(ASettings.AlertPercent)},
+                       {Section, EveningFromKey,
+                        TimeText(ASettings.HasEvening() ? ASettings.EveningFrom : QTime())},
+                       {Section, EveningToKey,
+                        TimeText(ASettings.HasEvening() ? ASettings.EveningTo : QTime())}});
 }

@@ -60,14 +60,48 @@ TEST_F(QuotaSettingsTest, HandEditedValuesOutOfRangeGiveTheNearestEndAndGarbageT
     }
 }
 
-TEST_F(QuotaSettingsTest, WritesTheFourKeysInOrderAfterTheOtherSections) {
+TEST_F(QuotaSettingsTest, WritesTheKeysInOrderAfterTheOtherSections) {
     put("[TaskTray]\r\nUpdateSec=10\r\n");
     WriteQuotaSettings(Path, {7, 10'000'000, 0, 100});
-    EXPECT_EQ(
-        get(),
-        "[TaskTray]\r\nUpdateSec=10\r\n\r\n"
-        "[Quota]\r\nRecentDays=7\r\nRecentMB=10000000\r\nMonthLteMB=0\r\nAlertPercent=100\r\n");
+    EXPECT_EQ(get(),
+              "[TaskTray]\r\nUpdateSec=10\r\n\r\n"
+              "[Quota]\r\nRecentDays=7\r\nRecentMB=10000000\r\nMonthLteMB=0\r\nAlertPercent=100\r\n"
+              "EveningFrom=18:00\r\nEveningTo=02:00\r\n");
     ExpectSettings(ReadQuotaSettings(Path), {7, 10'000'000, 0, 100}, get());
+
+    // No evening is written as two empty keys, and read back as none.
+    WriteQuotaSettings(Path, {7, 10'000'000, 0, 100, QTime(), QTime()});
+    EXPECT_TRUE(get().endsWith("EveningFrom=\r\nEveningTo=\r\n")) << get().constData();
+    EXPECT_FALSE(ReadQuotaSettings(Path).HasEvening());
+}
+
+TEST_F(QuotaSettingsTest, TheEveningIsTwoTimesBothEmptyForNone) {
+    const struct {
+        QByteArray Content;
+        const char* From;  // "" for none
+        const char* To;
+    } cases[] = {
+        {"[Quota]\n", "18:00", "02:00"},
+        {"[Quota]\nEveningFrom=19:30\nEveningTo=1:00\n", "19:30", "01:00"},
+        {"[Quota]\nEveningFrom=12:00\nEveningTo=13:00\n", "12:00", "13:00"},
+        {"[Quota]\nEveningFrom=\nEveningTo=\n", "", ""},
+        {"[Quota]\nEveningFrom= \nEveningTo=\n", "", ""},
+        // One empty or unreadable key alone takes its default.
+        {"[Quota]\nEveningFrom=\nEveningTo=03:00\n", "18:00", "03:00"},
+        {"[Quota]\nEveningFrom=25:00\nEveningTo=6pm\n", "18:00", "02:00"},
+        {"[Quota]\nEveningFrom=17:00:30\n", "18:00", "02:00"},
+        // An evening of no length is none.
+        {"[Quota]\nEveningFrom=02:00\n", "", ""},
+    };
+    for (const auto& c : cases) {
+        put(c.Content);
+        const TQuotaSettings q = ReadQuotaSettings(Path);
+        EXPECT_EQ(q.EveningFrom.toString(QStringLiteral("HH:mm")), QString::fromUtf8(c.From))
+            << c.Content.constData();
+        EXPECT_EQ(q.EveningTo.toString(QStringLiteral("HH:mm")), QString::fromUtf8(c.To))
+            << c.Content.constData();
+        EXPECT_EQ(q.HasEvening(), *c.From != 0) << c.Content.constData();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "history/EveningRules.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+constexpr qint64 GiB = 1024 * BytesPerMB;
+
+QDateTime At(int AYear, int AMonth, int ADay, int AHour, int AMinute = 0) {
+    return QDateTime(QDate(AYear, AMonth, ADay), QTime(AHour, AMinute));
+}
+
+TQuotaSettings Quota(int ADays, qint64 ARecentMB, QTime AFrom = QTime(18, 0),
+                     QTime ATo = QTime(2, 0)) {
+    TQuotaSettings q;
+    q.RecentDays = ADays;
+    q.RecentMB = ARecentMB;
+    q.EveningFrom = AFrom;
+    q.EveningTo = ATo;
+    return q;
+}
+
+TDailyTotals Totals(std::initializer_list<std::pair<QDate, qint64>> ADays) {
+    TDailyTotals t;
+    for (const auto& [day, bytes] : ADays) {
+        t.Add(day, bytes);
+    }
+    return t;
+}
+
+}  // namespace
+
+TEST(EveningRules, TonightIsDecidedByTheDaysBeforeItAndTodayDecidesTomorrow) {
+    // 12/13 to 12/15 make 10 GB, the limit: tonight (12/16) is limited; 12/14 to 12/16 make 7.
+    const TDailyTotals days = Totals({{QDate(2026, 12, 12), 9 * GiB},
+                                      {QDate(2026, 12, 13), 4 * GiB},
+                                      {QDate(2026, 12, 14), 3 * GiB},
+                                      {QDate(2026, 12, 15), 3 * GiB},
+                                      {QDate(2026, 12, 16), 1 * GiB},
+                                      {QDate(2026, 12, 17), 2 * GiB}});
+    const struct {
+        const char* Name;
+        QDateTime Now;
+        QDate Tonight;
+        bool InEvening;
+        qint64 TonightBytes;
+        bool TonightLimited;
+        qint64 NextBytes;
+        bool NextDecided;
+    } cases[] = {
+        {"morning", At(2026, 12, 16, 10), QDate(2026, 12, 16), false, 10 * GiB, true, 7 * GiB,
+         false},
+        {"just before", At(2026, 12, 16, 17, 59), QDate(2026, 12, 16), false, 10 * GiB, true,
+         7 * GiB, false},
+        {"at the start", At(2026, 12, 16, 18), QDate(2026, 12, 16), true, 10 * GiB, true, 7 * GiB,
+         false},
+        {"before midnight", At(2026, 12, 16, 23, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
+         7 * GiB, false},
+        // Past midnight the evening that runs is still yesterday's, and the next one (today's)
+        // is decided by days that are over.
+        {"past midnight", At(2026, 12, 17, 1, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
+         7 * GiB, true},
+        {"at the end", At(2026, 12, 17, 2), QDate(2026, 12, 17), false, 7 * GiB, false, 6 * GiB,
+         false},
+    };
+    const TQuotaSettings q = Quota(3, 10 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<TEveningState> s = EveningState(days, q, c.Now);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->Tonight, c.Tonight);
+        EXPECT_EQ(s->TonightFrom, QDateTime(c.Tonight, QTime(18, 0)));
+        EXPECT_EQ(s->TonightTo, QDateTime(c.Tonight.addDays(1), QTime(2, 0)));
+        EXPECT_EQ(s->InEvening, c.InEvening);
+        EXPECT_FALSE(s->TonightOver);
+        EXPECT_EQ(s->TonightBytes, c.TonightBytes);
+        EXPECT_EQ(s->TonightLimited, c.TonightLimited);
+        EXPECT_EQ(s->NextBytes, c.NextBytes);
+        EXPECT_FALSE(s->NextLimited);
+        EXPECT_EQ(s->NextLeft, 10 * GiB - c.NextBytes);
+        EXPECT_EQ(s->NextDecided, c.NextDecided);
+        EXPECT_EQ(EveningFirstDay(q, c.Now), c.Tonight.addDays(-3));
+    }
+}
+
+TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
+    const struct {
+        const char* Name;
+        TQuotaSettings Quota;
+        TDailyTotals Days;
+        QDateTime Now;
+        bool TonightLimited;
+        bool NextLimited;
+        qint64 NextLeft;
+    } cases[] = {
+        {"the limit itself is reached", Quota(1, 1024), Totals({{QDate(2026, 12, 15), GiB}}),
+         At(2026, 12, 16, 12), true, false, GiB},
+        {"a byte under it is not", Quota(1, 1024), Totals({{QDate(2026, 12, 15), GiB - 1}}),
+         At(2026, 12, 16, 12), false, false, GiB},
+        // One day: tonight is yesterday alone, the next evening today alone.
+        {"one day, today full", Quota(1, 1024),
+         Totals({{QDate(2026, 12, 14), 5 * GiB}, {QDate(2026, 12, 16), GiB}}), At(2026, 12, 16, 12),
+         false, true, 0},
+        {"days without data move nothing", Quota(3, 1024), Totals({{QDate(2026, 12, 13), GiB}}),
+         At(2026, 12, 16, 12), true, false, GiB},
+        {"across the year", Quota(3, 3 * 1024),
+         Totals({{QDate(2026, 12, 29), GiB},
+                 {QDate(2026, 12, 30), GiB},
+                 {QDate(2026, 12, 31), GiB},
+                 {QDate(2026, 12, 28), 9 * GiB}}),
+         At(2027, 1, 1, 12), true, false, GiB},
+        {"past a leap day", Quota(2, 2 * 1024),
+         Totals({{QDate(2024, 2, 28), GiB}, {QDate(2024, 2, 29), GiB}}), At(2024, 3, 1, 12), true,
+         false, GiB},
+        {"a month boundary in the small hours", Quota(2, 2 * 1024),
+         Totals(
+             {{QDate(2026, 11, 28), GiB}, {QDate(2026, 11, 29), GiB}, {QDate(2026, 11, 30), GiB}}),
+         At(2026, 12, 1, 1), true, true, 0},
+        {"an evening that ends before midnight", Quota(3, 1024, QTime(19, 0), QTime(23, 0)),
+         Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 16, 23, 30), true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<TEveningState> s = EveningState(c.Days, c.Quota, c.Now);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->TonightLimited, c.TonightLimited);
+        EXPECT_EQ(s->NextLimited, c.NextLimited);
+        EXPECT_EQ(s->NextLeft, c.NextLeft);
+    }
+
+    const QDateTime late = At(2026, 12, 16, 23, 30);
+    const std::optional<TEveningState> over =
+        EveningState(TDailyTotals(), Quota(3, 1024, QTime(19, 0), QTime(23, 0)), late);
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(over->TonightOver);
+    EXPECT_FALSE(over->InEvening);
+    EXPECT_EQ(over->TonightTo, At(2026, 12, 16, 23));
+
+    EXPECT_FALSE(EveningState(TDailyTotals(), Quota(3, 0), late)) << "no limit";
+    EXPECT_FALSE(EveningState(TDailyTotals(), Quota(3, 1024, QTime(), QTime()), late))
+        << "no evening";
+}
+
+TEST(EveningRules, TotalsStopAtTheLimitsOf64Bits) {
+    const TDailyTotals days = Totals({{QDate(2026, 12, 14), std::numeric_limits<qint64>::max()},
+                                      {QDate(2026, 12, 15), std::numeric_limits<qint64>::max()}});
+    const std::optional<TEveningState> s =
+        EveningState(days, Quota(3, QuotaMBMax), At(2026, 12, 16, 12));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->TonightBytes, std::numeric_limits<qint64>::max());
+    EXPECT_TRUE(s->TonightLimited);
+    EXPECT_TRUE(EveningLimited(days, Quota(3, QuotaMBMax), QDate(2026, 12, 16)));
+    EXPECT_FALSE(EveningLimited(days, Quota(3, QuotaMBMax), QDate(2026, 12, 14)));
+}
+
+TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
+    const TQuotaSettings q = Quota(3, 10 * 1024);
+    const TDailyTotals limitedTonight =
+        Totals({{QDate(2026, 12, 13), 10 * GiB}, {QDate(2026, 12, 16), GiB / 2}});
+    const TDailyTotals fullToday = Totals({{QDate(2026, 12, 16), 11 * GiB}});
+    const struct {
+        const char* Name;
+        TDailyTotals Days;
+        QDateTime Now;
+        const char* Hint;
+        const char* Totals;
+    } cases[] = {
+        {"nothing limited", Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}), At(2026, 12, 16, 12),
+         "明日の夜まで あと 1.5 GB",
+         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 GB)　明日の夜 あと 1.5 GB"},
+        {"tonight limited", limitedTonight, At(2026, 12, 16, 12),
+         "今夜 制限あり 明日の夜まで あと 9.5 GB",
+         "今夜 18:00〜翌 2:00 制限あり (前3日間 10.0 GB / 10 GB)　明日の夜 あと 9.5 GB"},
+        {"tomorrow limited", fullToday, At(2026, 12, 16, 12), "明日の夜 制限あり",
+         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 GB)　明日の夜 制限あり"},
+        {"small hours", fullToday, At(2026, 12, 17, 1), "今日の夜 制限あり",
+         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 GB)　今日の夜 制限あり"},
+        {"small hours, nothing ahead", limitedTonight, At(2026, 12, 18, 1), "今日の夜 制限なし",
+         "今夜 18:00〜翌 2:00 制限なし (前3日間 512 MB / 10 GB)　今日の夜 制限なし"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::optional<TEveningState> s = EveningState(c.Days, q, c.Now);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(EveningHintText(*s), QString::fromUtf8(c.Hint));
+        EXPECT_EQ(EveningTotalsText(*s, q), QString::fromUtf8(c.Totals));
+    }
+
+    EXPECT_EQ(EveningWarningText(q), QStringLiteral("明日 18:00〜翌 2:00 は速度制限の見込みです"));
+    EXPECT_EQ(EveningWarningText(Quota(3, 1024, QTime(19, 30), QTime(23, 0))),
+              QStringLiteral("明日 19:30〜23:00 は速度制限の見込みです"));
+    EXPECT_EQ(EveningWarningText(Quota(3, 1024, QTime(), QTime())), QString());
+
+    // The notice only inside a limited evening, under that evening's own key.
+    EXPECT_FALSE(EveningNotice(*EveningState(limitedTonight, q, At(2026, 12, 16, 17, 59)), q));
+    for (const QDateTime& now : {At(2026, 12, 16, 18), At(2026, 12, 17, 1, 59)}) {
+        const std::optional<TEveningNotice> n =
+            EveningNotice(*EveningState(limitedTonight, q, now), q);
+        ASSERT_TRUE(n) << now.toString().toStdString();
+        EXPECT_EQ(n->Key, QStringLiteral("evening:2026-12-16"));
+        EXPECT_EQ(n->Text, QStringLiteral("今夜 18:00〜翌 2:00 は速度制限の見込みです "
+                                          "(前3日間 10.0 GB / 上限 10 GB)"));
+    }
+    EXPECT_FALSE(EveningNotice(*EveningState(fullToday, q, At(2026, 12, 16, 19)), q));
+}

@@ -123,10 +123,6 @@ QList<int> LevelsReached(qint64 ABytes, qint64 ALimitMB, int AAlertPercent) {
     return levels;
 }
 
-}  // namespace
-
-namespace {
-
 // The full window that reaches the limit slows down the evening it decides: tomorrow's.
 QString EveningWarning(const TQuotaSettings& AQuota) {
     const QString text = EveningWarningText(AQuota);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "history/EveningRules.h"
 #include "router/ClearTime.h"
 
 namespace {
@@ -122,6 +123,12 @@ QList<int> LevelsReached(qint64 ABytes, qint64 ALimitMB, int AAlertPercent) {
     return levels;
 }
 
+// The full window that reaches the limit slows down the evening it decides: tomorrow's.
+QString EveningWarning(const TQuotaSettings& AQuota) {
+    const QString text = EveningWarningText(AQuota);
+    return text.isEmpty() ? text : u' ' + text;
+}
+
 }  // namespace
 
 QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
@@ -136,10 +143,11 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
          LevelsReached(ATotals.RecentBytes, AQuota.RecentMB, AQuota.AlertPercent)) {
         alerts << TQuotaAlert{
             recentKey, level,
-            QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)")
+            QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)%5")
                 .arg(AQuota.RecentDays)
                 .arg(AmountText(ATotals.RecentBytes), LimitGBText(AQuota.RecentMB))
-                .arg(level)};
+                .arg(level)
+                .arg(level == 100 ? EveningWarning(AQuota) : QString())};
     }
     const QString monthKey =
         QStringLiteral("month-lte:") + AToday.toString(QStringLiteral("yyyy-MM"));

@@ -68,7 +68,8 @@ struct TQuotaAlert {
 
 // The warnings due for the totals: for each limit set, the highest level reached (100, else
 // AlertPercent), and every lower level with it, so that a later read does not raise them again.
-// Levels already taken are for the caller to filter out.
+// Levels already taken are for the caller to filter out. The recent window's at 100 % names the
+// evening it slows down, when there is an evening.
 QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
                                   const QDate& AToday);
 

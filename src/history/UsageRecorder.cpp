@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "router/TrafficReadJob.h"
@@ -12,6 +13,24 @@ namespace {
 constexpr int ReadIntervalMs = 5 * 60 * 1000;
 // A read booked this recently leaves nothing worth an end's wait.
 constexpr qint64 EndReadAfterSecs = 60;
+// An evening moment that cannot be placed (a local time the clock skips) waits this long.
+constexpr qint64 MinEveningDelayMs = 1000;
+
+// The first moment after ANow at which the evening state changes by the clock alone: an
+// evening's start or end, or midnight, which moves the days the limit counts.
+QDateTime NextEveningMoment(const TQuotaSettings& AQuota, const QDateTime& ANow) {
+    const QDate today = ANow.date();
+    QDateTime next(today.addDays(1), QTime(0, 0));
+    for (const QDate& day : {today.addDays(-1), today}) {
+        for (const QDateTime& moment : {EveningStart(AQuota.EveningFrom, day),
+                                        EveningEnd(AQuota.EveningFrom, AQuota.EveningTo, day)}) {
+            if (moment > ANow && moment < next) {
+                next = moment;
+            }
+        }
+    }
+    return next;
+}
 
 }  // namespace
 
@@ -28,6 +47,13 @@ TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
     FReadTimer->setInterval(ReadIntervalMs);
     connect(FReadTimer, &QTimer::timeout, this, &TUsageRecorder::ReadNow);
     FReadTimer->start();
+    FEveningTimer = new QTimer(this);
+    FEveningTimer->setSingleShot(true);
+    FEveningTimer->setTimerType(Qt::PreciseTimer);  // a coarse one may fire minutes early
+    connect(FEveningTimer, &QTimer::timeout, this, &TUsageRecorder::EveningMoment);
+    // A start inside a limited evening gives its notice once the event loop runs, when the
+    // windows that show it are connected.
+    FEveningTimer->start(0);
     // Warnings wait for the first booking: nobody listens yet, and a warning taken now would
     // never be seen.
     UpdateTotals();
@@ -93,8 +119,18 @@ void TUsageRecorder::QuotaChanged() {
 }
 
 void TUsageRecorder::UpdateTotals() {
-    FTotals = FHistory->Totals(FQuota, FClock().date());
-    const QString line = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();
+    const QDateTime now = FClock();
+    FTotals = FHistory->Totals(FQuota, now.date());
+    FEvening.reset();
+    if (FTotals && FQuota.RecentMB > 0 && FQuota.HasEvening()) {
+        if (const auto days = FHistory->Days(EveningFirstDay(FQuota, now), now.date())) {
+            FEvening = EveningState(TDailyTotals(*days), FQuota, now);
+        }
+    }
+    QString line = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();
+    if (FEvening) {
+        line += u' ' + EveningHintText(*FEvening);
+    }
     if (line != FHintLine) {
         FHintLine = line;
         Q_EMIT HintLineChanged(line);
@@ -104,6 +140,7 @@ void TUsageRecorder::UpdateTotals() {
 void TUsageRecorder::Evaluate() {
     UpdateTotals();
     if (!FTotals) {
+        EveningCheck();
         return;
     }
     const QDateTime now = FClock();
@@ -122,6 +159,30 @@ void TUsageRecorder::Evaluate() {
     if (shown) {
         Q_EMIT AlertRaised(shown->Text);
     }
+    EveningCheck();
+}
+
+void TUsageRecorder::EveningMoment() {
+    UpdateTotals();
+    EveningCheck();
+}
+
+void TUsageRecorder::EveningCheck() {
+    FEveningTimer->stop();
+    if (FQuota.RecentMB <= 0 || !FQuota.HasEvening()) {
+        return;
+    }
+    const QDateTime now = FClock();
+    if (FEvening) {
+        const auto notice = EveningNotice(*FEvening, FQuota);
+        // Remembered in the history, so that a restart inside the same evening says nothing.
+        if (notice && FHistory->TakeAlert(notice->Key, 100, now)) {
+            Q_EMIT AlertRaised(notice->Text);
+        }
+    }
+    // Also set anew at every booking, which puts it right after a suspend or a clock change.
+    const qint64 delay = now.msecsTo(NextEveningMoment(FQuota, now));
+    FEveningTimer->start(static_cast<int>(std::max(delay, MinEveningDelayMs)));
 }
 
 bool TUsageRecorder::WriteCsv(const QString& AFileName) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "history/EveningRules.h"
 #include "history/UsageHistory.h"
 #include "router/HWD15Worker.h"
 
@@ -14,7 +15,8 @@ class QTimer;
 
 // Keeps the usage history up to date while the program runs: books every read of the counters
 // (its own, every five minutes without another, and those the data usage window makes), and
-// raises the quota warnings and the tray hint's totals line from what is booked.
+// raises the quota warnings, the evening notice and the tray hint's totals line from what is
+// booked.
 class TUsageRecorder : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
     const TQuotaSettings& Quota() const { return FQuota; }
     // The totals at the last booking or settings change; none while the history is paused.
     const std::optional<THistoryTotals>& Totals() const { return FTotals; }
+    // Tonight's and the next evening's state, as of the last booking, settings change or evening
+    // moment; none without a recent limit and an evening, or while the history is paused.
+    const std::optional<TEveningState>& Evening() const { return FEvening; }
     const QString& HintLine() const { return FHintLine; }
     QDateTime Now() const { return FClock(); }
 
@@ -50,11 +55,18 @@ public:
     void WriteCsvAfterReads(const QString& AFileName, std::function<void(bool)> ADone);
 
     QTimer* ReadTimer() const { return FReadTimer; }
+    // Due at the next moment the evening state changes without a booking (an evening's start or
+    // end, midnight), and once at start, when the program's windows are connected.
+    QTimer* EveningTimer() const { return FEveningTimer; }
+    // What the evening timer does: the state and hint anew, the notice of a limited evening
+    // that has begun, and the timer set again.
+    void EveningMoment();
 
 Q_SIGNALS:
     // Something was booked (or the limits changed): views show it anew.
     void HistoryChanged();
-    // A total passed a warning level for the first time in its window.
+    // A total passed a warning level for the first time in its window, or a limited evening
+    // began.
     void AlertRaised(const QString& AText);
     // The tray hint's second line; empty when no limit is set or the history is paused.
     void HintLineChanged(const QString& ALine);
@@ -68,6 +80,8 @@ private:
     void UpdateTotals();
     // UpdateTotals, then the warnings newly due.
     void Evaluate();
+    // The evening's notice once per evening, then the evening timer set for the next moment.
+    void EveningCheck();
 
     THWD15Worker* const FHWD15;
     TUsageHistory* const FHistory;
@@ -75,9 +89,11 @@ private:
     TClock FClock;
     TQuotaSettings FQuota;
     std::optional<THistoryTotals> FTotals;
+    std::optional<TEveningState> FEvening;
     QString FHintLine;
     QDateTime FLastBooked;
     THWD15Worker::JobId FLastBookedJob = 0;
     bool FLastReadFailed = false;
     QTimer* FReadTimer = nullptr;
+    QTimer* FEveningTimer = nullptr;
 };

@@ -13,7 +13,10 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimeEdit>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "common/CommonLib.h"
 #include "common/CommonLibGui.h"
@@ -46,6 +49,16 @@ QSpinBox* NewNumberField(const char* AName, int AMin, int AMax, QWidget* AParent
     // Tab passes the field by; a click or the label's mnemonic still reaches it.
     upDown->setFocusPolicy(Qt::ClickFocus);
     return upDown;
+}
+
+QTimeEdit* NewTimeField(const char* AName, QWidget* AParent) {
+    auto* edit = new QTimeEdit(AParent);
+    edit->setObjectName(QLatin1String(AName));
+    edit->setDisplayFormat(QStringLiteral("HH:mm"));
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Up from 23:59 goes on to 00:00, as the evening's end usually lies past midnight.
+    edit->setWrapping(true);
+    return edit;
 }
 
 }  // namespace
@@ -85,7 +98,8 @@ void TSetupForm::CreateControls() {
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
 
-    setFixedSize(308, 232);
+    // The limits' tab needs more height than the others; the width stays.
+    setFixedSize(308, std::max(232, minimumSizeHint().height()));
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
@@ -156,13 +170,15 @@ QWidget* TSetupForm::CreateQuotaPage() {
     TabSheet_Quota->setObjectName(QStringLiteral("TabSheet_Quota"));
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(4);
-    const auto addRow = [&](const QString& ACaption, QSpinBox* AField, const QString& AUnit) {
+    const auto addRow = [&]<typename T>(const QString& ACaption, T* AField, const QString& AUnit) {
         const int row = grid->rowCount();
         auto* label = new QLabel(ACaption, TabSheet_Quota);
         label->setBuddy(AField);
         grid->addWidget(label, row, 0);
         grid->addWidget(AField, row, 1);
-        grid->addWidget(new QLabel(AUnit, TabSheet_Quota), row, 2);
+        if (!AUnit.isEmpty()) {
+            grid->addWidget(new QLabel(AUnit, TabSheet_Quota), row, 2);
+        }
         return AField;
     };
     // A limit of 0 means none, which a bare "0" would not say.
@@ -184,6 +200,17 @@ QWidget* TSetupForm::CreateQuotaPage() {
         QStringLiteral("警告する割合(&A):"),
         NewNumberField("UpDown_AlertPercent", AlertPercentMin, AlertPercentMax, TabSheet_Quota),
         QStringLiteral("%"));
+    // "&Y" for the evening ("夜"): "&L" is taken.
+    CheckBox_Evening = new QCheckBox(QStringLiteral("夜の速度制限を見込む(&Y)"), TabSheet_Quota);
+    CheckBox_Evening->setObjectName(QStringLiteral("CheckBox_Evening"));
+    grid->addWidget(CheckBox_Evening, grid->rowCount(), 0, 1, 3);
+    TimeEdit_EveningFrom = addRow(QStringLiteral("夜の制限 開始(&E):"),
+                                  NewTimeField("TimeEdit_EveningFrom", TabSheet_Quota), QString());
+    TimeEdit_EveningTo = addRow(QStringLiteral("終了(&N):"),
+                                NewTimeField("TimeEdit_EveningTo", TabSheet_Quota), QString());
+    for (QTimeEdit* edit : {TimeEdit_EveningFrom, TimeEdit_EveningTo}) {
+        connect(CheckBox_Evening, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+    }
     grid->setColumnStretch(3, 1);
 
     auto* note = new QLabel(QStringLiteral("直近の上限は今日を含む日数分の合計で、\n"
@@ -222,14 +249,26 @@ void TSetupForm::FormShow() {
     UpDown_RecentMB->setValue(int(q.RecentMB));
     UpDown_MonthLteMB->setValue(int(q.MonthLteMB));
     UpDown_AlertPercent->setValue(q.AlertPercent);
+    // Without an evening the fields keep the usual times, for when it is turned on again.
+    const TQuotaSettings defaults;
+    CheckBox_Evening->setChecked(q.HasEvening());
+    TimeEdit_EveningFrom->setTime(q.HasEvening() ? q.EveningFrom : defaults.EveningFrom);
+    TimeEdit_EveningTo->setTime(q.HasEvening() ? q.EveningTo : defaults.EveningTo);
+    TimeEdit_EveningFrom->setEnabled(q.HasEvening());
+    TimeEdit_EveningTo->setEnabled(q.HasEvening());
 }
 
 void TSetupForm::Button1Click() {
     // The up-down control holds the last value in range; whatever else is typed is not taken.
     const TTaskTraySettings s{CheckBox_ShowSignal->isChecked(), CheckBox_ShowBattLevel->isChecked(),
                               UpDown_UpdateSec->value()};
-    const TQuotaSettings q{UpDown_RecentDays->value(), UpDown_RecentMB->value(),
-                           UpDown_MonthLteMB->value(), UpDown_AlertPercent->value()};
+    const bool evening = CheckBox_Evening->isChecked();
+    const TQuotaSettings q{UpDown_RecentDays->value(),
+                           UpDown_RecentMB->value(),
+                           UpDown_MonthLteMB->value(),
+                           UpDown_AlertPercent->value(),
+                           evening ? TimeEdit_EveningFrom->time() : QTime(),
+                           evening ? TimeEdit_EveningTo->time() : QTime()};
     // The login entry first: when it is refused, nothing at all is written.
     if (!AutoStart.Set(CheckBox_AutoStart->isChecked())) {
         MsgDlg(QStringLiteral("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,

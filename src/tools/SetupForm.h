@@ -12,6 +12,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTimeEdit;
 class QTabWidget;
 class QWidget;
 
@@ -75,6 +76,9 @@ private:
     QSpinBox* UpDown_RecentMB = nullptr;
     QSpinBox* UpDown_MonthLteMB = nullptr;
     QSpinBox* UpDown_AlertPercent = nullptr;
+    QCheckBox* CheckBox_Evening = nullptr;
+    QTimeEdit* TimeEdit_EveningFrom = nullptr;
+    QTimeEdit* TimeEdit_EveningTo = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 };

@@ -26,6 +26,9 @@ constexpr QColor AxisColor{128, 128, 128};
 constexpr QColor GridColor{228, 228, 228};
 // Apart from the three networks' colours, and light enough to show on their bars.
 constexpr QColor RecentLimitColor{224, 96, 0};
+// Apart from the networks' colours and the limits'.
+constexpr QColor EveningColor{176, 0, 176};
+const QString EveningLegend = QStringLiteral("速度制限の夜");
 
 // A short history keeps a month's bar width, growing leftwards from today.
 constexpr int MonthSlots = 31;
@@ -180,16 +183,23 @@ void AddDayLabels(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays)
     }
 }
 
-// Each limit's label right of the plot, level with its line where the others leave room.
-void AddLimitLabels(THistoryChartLayout& ALayout, const QRect& ARect,
-                    const QList<QString>& ATexts) {
+// A label right of the plot, level with the row it names.
+struct TSideLabel {
+    int Row;
+    QString Text;
+    QColor Color;
+};
+
+// Each side label right of the plot, level with its row where the others leave room.
+void AddSideLabels(THistoryChartLayout& ALayout, const QRect& ARect,
+                   const QList<TSideLabel>& ASide) {
     const QFontMetrics metrics(ALayout.Font);
     QList<THistoryChartLabel> labels;
-    for (int i = 0; i < ATexts.size(); ++i) {
-        QRect box = TextBox(metrics, ATexts[i]);
-        box.moveCenter(QPoint(0, ALayout.Limits[i].Row));
+    for (const TSideLabel& side : ASide) {
+        QRect box = TextBox(metrics, side.Text);
+        box.moveCenter(QPoint(0, side.Row));
         box.moveLeft(ALayout.Plot.right() + 1 + Pad);
-        labels << THistoryChartLabel{box, ATexts[i], ALayout.Limits[i].Color};
+        labels << THistoryChartLabel{box, side.Text, side.Color};
     }
     std::sort(labels.begin(), labels.end(),
               [](const auto& a, const auto& b) { return a.Box.center().y() < b.Box.center().y(); });
@@ -273,9 +283,9 @@ void SetNoHistory(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot)
 }
 
 // The scale that reaches AHighest bytes, its labelled rows and the plot's sides: the scale's
-// labels take the column left of it, the limits' the column right of it.
+// labels take the column left of it, ASideTexts (limits, evenings) the column right of it.
 void AddScale(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot, qint64 AHighest,
-              const QList<TLimit>& ALimits) {
+              const QStringList& ASideTexts) {
     const QFontMetrics metrics(ALayout.Font);
     // Labelled rows at least a line and a quarter apart.
     const int maxSteps = std::clamp(APlot.height() * 4 / (metrics.height() * 5), 1, MaxSteps);
@@ -288,12 +298,12 @@ void AddScale(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot, qin
         scaleTexts << ScaleText(scale.Step * k, scale.Step);
         scaleWidth = std::max(scaleWidth, metrics.horizontalAdvance(scaleTexts.last()));
     }
-    int limitWidth = 0;
-    for (const TLimit& limit : ALimits) {
-        limitWidth = std::max(limitWidth, metrics.horizontalAdvance(limit.Text));
+    int sideWidth = 0;
+    for (const QString& text : ASideTexts) {
+        sideWidth = std::max(sideWidth, metrics.horizontalAdvance(text));
     }
     APlot.setLeft(ARect.left() + scaleWidth + Pad + 1);
-    APlot.setRight(ALimits.isEmpty() ? ARect.right() - 1 : ARect.right() - limitWidth - Pad - 1);
+    APlot.setRight(ASideTexts.isEmpty() ? ARect.right() - 1 : ARect.right() - sideWidth - Pad - 1);
     ALayout.Plot = APlot;
 
     for (int k = 0; k <= scale.Steps; ++k) {
@@ -306,34 +316,65 @@ void AddScale(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot, qin
     }
 }
 
-// A column per day, today's at the right end of a month's width at least.
-void AddColumns(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays) {
+// A column per day, today's at the right end of a month's width at least, or left of
+// ATomorrow's when it is given.
+void AddColumns(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays, QRect* ATomorrow) {
     const QRect& plot = ALayout.Plot;
-    const int slots = std::max(static_cast<int>(ADays.size()), MonthSlots);
+    const int days = static_cast<int>(ADays.size()) + (ATomorrow != nullptr ? 1 : 0);
+    const int slots = std::max(days, MonthSlots);
     const double slotWidth = static_cast<double>(plot.width()) / slots;
+    const auto column = [&](int ASlot) {
+        const int left = plot.left() + static_cast<int>(std::lround(ASlot * slotWidth));
+        const int right = plot.left() + static_cast<int>(std::lround((ASlot + 1) * slotWidth)) - 1;
+        return QRect(QPoint(left, plot.top()), QPoint(std::max(left, right), plot.bottom()));
+    };
     for (int i = 0; i < ADays.size(); ++i) {
-        const int slot = slots - static_cast<int>(ADays.size()) + i;
-        const int left = plot.left() + static_cast<int>(std::lround(slot * slotWidth));
-        const int right = plot.left() + static_cast<int>(std::lround((slot + 1) * slotWidth)) - 1;
-        ALayout.Columns << QRect(QPoint(left, plot.top()),
-                                 QPoint(std::max(left, right), plot.bottom()));
+        ALayout.Columns << column(slots - days + i);
+    }
+    if (ATomorrow != nullptr) {
+        *ATomorrow = column(slots - 1);
     }
 }
 
-void AddLimits(THistoryChartLayout& ALayout, const QRect& ARect, const QList<TLimit>& ALimits) {
-    QList<QString> limitTexts;
-    for (const TLimit& limit : ALimits) {
-        ALayout.Limits << THistoryLimitLine{ValueRow(ALayout, limit.Bytes), limit.Color};
-        limitTexts << limit.Text;
+// The bands sit in the half line above the plot, clear of the bars.
+QRect EveningBand(const QRect& ARect, const QRect& APlot, const QRect& AColumn) {
+    const QRect bar = BarRect(AColumn);
+    const int top = ARect.top() + 1;
+    return QRect(QPoint(bar.left(), top), QPoint(bar.right(), std::max(top + 1, APlot.top() - 2)));
+}
+
+void AddEvenings(THistoryChartLayout& ALayout, const QRect& ARect, const QList<THistoryDay>& ADays,
+                 const QList<QDate>& AEvenings, const QRect& ATomorrow) {
+    for (int i = 0; i < ADays.size(); ++i) {
+        if (AEvenings.contains(ADays[i].Day)) {
+            ALayout.Evenings << EveningBand(ARect, ALayout.Plot, ALayout.Columns[i]);
+        }
     }
-    AddLimitLabels(ALayout, ARect, limitTexts);
+    if (ATomorrow.isValid()) {
+        ALayout.Evenings << EveningBand(ARect, ALayout.Plot, ATomorrow);
+    }
 }
 
 }  // namespace
 
+QList<QDate> LimitedEvenings(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
+                             const QDate& AFrom, const QDate& ATo) {
+    QList<QDate> days;
+    if (!AQuota.HasEvening()) {
+        return days;
+    }
+    for (QDate day = AFrom; day <= ATo.addDays(1); day = day.addDays(1)) {
+        if (EveningLimited(ATotals, AQuota, day)) {
+            days << day;
+        }
+    }
+    return days;
+}
+
 THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
                                        const QList<THistoryDay>& ADays,
-                                       const TQuotaSettings& AQuota) {
+                                       const TQuotaSettings& AQuota,
+                                       const QList<QDate>& AEvenings) {
     THistoryChartLayout layout;
     layout.Font = LabelFont(AFont, ARect.height());
     const int textHeight = QFontMetrics(layout.Font).height();
@@ -353,19 +394,37 @@ THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
 
     const QList<TLimit> limits = DailyLimits(ADays, AQuota);
     qint64 highest = tallest;
+    QStringList sideTexts;
     for (const TLimit& limit : limits) {
         highest = std::max(highest, limit.Bytes);
+        sideTexts << limit.Text;
     }
-    AddScale(layout, ARect, plot, highest, limits);
-    AddColumns(layout, ADays);
+    if (!AEvenings.isEmpty()) {
+        sideTexts << EveningLegend;
+    }
+    AddScale(layout, ARect, plot, highest, sideTexts);
+    QRect tomorrow;
+    const bool marksTomorrow = AEvenings.contains(ADays.last().Day.addDays(1));
+    AddColumns(layout, ADays, marksTomorrow ? &tomorrow : nullptr);
     AddDayLabels(layout, ADays);
-    AddLimits(layout, ARect, limits);
+    QList<TSideLabel> side;
+    for (const TLimit& limit : limits) {
+        layout.Limits << THistoryLimitLine{ValueRow(layout, limit.Bytes), limit.Color};
+        side << TSideLabel{layout.Limits.last().Row, limit.Text, limit.Color};
+    }
+    AddEvenings(layout, ARect, ADays, AEvenings, tomorrow);
+    if (!AEvenings.isEmpty()) {
+        side << TSideLabel{ARect.top() + QFontMetrics(layout.Font).height() / 2, EveningLegend,
+                           EveningColor};
+    }
+    AddSideLabels(layout, ARect, side);
     return layout;
 }
 
 void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THistoryDay>& ADays,
-                      const TQuotaSettings& AQuota) {
-    const THistoryChartLayout layout = HistoryChartLayout(ARect, APainter.font(), ADays, AQuota);
+                      const TQuotaSettings& AQuota, const QList<QDate>& AEvenings) {
+    const THistoryChartLayout layout =
+        HistoryChartLayout(ARect, APainter.font(), ADays, AQuota, AEvenings);
     const QRect& plot = layout.Plot;
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing, false);
@@ -419,6 +478,9 @@ void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THisto
         APainter.setPen(QPen(line.Color, 1, Qt::DashLine));
         APainter.drawLine(plot.left(), line.Row, plot.right(), line.Row);
     }
+    for (const QRect& band : layout.Evenings) {
+        APainter.fillRect(band, EveningColor);
+    }
 
     APainter.setFont(layout.Font);
     for (const THistoryChartLabel& label : layout.Labels) {
@@ -444,9 +506,11 @@ THistoryChart::THistoryChart(QWidget* AParent) : QWidget(AParent) {
     setAttribute(Qt::WA_OpaquePaintEvent);  // the chart fills its whole rectangle
 }
 
-void THistoryChart::SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota) {
+void THistoryChart::SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota,
+                            const QList<QDate>& AEvenings) {
     FDays = ADays;
     FQuota = AQuota;
+    FEvenings = AEvenings;
     update();
 }
 
@@ -459,7 +523,7 @@ bool THistoryChart::event(QEvent* AEvent) {
         return QWidget::event(AEvent);
     }
     const auto* help = static_cast<QHelpEvent*>(AEvent);
-    const THistoryChartLayout layout = HistoryChartLayout(rect(), font(), FDays, FQuota);
+    const THistoryChartLayout layout = HistoryChartLayout(rect(), font(), FDays, FQuota, FEvenings);
     for (int i = 0; i < layout.Columns.size(); ++i) {
         const QRect& column = layout.Columns[i];
         if (help->pos().x() >= column.left() && help->pos().x() <= column.right()) {
@@ -474,5 +538,5 @@ bool THistoryChart::event(QEvent* AEvent) {
 
 void THistoryChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawHistoryChart(painter, rect(), FDays, FQuota);
+    DrawHistoryChart(painter, rect(), FDays, FQuota, FEvenings);
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include "history/EveningRules.h"
 #include "history/HistoryRules.h"
 #include "shell/QuotaSettings.h"
 
@@ -34,18 +35,27 @@ struct THistoryChartLayout {
     QList<int> GridRows;   // one per labelled step, zero's (below Plot) first
     QList<QRect> Columns;  // one per day: the full-height slot its bar stands in
     QList<THistoryLimitLine> Limits;
-    QList<THistoryChartLabel> Labels;  // scale, days and limits; never overlapping
+    QList<QRect> Evenings;             // a band above each limited evening's column
+    QList<THistoryChartLabel> Labels;  // scale, days, limits and evenings; never overlapping
 };
 
-// ADays: oldest first, one per day, the last being today.
+// The evenings from AFrom's to ATo's that were or will be limited, and ATo's next one when the
+// days up to ATo already limit it; none without an evening.
+QList<QDate> LimitedEvenings(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
+                             const QDate& AFrom, const QDate& ATo);
+
+// ADays: oldest first, one per day, the last being today. AEvenings: the days whose evening is
+// marked (LimitedEvenings); tomorrow's takes a column of its own right of today's.
 THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
                                        const QList<THistoryDay>& ADays,
-                                       const TQuotaSettings& AQuota);
+                                       const TQuotaSettings& AQuota,
+                                       const QList<QDate>& AEvenings = {});
 
 // A bar per day, stacked WiMAX 2+, LTE, WiMAX from the bottom, with a scale, the day of month
-// under some bars and each limit set as its daily share; in the painter's font.
+// under some bars, each limit set as its daily share and a band over each limited evening; in
+// the painter's font.
 void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THistoryDay>& ADays,
-                      const TQuotaSettings& AQuota);
+                      const TQuotaSettings& AQuota, const QList<QDate>& AEvenings = {});
 
 // The date and the bytes per network, for the tool tip over a bar.
 QString HistoryDayToolTip(const THistoryDay& ADay);
@@ -55,7 +65,9 @@ class THistoryChart : public QWidget {
 public:
     explicit THistoryChart(QWidget* AParent = nullptr);
 
-    void SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota);
+    void SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota,
+                 const QList<QDate>& AEvenings = {});
+    const QList<QDate>& Evenings() const { return FEvenings; }
 
     QSize sizeHint() const override;
 
@@ -66,4 +78,5 @@ protected:
 private:
     QList<THistoryDay> FDays;
     TQuotaSettings FQuota;
+    QList<QDate> FEvenings;
 };

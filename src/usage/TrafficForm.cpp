@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "common/TabKeysGui.h"
+#include "history/EveningRules.h"
 #include "history/UsageRecorder.h"
 #include "router/TrafficReadJob.h"
 #include "shell/SettingsFile.h"
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr int ColumnCount = 4;
+constexpr int ShownDayCount = 31;  // the history tab's: today and the 30 days before it
 
 // The width of a cell that shows the widest count whole, exact to the byte, in the list's own
 // font and cell margins: the count of the most digits, negative, with each digit as wide as the
@@ -162,6 +164,7 @@ void TTrafficForm::CreateHistoryPage() {
     HistoryChart1 = new THistoryChart(TabSheet3);
     Label_Totals = new QLabel(TabSheet3);
     Label_Totals->setObjectName(QStringLiteral("Label_Totals"));
+    Label_Totals->setWordWrap(true);  // the evening's line is longer than the window is wide
     auto* layout = new QVBoxLayout(TabSheet3);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -252,19 +255,33 @@ void TTrafficForm::FormShow() {
 
 std::optional<QList<THistoryDay>> TTrafficForm::ShownDays() const {
     const QDate today = Recorder->Now().date();
-    return Recorder->History().Days(today.addDays(-30), today);
+    return Recorder->History().Days(today.addDays(-(ShownDayCount - 1)), today);
 }
 
 void TTrafficForm::FillHistory() {
     if (Recorder == nullptr || !isVisible()) {
         return;
     }
-    const auto days = ShownDays();
-    HistoryChart1->SetDays(days.value_or(QList<THistoryDay>()), Recorder->Quota());
+    const TQuotaSettings& quota = Recorder->Quota();
+    const QDate today = Recorder->Now().date();
+    // The days before the first one shown decide the first evenings shown.
+    const auto days =
+        Recorder->History().Days(today.addDays(-(ShownDayCount - 1) - quota.RecentDays), today);
+    const QList<THistoryDay> shown =
+        days ? days->mid(days->size() - ShownDayCount) : QList<THistoryDay>();
+    HistoryChart1->SetDays(
+        shown, quota,
+        days ? LimitedEvenings(TDailyTotals(*days), quota, shown.first().Day, today)
+             : QList<QDate>());
     const auto& totals = Recorder->Totals();
-    Label_Totals->setText(days && totals ? QuotaTotalsText(*totals, Recorder->Quota())
-                                         : QStringLiteral("履歴を利用できません: ") +
-                                               Recorder->History().FileName());
+    const auto& evening = Recorder->Evening();
+    QString text = days && totals
+                       ? QuotaTotalsText(*totals, quota)
+                       : QStringLiteral("履歴を利用できません: ") + Recorder->History().FileName();
+    if (days && evening) {
+        text += u'\n' + EveningTotalsText(*evening, quota);
+    }
+    Label_Totals->setText(text);
 }
 
 void TTrafficForm::Timer_CheckTrafficTimer() {

@@ -102,8 +102,16 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     EXPECT_EQ(both[1].Level, 100);
     EXPECT_EQ(both[1].Text, "今月の LTE 通信量が 8.0 GB になりました (上限 7.5 GB の 100%)");
 
+    // The full window slows down tomorrow's evening, and says so while there is an evening.
     quota.AlertPercent = 100;
-    EXPECT_EQ(DueQuotaAlerts({10 * GiB, 0}, quota, today).size(), 1);
+    const auto full = DueQuotaAlerts({10 * GiB, 0}, quota, today);
+    ASSERT_EQ(full.size(), 1);
+    EXPECT_EQ(full[0].Text,
+              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)"
+              " 明日 18:00〜翌 2:00 は速度制限の見込みです");
+    quota.EveningFrom = quota.EveningTo = QTime();
+    EXPECT_EQ(DueQuotaAlerts({10 * GiB, 0}, quota, today)[0].Text,
+              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)");
     quota.RecentMB = 0;
     quota.MonthLteMB = 0;
     EXPECT_TRUE(DueQuotaAlerts({1000 * GiB, 1000 * GiB}, quota, today).isEmpty());

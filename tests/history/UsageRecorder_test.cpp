@@ -87,15 +87,16 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
         ASSERT_TRUE(ReadAfter(200 * MiB));
         ASSERT_EQ(alerts.count(), 2);
         EXPECT_EQ(alerts[1][0].toString(),
-                  "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)");
+                  "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)"
+                  " 明日 18:00〜翌 2:00 は速度制限の見込みです");
         ASSERT_FALSE(hints.isEmpty());
-        EXPECT_EQ(hints.last()[0].toString(), "3日間 1.1/1 GB");
+        EXPECT_EQ(hints.last()[0].toString(), "3日間 1.1/1 GB 明日の夜 制限あり");
     }
     // A restart the same day: nothing is said twice.
     FHistory = std::make_unique<TUsageHistory>(FConfig.path() + "/usage.sqlite");
     TUsageRecorder& r = Recorder();
     QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
-    EXPECT_EQ(r.HintLine(), "3日間 1.1/1 GB");
+    EXPECT_EQ(r.HintLine(), "3日間 1.1/1 GB 明日の夜 制限あり");
     ASSERT_TRUE(ReadAfter(10 * MiB));
     EXPECT_EQ(alerts.count(), 0);
 
@@ -113,7 +114,7 @@ TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {
     ASSERT_TRUE(ReadAfter(900 * MiB));
     Ini("Quota", "RecentMB", "1024");  // set while the program was not running
     TUsageRecorder& r = Recorder();
-    EXPECT_EQ(r.HintLine(), "3日間 900 MB/1 GB");
+    EXPECT_EQ(r.HintLine(), "3日間 900 MB/1 GB 明日の夜まで あと 124 MB");
     QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
     ASSERT_TRUE(ReadAfter(0));
     ASSERT_EQ(alerts.count(), 1);
@@ -144,7 +145,8 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     ASSERT_TRUE(ReadAfter(500 * MiB, 600 * MiB));
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)");
+              "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)"
+              " 明日 18:00〜翌 2:00 は速度制限の見込みです");
     EXPECT_EQ(alerts[1][0].toString(),
               "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
 }
@@ -205,4 +207,121 @@ TEST_F(UsageRecorderTest, TheHistoryFileHoldsEveryDayAndAFileThatCannotBeWritten
               "Date,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n"
               "2026/12/18,123,0,4,0,0,0\r\n");
     EXPECT_FALSE(r.WriteCsv(FConfig.path() + "/no/such/folder/h.csv"));
+}
+
+namespace {
+
+// Four days booked with a recent limit of 1 GB: 700 MB on 12/13, 200 MB on 12/14 and on 12/15,
+// 100 MB on 12/16 by 9:00. The evening of 12/16 is limited (1.1 GB in the three days before
+// it), that of 12/17 not yet (500 MB so far).
+class UsageRecorderEveningTest : public UsageRecorderTest {
+protected:
+    void BookDays() {
+        Ini("Quota", "RecentMB", "1024");
+        Recorder();
+        const std::pair<int, qint64> reads[] = {
+            {13, 0}, {13, 700 * MiB}, {14, 200 * MiB}, {15, 200 * MiB}, {16, 100 * MiB}};
+        for (const auto& [day, bytes] : reads) {
+            FNow = QDateTime(QDate(2026, 12, day), QTime(9, 0));
+            ASSERT_TRUE(ReadAfter(bytes));
+        }
+    }
+    // A new start on the same history; its first evening check is done when this returns.
+    TUsageRecorder& Restart() {
+        FRecorder.reset();
+        FHistory = std::make_unique<TUsageHistory>(FConfig.path() + "/usage.sqlite");
+        TUsageRecorder& r = Recorder();
+        FAlerts = std::make_unique<QSignalSpy>(&r, &TUsageRecorder::AlertRaised);
+        EXPECT_TRUE(WaitUntil([&] { return r.EveningTimer()->interval() > 0; }));
+        return r;
+    }
+
+    std::unique_ptr<QSignalSpy> FAlerts;
+};
+
+QDateTime At(int ADay, int AHour, int AMinute = 0) {
+    return QDateTime(QDate(2026, 12, ADay), QTime(AHour, AMinute));
+}
+
+constexpr int HourMs = 3600 * 1000;
+
+const QString Notice16 =
+    QStringLiteral("今夜 18:00〜翌 2:00 は速度制限の見込みです (前3日間 1.1 GB / 上限 1 GB)");
+
+}  // namespace
+
+TEST_F(UsageRecorderEveningTest, TheHintFollowsTheEveningByTheClockAlone) {
+    BookDays();
+    TUsageRecorder& r = *FRecorder;
+    const struct {
+        QDateTime Now;
+        const char* Hint;
+        int NextMomentMs;  // the evening's start or end, or midnight
+    } cases[] = {
+        {At(16, 9), "3日間 500 MB/1 GB 今夜 制限あり 明日の夜まで あと 524 MB", 9 * HourMs},
+        {At(16, 18, 30), "3日間 500 MB/1 GB 今夜 制限あり 明日の夜まで あと 524 MB",
+         11 * HourMs / 2},
+        // Past midnight tonight's evening is still the 16th's; the 17th's is decided.
+        {At(17, 1), "3日間 300 MB/1 GB 今夜 制限あり 今日の夜 制限なし", HourMs},
+        {At(17, 2), "3日間 300 MB/1 GB 明日の夜まで あと 724 MB", 16 * HourMs},
+        {At(17, 23, 59), "3日間 300 MB/1 GB 明日の夜まで あと 724 MB", 60 * 1000},
+    };
+    for (const auto& c : cases) {
+        FNow = c.Now;
+        r.EveningMoment();
+        const std::string at = c.Now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(r.HintLine(), c.Hint) << at;
+        EXPECT_TRUE(r.EveningTimer()->isActive()) << at;
+        EXPECT_EQ(r.EveningTimer()->interval(), c.NextMomentMs) << at;
+    }
+
+    // An evening that ends before midnight; then none at all.
+    FNow = At(17, 22);
+    Ini("Quota", "EveningTo", "23:00");
+    r.QuotaChanged();
+    EXPECT_EQ(r.EveningTimer()->interval(), HourMs);
+    Ini("Quota", "EveningFrom", "");
+    Ini("Quota", "EveningTo", "");
+    r.QuotaChanged();
+    EXPECT_FALSE(r.Evening());
+    EXPECT_EQ(r.HintLine(), "3日間 300 MB/1 GB");
+    EXPECT_FALSE(r.EveningTimer()->isActive());
+}
+
+TEST_F(UsageRecorderEveningTest, ALimitedEveningIsAnnouncedOnceAtItsStartEvenAcrossRestarts) {
+    BookDays();
+    FNow = At(16, 17, 59);
+    TUsageRecorder& r = Restart();
+    EXPECT_EQ(FAlerts->count(), 0);
+    EXPECT_EQ(r.EveningTimer()->interval(), 60 * 1000);
+    FNow = At(16, 18);
+    r.EveningMoment();  // as the timer does
+    ASSERT_EQ(FAlerts->count(), 1);
+    EXPECT_EQ((*FAlerts)[0][0].toString(), Notice16);
+
+    // Neither a read in the evening nor a restart inside it says it again.
+    FNow = At(16, 20);
+    ASSERT_TRUE(ReadAfter(MiB));
+    EXPECT_EQ(FAlerts->count(), 1);
+    Restart();
+    EXPECT_EQ(FAlerts->count(), 0);
+}
+
+TEST_F(UsageRecorderEveningTest,
+       AStartInsideALimitedEveningAnnouncesItAndAnOpenEveningSaysNothing) {
+    BookDays();
+    FNow = At(17, 1);  // the 16th's evening, not yet announced
+    TUsageRecorder& r = Restart();
+    ASSERT_EQ(FAlerts->count(), 1);
+    EXPECT_EQ((*FAlerts)[0][0].toString(), Notice16);
+
+    FNow = At(17, 18);
+    r.EveningMoment();
+    EXPECT_EQ(FAlerts->count(), 1);
+    // A lower limit makes the evening under way a limited one: it is announced at once.
+    Ini("Quota", "RecentMB", "500");
+    r.QuotaChanged();
+    ASSERT_EQ(FAlerts->count(), 2);
+    EXPECT_EQ((*FAlerts)[1][0].toString(),
+              "今夜 18:00〜翌 2:00 は速度制限の見込みです (前3日間 500 MB / 上限 500 MB)");
 }

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,7 +85,9 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     TSetupForm& f = *FForm;
     EXPECT_TRUE(f.isHidden());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("設定"));
-    EXPECT_EQ(f.size(), QSize(308, 232));
+    // The limits' tab makes it taller than 232, never wider.
+    EXPECT_EQ(f.width(), 308);
+    EXPECT_GE(f.height(), 232);
     EXPECT_EQ(f.minimumSize(), f.maximumSize());
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_NEAR(f.x() - desk.x(), desk.right() - (f.x() + f.width() - 1), 1);
@@ -178,7 +181,8 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     Button("Button1")->click();
     EXPECT_EQ(get(),
               "[TaskTray]\r\nSignalVisible=1\r\nBattLevelVisible=1\r\nUpdateSec=10\r\n\r\n"
-              "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nAlertPercent=80\r\n");
+              "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nAlertPercent=80\r\n"
+              "EveningFrom=18:00\r\nEveningTo=02:00\r\n");
     EXPECT_EQ(applied.count(), 1);
     EXPECT_TRUE(FForm->isHidden());
 }
@@ -193,7 +197,8 @@ TEST_F(SetupFormTest, OkWritesEveryKeyEvenWhenUnchanged) {
     Button("Button1")->click();
     EXPECT_EQ(get(),
               "[TaskTray]\nUpdateSec=30\nOther=x\nSignalVisible=0\nBattLevelVisible=1\n"
-              "[Quota]\nAlertPercent=90\nRecentMB=2048\nRecentDays=3\nMonthLteMB=10000000\n");
+              "[Quota]\nAlertPercent=90\nRecentMB=2048\nRecentDays=3\nMonthLteMB=10000000\n"
+              "EveningFrom=18:00\nEveningTo=02:00\n");
 }
 
 TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
@@ -262,7 +267,8 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
         Button("Button1")->click();
         EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
                              "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
-                             "RecentMB=0\nMonthLteMB=0\nAlertPercent=80\n")
+                             "RecentMB=0\nMonthLteMB=0\nAlertPercent=80\nEveningFrom=18:00\n"
+                             "EveningTo=02:00\n")
             << c.Typed;
         EXPECT_TRUE(FForm->isHidden());
     }
@@ -402,8 +408,7 @@ TEST_F(SetupFormTest, TheQuotaTabShowsEveryCaptionWholeWithAltLettersOfItsOwn) {
         EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
         EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
         EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
-        auto* label = qobject_cast<QLabel*>(w);
-        const QKeySequence letter = QKeySequence::mnemonic(label ? label->text() : QString());
+        const QKeySequence letter = QKeySequence::mnemonic(w->property("text").toString());
         if (letter.isEmpty()) {
             continue;
         }
@@ -413,6 +418,52 @@ TEST_F(SetupFormTest, TheQuotaTabShowsEveryCaptionWholeWithAltLettersOfItsOwn) {
                     << name.toStdString() << " / " << other->objectName().toStdString();
             }
         }
+    }
+}
+
+TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
+    auto* box = Control<QCheckBox>(FForm.get(), "CheckBox_Evening");
+    auto* from = Control<QTimeEdit>(FForm.get(), "TimeEdit_EveningFrom");
+    auto* to = Control<QTimeEdit>(FForm.get(), "TimeEdit_EveningTo");
+    ASSERT_TRUE(box && from && to);
+    const struct {
+        const char* InFile;  // the section's evening keys
+        bool Checked;
+        QTime From, To;  // as the fields show them
+        std::function<void()> Change;
+        const char* Written;
+    } cases[] = {
+        {"", true, QTime(18, 0), QTime(2, 0), [] {}, "18:00/02:00"},
+        {"EveningFrom=19:30\nEveningTo=01:00\n", true, QTime(19, 30), QTime(1, 0),
+         [&] { to->setTime(QTime(23, 45)); }, "19:30/23:45"},
+        // No evening: the fields keep the usual times, greyed, until the box is checked.
+        {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0), [] {}, "/"},
+        {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0),
+         [&] {
+             box->setChecked(true);
+             from->setTime(QTime(17, 0));
+         },
+         "17:00/02:00"},
+        {"EveningFrom=20:00\nEveningTo=03:00\n", true, QTime(20, 0), QTime(3, 0),
+         [&] { box->setChecked(false); }, "/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.InFile);
+        put("[Quota]\n" + QByteArray(c.InFile));
+        FForm->show();
+        EXPECT_EQ(box->isChecked(), c.Checked);
+        EXPECT_EQ(from->isEnabled(), c.Checked);
+        EXPECT_EQ(to->isEnabled(), c.Checked);
+        EXPECT_EQ(from->time(), c.From);
+        EXPECT_EQ(to->time(), c.To);
+        EXPECT_EQ(from->displayFormat(), "HH:mm");
+        c.Change();
+        EXPECT_EQ(from->isEnabled(), box->isChecked());
+        Button("Button1")->click();
+        const TSettingsFile file(Path);
+        EXPECT_EQ(file.ReadString("Quota", "EveningFrom", "?") + u'/' +
+                      file.ReadString("Quota", "EveningTo", "?"),
+                  c.Written);
     }
 }
 

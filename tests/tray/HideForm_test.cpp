@@ -306,11 +306,12 @@ TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOu
 TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
     TWindowFixture::Ini("Quota", "RecentMB", "10240");
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
-    TUsageRecorder recorder(*FWorker, history, IniFile());
+    TUsageRecorder recorder(*FWorker, history, IniFile(),
+                            [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 0)); });
     FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
     Poll();
     ASSERT_NE(TrayIcon(Form()), nullptr);
-    EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+\n3日間 0 MB/10 GB");
+    EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+\n3日間 0 MB/10 GB 明日の夜まで あと 10.0 GB");
 
     TWindowFixture::Ini("Quota", "RecentMB", "0");
     recorder.QuotaChanged();

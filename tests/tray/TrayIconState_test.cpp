@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "history/EveningRules.h"
 #include "support/AppEnvironment.h"
 #include "tray/TrayIconPainter.h"
 
@@ -53,6 +54,19 @@ TEST(TrayIconState, TheTotalsLineFollowsTheNetworkWithinTheHintsLength) {
     EXPECT_EQ(joined.size(), TrayHintMaxLength);
     EXPECT_TRUE(joined.startsWith("WiMAX(10MHz)\n888"));
     EXPECT_EQ(JoinTrayHint(QString(130, u'x'), "y"), QString(TrayHintMaxLength, u'x'));
+
+    // The longest totals line the limits make, with the evening's longest part, is never cut.
+    TQuotaSettings quota;
+    quota.RecentDays = RecentDaysMax;
+    quota.RecentMB = quota.MonthLteMB = QuotaMBMax;
+    const qint64 most = QuotaMBMax * BytesPerMB;
+    TEveningState evening;
+    evening.TonightLimited = true;
+    evening.NextLeft = most - 1;
+    const QString line =
+        QuotaHintLine({most - 1, most - 1}, quota) + u' ' + EveningHintText(evening);
+    const QString first = TrayHintFor(NetWimax, 20000).value();
+    EXPECT_EQ(JoinTrayHint(first, line), first + u'\n' + line);
 }
 
 TEST(TrayIconState, BalloonOnlyBetweenDifferentConnectedNetworks) {

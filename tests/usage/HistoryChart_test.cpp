@@ -260,8 +260,8 @@ TEST(HistoryChart, ScaleRoundsUpToAReadableStep) {
     }
 }
 
-// Every label whole inside the chart and clear of every other, whatever the size and limits,
-// and the bars keep at least half the height.
+// Every label whole inside the chart and clear of every other and of the evenings' bands,
+// whatever the size and limits, and the bars keep at least half the height.
 TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
     const QList<THistoryDay> month = Month();
     const QList<THistoryDay> shortHistory = month.mid(27);
@@ -279,7 +279,13 @@ TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
                                  .arg(quota.MonthLteMB)
                                  .toStdString());
                 const QRect rect(QPoint(0, 0), size);
-                const THistoryChartLayout layout = HistoryChartLayout(rect, QFont(), days, quota);
+                // Today's evening and tomorrow's, with their legend, where a limit is set.
+                const QList<QDate> evenings =
+                    days.isEmpty() || quota.RecentMB == 0
+                        ? QList<QDate>()
+                        : QList<QDate>{days.last().Day, days.last().Day.addDays(1)};
+                const THistoryChartLayout layout =
+                    HistoryChartLayout(rect, QFont(), days, quota, evenings);
                 EXPECT_GE(layout.Plot.height() * 2, size.height());
                 const auto& labels = layout.Labels;
                 ASSERT_FALSE(labels.isEmpty());
@@ -290,6 +296,15 @@ TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
                             << labels[i].Text.toStdString() << " / "
                             << labels[j].Text.toStdString();
                     }
+                    for (const QRect& band : layout.Evenings) {
+                        EXPECT_FALSE(band.intersects(labels[i].Box))
+                            << labels[i].Text.toStdString();
+                    }
+                }
+                EXPECT_EQ(layout.Evenings.size(), evenings.size());
+                for (const QRect& band : layout.Evenings) {
+                    EXPECT_TRUE(rect.contains(band));
+                    EXPECT_LT(band.bottom(), layout.Plot.top()) << "on the bars";
                 }
             }
         }
@@ -365,3 +380,74 @@ TEST(HistoryChart, WidgetPaintsTheDaysAndNamesABarsDay) {
 }
 
 }  // namespace
+
+TEST(HistoryChart, TheLimitedEveningsAreThoseTheDaysBeforeThemFill) {
+    // 10 GB in three days is the limit: reached before 12/13, 12/15, 12/16 and 12/17.
+    TDailyTotals totals;
+    const std::pair<int, qint64> days[] = {{10, 4 * GB}, {11, 4 * GB}, {12, 2 * GB},
+                                           {14, 9 * GB}, {15, GB},     {16, GB / 2}};
+    for (const auto& [day, bytes] : days) {
+        totals.Add(QDate(2026, 12, day), bytes);
+    }
+    const auto dates = [](std::initializer_list<int> ADays) {
+        QList<QDate> list;
+        for (const int day : ADays) {
+            list << QDate(2026, 12, day);
+        }
+        return list;
+    };
+    TQuotaSettings noEvening = Quota(10240, 3, 0);
+    noEvening.EveningFrom = noEvening.EveningTo = QTime();
+    const struct {
+        const char* Name;
+        TQuotaSettings Quota;
+        int From, To;
+        QList<QDate> Marked;
+    } cases[] = {
+        {"the month to today, and tomorrow", Quota(10240, 3, 0), 12, 16, dates({13, 15, 16, 17})},
+        {"the next evening of an earlier last day", Quota(10240, 3, 0), 14, 15, dates({15, 16})},
+        {"one day before", Quota(9 * 1024, 1, 0), 12, 16, dates({15})},
+        {"no recent limit", Quota(0, 3, 7168), 12, 16, {}},
+        {"no evening", noEvening, 12, 16, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LimitedEvenings(totals, c.Quota, QDate(2026, 12, c.From), QDate(2026, 12, c.To)),
+                  c.Marked)
+            << c.Name;
+    }
+}
+
+TEST(HistoryChart, ALimitedEveningHasABandOverItsDayAndTomorrowsAColumnOfItsOwn) {
+    const QList<THistoryDay> days = Month();
+    const TQuotaSettings quota = Quota(10240, 3, 0);
+    const QDate marked = days[HalfDay].Day;
+    const QDate tomorrow = days.last().Day.addDays(1);
+    const QRect rect(QPoint(0, 0), WindowSize);
+    const THistoryChartLayout plain = HistoryChartLayout(rect, QFont(), days, quota, {marked});
+    ASSERT_EQ(plain.Evenings.size(), 1);
+    const QRect& column = plain.Columns[HalfDay];
+    EXPECT_GE(plain.Evenings[0].left(), column.left());
+    EXPECT_LE(plain.Evenings[0].right(), column.right());
+    EXPECT_TRUE(std::any_of(plain.Labels.cbegin(), plain.Labels.cend(),
+                            [](const auto& l) { return l.Text == "速度制限の夜"; }));
+    EXPECT_EQ(plain.Columns[Today].right(), plain.Plot.right())
+        << "no room taken for tomorrow while it is not marked";
+
+    const THistoryChartLayout withTomorrow =
+        HistoryChartLayout(rect, QFont(), days, quota, {marked, tomorrow});
+    ASSERT_EQ(withTomorrow.Evenings.size(), 2);
+    EXPECT_GT(withTomorrow.Evenings[1].left(), withTomorrow.Columns[Today].right());
+    EXPECT_LE(withTomorrow.Evenings[1].right(), withTomorrow.Plot.right());
+
+    // Drawn apart from the background and the bars.
+    const QPoint centre = plain.Evenings[0].center();
+    const QColor band = At(Render(days, quota), centre.x(), centre.y());
+    EXPECT_EQ(band, White);
+    QImage image(WindowSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawHistoryChart(painter, image.rect(), days, quota, {marked});
+    painter.end();
+    const QColor drawn = At(image, centre.x(), centre.y());
+    EXPECT_NE(drawn, White);
+    EXPECT_FALSE(BarColours.contains(drawn));
+}

@@ -406,7 +406,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     Refresh(form);
     Pages(form)->setCurrentIndex(2);
     EXPECT_FALSE(UnitBox(form)->isEnabled());
-    EXPECT_EQ(Control<QLabel>(&form, "Label_Totals")->text(),
+    EXPECT_EQ(Control<QLabel>(&form, "Label_Totals")->text().section(u'\n', 0, 0),
               QStringLiteral("直近3日間 1 MB / 1 MB (97%)　今月の LTE 0 MB (上限なし)"));
 
     QApplication::clipboard()->clear();
@@ -450,4 +450,57 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     ASSERT_EQ(moved.size(), 33);
     EXPECT_EQ(moved[30], lines[31]);
     EXPECT_TRUE(moved[31].startsWith("2015/06/13\t"));
+}
+
+// The totals name tonight's and the next evening's limit as the tray's hint does, on two lines
+// that show whole; the chart marks the limited evenings, tomorrow's among them.
+TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
+    TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    Ini("Quota", "RecentMB", "10");
+    TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
+    auto owned = std::make_unique<TTrafficForm>(
+        *FWorker, IniFile(), TRouterJobKind::Background, [this] { return FNow; }, &recorder);
+    TTrafficForm& form = *owned;
+    FForms.push_back(std::move(owned));
+    Show(form);  // where counting starts
+    Pages(form)->setCurrentIndex(2);
+    const auto* label = Control<QLabel>(&form, "Label_Totals");
+    const auto* chart = Control<THistoryChart>(&form, "HistoryChart");
+    // 6 MB on 6/12, 5 MB on 6/13: 6/14's evening is limited from 6/13 on, 6/15's from 6/14 on.
+    const struct {
+        int Day, Hour;
+        qint64 MB;
+        const char* Totals;
+        QList<QDate> Marked;
+    } cases[] = {
+        {12,
+         9,
+         6,
+         "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
+         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 MB)　明日の夜 あと 4 MB",
+         {}},
+        {13,
+         9,
+         5,
+         "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
+         "今夜 18:00〜翌 2:00 制限なし (前3日間 6 MB / 10 MB)　明日の夜 制限あり",
+         {QDate(2015, 6, 14)}},
+        {14,
+         20,
+         0,
+         "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
+         "今夜 18:00〜翌 2:00 制限あり (前3日間 11 MB / 10 MB)　明日の夜 制限あり",
+         {QDate(2015, 6, 14), QDate(2015, 6, 15)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Day);
+        FNow = QDateTime(QDate(2015, 6, c.Day), QTime(c.Hour, 0));
+        Router([&](TSimRouterState& s) { s.W2Down += c.MB * 1024 * 1024; });
+        Refresh(form);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.Totals));
+        EXPECT_EQ(chart->Evenings(), c.Marked);
+        const QRect needed = label->fontMetrics().boundingRect(
+            label->contentsRect(), label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
+        EXPECT_TRUE(label->contentsRect().contains(needed)) << "cut short";
+    }
 }

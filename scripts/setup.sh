@@ -4,18 +4,22 @@
 # Usage: scripts/setup.sh [--quiet] [--tests] [TARGET...]
 #   --quiet  one progress line instead of the build's output, which goes to build/build.log
 #   --tests  also what the tests need (scripts/packages-test.txt), and the tests in the build
+#   --gui-tests  as --tests, but only the test programs that need the GUI (the test command runs
+#            the others in its sanitizer build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quiet=""
 lists=(scripts/packages.txt)
 tests=OFF
+gui_free_tests=ON
 while [ $# -gt 0 ]; do
     case "$1" in
     --quiet) quiet=yes ;;
-    --tests)
+    --tests | --gui-tests)
         lists+=(scripts/packages-test.txt)
         tests=ON
+        [ "$1" = --tests ] || gui_free_tests=OFF
         ;;
     *) break ;;
     esac
@@ -45,7 +49,7 @@ fi
 # Without --tests a build that has its tests keeps them; a new one is made without.
 testing=()
 if [ "$tests" = ON ]; then
-    testing=(-DBUILD_TESTING=ON)
+    testing=(-DBUILD_TESTING=ON -DROAMLET_GUI_FREE_TESTS=$gui_free_tests)
 elif [ ! -f build/CMakeCache.txt ]; then
     testing=(-DBUILD_TESTING=OFF)
 fi

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Checks the formatting, builds and runs every test: the normal build and its package, then the
-# GUI-free tests (the window folders' rules included) under ASan + UBSan.
+# Checks the formatting, builds and runs every test: the tests that need the GUI in the normal
+# build, and its package; then the GUI-free tests (the window folders' rules included) under
+# ASan + UBSan. Each test runs once; `scripts/setup.sh --tests` builds them all in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --tests
+scripts/setup.sh --gui-tests
 scripts/format.sh --check
 
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -35,10 +35,6 @@ std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuot
 
 namespace {
 
-bool HasReading(const TStatusSnapshot& ASnapshot) {
-    return ASnapshot.Reading.Status.Answered && ASnapshot.Reading.Status.CurrentNet != NetNoStatus;
-}
-
 // The bars the tray draws the signal against: four on WiMAX 2+ and LTE, five on WiMAX.
 std::optional<int> SignalBars(const TStdStatus& AStatus) {
     if (AStatus.Signal < 0) {
@@ -101,7 +97,7 @@ QJsonValue LimitBytes(qint64 AMB) {
 }  // namespace
 
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot) {
-    if (HasReading(ASnapshot)) {
+    if (ASnapshot.Reading.Status.Answered) {
         return std::nullopt;
     }
     return QStringLiteral("ルータに接続できません");

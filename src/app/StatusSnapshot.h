@@ -57,7 +57,8 @@ std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuot
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot);
 
 // One line for a status bar: "WiMAX2+ 電波 3/4 電池 80% ハイスピード 今日 1.2 GB 3日間 8.5/10 GB
-// 今月LTE 3.0/7 GB 明日の夜まで あと 1.5 GB".
+// 今月LTE 3.0/7 GB 明日の夜まで あと 1.5 GB"; the usage and the evening as the tray's hint words
+// them.
 QString StatusLine(const TStatusSnapshot& ASnapshot);
 
 // The JSON object: every key always there, null when unknown or not set; "text" is StatusLine.

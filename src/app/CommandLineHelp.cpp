@@ -7,6 +7,7 @@ namespace {
 const char16_t* const Help =
     uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/H=ファイル] [/X] [/C]
 Usage:  roamlet [/M=HS | /M=HSP | /M=NL] [/T=FILE] [/H=FILE] [/X] [/C]
+        roamlet --status | --status=json
 
 HWD15 モバイルルータをタスクトレイから見守り、通信モードを切り替えます。
 Watches an HWD15 mobile router from the system tray and switches its mode.
@@ -27,6 +28,14 @@ When Roamlet already runs, the words are handed to the running instance.
               end the running instance
   /C          コマンドを実行したら終了する (最初の起動のみ)
               end once the words are done (first start only)
+  --status    状態を 1 行で表示する (ステータスバー向け)
+              print the state in one line, for status bars
+  --status=json  同じ内容を JSON で表示する / the same as one JSON object:
+              text source read_at network network_name signal signal_bars
+              battery_percent battery_charging mode today_bytes recent_days
+              recent_bytes recent_limit_bytes month_lte_bytes month_lte_limit_bytes
+              tonight_limited tonight_from tonight_to next_limited next_left_bytes
+              (不明・未設定は null / null when unknown or not set; man roamlet)
   --help      この説明を表示する
               show this help
   --version   バージョンを表示する

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 
+#include "app/StatusCommand.h"
 #include "common/CommonLib.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"
+#include "shell/RoamletChannel.h"
 #include "shell/SettingsFile.h"
 #include "tools/ApiForm.h"
 #include "tools/ApiList.h"
@@ -14,10 +16,10 @@
 #include "tray/HideForm.h"
 #include "usage/TrafficForm.h"
 
-TProgramSetup UserProgramSetup() {
+TProgramSetup UserProgramSetup(bool ACreateFolder) {
     TProgramSetup setup;
-    setup.IniFileName =
-        GetFolder_UserApp(QStringLiteral("Roamlet"), true) + QStringLiteral("/Roamlet.ini");
+    setup.IniFileName = GetFolder_UserApp(QStringLiteral("Roamlet"), ACreateFolder) +
+                        QStringLiteral("/Roamlet.ini");
     setup.AutoStart = UserAutoStart();
     setup.HistoryFileName = UserUsageHistoryFileName();
     setup.HostName = THWD15::ResolveHostName(
@@ -62,6 +64,21 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
 
     QObject::connect(FHideForm.get(), &THideForm::ApiFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&ApiForm()); });
+    FHideForm->Channel()->SetStatusAnswer([this] { return StatusAnswer(); });
+}
+
+QByteArray TRoamletApp::StatusAnswer() const {
+    const std::optional<TStdStatus>& last = FHideForm->LastStatus();
+    if (!last) {
+        return StatusErrorText(QStringLiteral("Roamlet はまだルータの状態を読んでいません"));
+    }
+    TStatusSnapshot snap;
+    snap.Source = QStringLiteral("instance");
+    snap.Reading.Status = *last;
+    snap.Reading.ReadAt = FHideForm->LastStatusAt();
+    snap.Quota = FRecorder->Quota();
+    snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
+    return StatusAnswerText(snap);
 }
 
 TSetupForm& TRoamletApp::SetupForm() {

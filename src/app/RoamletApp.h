@@ -24,10 +24,10 @@ struct TProgramSetup {
     QString HistoryFileName;  // the usage history's database
 };
 
-// The settings file in the user's application-data folder (created when missing), the usage
-// history in the user's data folder, and the router host that ROAMLET_ROUTER, else the
-// settings file's [Router] Host, else the built-in name gives.
-TProgramSetup UserProgramSetup();
+// The settings file in the user's application-data folder (its folder created when missing and
+// ACreateFolder), the usage history in the user's data folder, and the router host that
+// ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in name gives.
+TProgramSetup UserProgramSetup(bool ACreateFolder = true);
 
 // The API list file: beside the executable, else in the installed data folder.
 QString ProgramApiListFileName();
@@ -54,6 +54,9 @@ public:
     TUsageRecorder& Recorder() const { return *FRecorder; }
 
 private:
+    // The answer to a later start's "--status": what the tray and the history hold now.
+    QByteArray StatusAnswer() const;
+
     TProgramSetup FSetup;
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<TUsageHistory> FHistory;

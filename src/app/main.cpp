@@ -7,6 +7,7 @@
 
 #include "app/CommandLineHelp.h"
 #include "app/RoamletApp.h"
+#include "app/StatusCommand.h"
 #include "common/ProgramLog.h"
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
     if (const std::optional<QString> answer = CommandLineAnswer(params)) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    if (const std::optional<TStatusForm> form = StatusFormAsked(params)) {
+        return RunStatusCommand(*form);
     }
 
     // Made before the rest and freed last: the guard outlives everything below.

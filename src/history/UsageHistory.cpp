@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QUrl>
 #include <QVariant>
 
 #include <atomic>
@@ -91,6 +92,19 @@ QString TimeText(const QDateTime& ATime) {
     return ATime.toString(Qt::ISODate);
 }
 
+std::optional<THistoryReading> StoredReading(const QSqlDatabase& ADb) {
+    QSqlQuery q = Run(ADb, QStringLiteral("SELECT w2_down, w2_up, lte_down, lte_up, wimax_down,"
+                                          " wimax_up, reset FROM reading WHERE id = 1"));
+    if (!q.next()) {
+        return std::nullopt;
+    }
+    THistoryReading r;
+    r.Counters = {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
+                  q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toLongLong()};
+    r.ResetDate = QDateTime::fromString(q.value(6).toString(), Qt::ISODate);
+    return r;
+}
+
 }  // namespace
 
 QString UserUsageHistoryFileName() {
@@ -98,8 +112,8 @@ QString UserUsageHistoryFileName() {
            QStringLiteral("/Roamlet/usage.sqlite");
 }
 
-TUsageHistory::TUsageHistory(const QString& AFileName)
-    : FFileName(AFileName), FConnection(NewConnectionName()) {
+TUsageHistory::TUsageHistory(const QString& AFileName, TAccess AAccess)
+    : FFileName(AFileName), FAccess(AAccess), FConnection(NewConnectionName()) {
     Open();
 }
 
@@ -115,6 +129,7 @@ bool TUsageHistory::Open() {
     if (FOpen) {
         return true;
     }
+    const bool readOnly = FAccess == TAccess::ReadOnly;
     if (!QSqlDatabase::contains(FConnection)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnection);
         db.setDatabaseName(FFileName);
@@ -126,12 +141,29 @@ bool TUsageHistory::Open() {
         Pause(QStringLiteral("the SQLite driver of Qt is missing (libqt6sql6-sqlite)"));
         return false;
     }
-    // Read-only marks are honoured even where the access rights would allow writing.
     const QFileInfo file(FFileName);
-    QDir().mkpath(file.absolutePath());
-    if (file.exists() ? !WritableEntry(file) : !WritableEntry(QFileInfo(file.absolutePath()))) {
-        Pause(QStringLiteral("not writable"));
-        return false;
+    if (readOnly) {
+        if (!file.exists()) {
+            return false;  // nothing booked yet
+        }
+        // A reader of a database in WAL mode makes its "-wal" and "-shm" files when they are
+        // missing, and cannot remove them. Without a "-wal" file everything booked is in the
+        // file itself, which is then read as it stands, touching nothing.
+        const bool walMissing = !QFileInfo::exists(FFileName + QStringLiteral("-wal"));
+        db.setDatabaseName(
+            walMissing ? QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                             QStringLiteral("?mode=ro&immutable=1")
+                       : FFileName);
+        db.setConnectOptions(
+            walMissing ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_OPEN_READONLY")
+                       : QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=250"));
+    } else {
+        // Read-only marks are honoured even where the access rights would allow writing.
+        QDir().mkpath(file.absolutePath());
+        if (file.exists() ? !WritableEntry(file) : !WritableEntry(QFileInfo(file.absolutePath()))) {
+            Pause(QStringLiteral("not writable"));
+            return false;
+        }
     }
     if (!db.open()) {
         Pause(db.lastError().text());
@@ -145,9 +177,15 @@ bool TUsageHistory::Open() {
         if (stored > SchemaVersion) {
             throw ESqlFailure{QStringLiteral("written by a newer version (schema %1)").arg(stored)};
         }
-        QSqlQuery mode = Run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
-        mode.finish();
-        Run(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        if (readOnly && stored < SchemaVersion) {
+            db.close();
+            return false;  // an empty file: nothing booked yet
+        }
+        if (!readOnly) {
+            QSqlQuery mode = Run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+            mode.finish();
+            Run(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
+        }
         if (stored < SchemaVersion) {
             TTransaction transaction(db);
             for (const char* statement : Schema) {
@@ -181,26 +219,13 @@ void TUsageHistory::Pause(const QString& AReason) {
 }
 
 bool TUsageHistory::Record(const TTrafficRead& ARead, const QDateTime& ANow) {
-    if (!Open()) {
+    if (FAccess == TAccess::ReadOnly || !Open()) {
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(FConnection, false);
     try {
         TTransaction transaction(db);
-        QSqlQuery last = Run(
-            db,
-            QStringLiteral("SELECT w2_down, w2_up, lte_down, lte_up, wimax_down, wimax_up, reset"
-                           " FROM reading WHERE id = 1"));
-        std::optional<THistoryReading> previous;
-        if (last.next()) {
-            THistoryReading p;
-            p.Counters = {last.value(0).toLongLong(), last.value(1).toLongLong(),
-                          last.value(2).toLongLong(), last.value(3).toLongLong(),
-                          last.value(4).toLongLong(), last.value(5).toLongLong()};
-            p.ResetDate = QDateTime::fromString(last.value(6).toString(), Qt::ISODate);
-            previous = p;
-        }
-        last.finish();
+        const std::optional<THistoryReading> previous = StoredReading(db);
         if (!previous && !ARead.WimaxAnswered) {
             // Counting starts from a whole read: a WiMAX pair missing now would be booked
             // whole by the next read that has it.
@@ -313,8 +338,20 @@ std::optional<THistoryTotals> TUsageHistory::Totals(const TQuotaSettings& AQuota
     return totals;
 }
 
-bool TUsageHistory::TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow) {
+std::optional<THistoryReading> TUsageHistory::LastReading() {
     if (!Open()) {
+        return std::nullopt;
+    }
+    try {
+        return StoredReading(QSqlDatabase::database(FConnection, false));
+    } catch (const ESqlFailure& e) {
+        Pause(e.Reason);
+        return std::nullopt;
+    }
+}
+
+bool TUsageHistory::TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow) {
+    if (FAccess == TAccess::ReadOnly || !Open()) {
         return false;
     }
     try {

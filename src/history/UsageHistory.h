@@ -15,9 +15,14 @@
 // A database that cannot be opened, read or written (damaged, locked, a read-only folder, a
 // newer schema) pauses the history: one line goes to standard error, the calls below answer
 // false or nothing, and each later call tries again. The file is never deleted or replaced.
+//
+// Opened read-only, it never creates, migrates or writes the database: a missing or empty one is
+// no history (quietly: nothing was booked yet), and Record and TakeAlert answer false.
 class TUsageHistory {
 public:
-    explicit TUsageHistory(const QString& AFileName);
+    enum class TAccess { ReadWrite, ReadOnly };
+
+    explicit TUsageHistory(const QString& AFileName, TAccess AAccess = TAccess::ReadWrite);
     ~TUsageHistory();
     TUsageHistory(const TUsageHistory&) = delete;
     TUsageHistory& operator=(const TUsageHistory&) = delete;
@@ -37,6 +42,9 @@ public:
 
     std::optional<THistoryTotals> Totals(const TQuotaSettings& AQuota, const QDate& AToday);
 
+    // The counters of the last booked read; none before the first, or while paused.
+    std::optional<THistoryReading> LastReading();
+
     // Remembers that the warning AKey was given at ALevel; true only the first time.
     bool TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow);
 
@@ -45,6 +53,7 @@ private:
     void Pause(const QString& AReason);
 
     const QString FFileName;
+    const TAccess FAccess;
     const QString FConnection;
     bool FOpen = false;
     bool FReported = false;

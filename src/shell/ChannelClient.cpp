@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/un.h>
@@ -20,6 +21,8 @@ using std::chrono::milliseconds;
 // Bounds a connect or write to a listener that accepts nothing or reads nothing.
 constexpr milliseconds IoTimeout{2000};
 constexpr milliseconds RetryPause{25};
+// The instance answers a status request from what it holds; a busy one gets this long.
+constexpr milliseconds AnswerTimeout{3000};
 
 class TFd {
 public:
@@ -39,12 +42,17 @@ private:
 
 enum class TConnect { Done, NobodyYet, Failed };
 
-TConnect ConnectOnce(int AFd, const sockaddr_un& ADdr) {
+// SO_SNDTIMEO or SO_RCVTIMEO: IoTimeout.
+void SetIoTimeout(int AFd, int AOption) {
     timeval tv{};
     tv.tv_sec = IoTimeout.count() / 1000;
     tv.tv_usec = (IoTimeout.count() % 1000) * 1000;
+    ::setsockopt(AFd, SOL_SOCKET, AOption, &tv, sizeof tv);
+}
+
+TConnect ConnectOnce(int AFd, const sockaddr_un& ADdr) {
     // On a local socket the send time-out also bounds connect().
-    ::setsockopt(AFd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    SetIoTimeout(AFd, SO_SNDTIMEO);
     int rc;
     do {
         rc = ::connect(AFd, reinterpret_cast<const sockaddr*>(&ADdr), sizeof ADdr);
@@ -78,33 +86,97 @@ bool WriteAll(int AFd, const QByteArray& AData) {
 
 }  // namespace
 
-bool SendMacroLines(const QString& ASocketPath, const QStringList& ALines, milliseconds AWait) {
-    const QByteArray frame = EncodeMacroFrame(ALines);
+namespace {
+
+// A connection to the listener on ASocketPath, tried again while nobody listens there yet, for
+// up to AWait; none (with ANobody telling why) when it cannot be had.
+std::unique_ptr<TFd> ConnectTo(const QString& ASocketPath, milliseconds AWait, bool& ANobody) {
+    ANobody = false;
     const QByteArray path = QFile::encodeName(ASocketPath);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (frame.isEmpty() || path.isEmpty() || path.size() >= qsizetype(sizeof addr.sun_path)) {
-        return false;
+    if (path.isEmpty() || path.size() >= qsizetype(sizeof addr.sun_path)) {
+        ANobody = true;
+        return nullptr;
     }
     std::memcpy(addr.sun_path, path.constData(), path.size());
 
     const auto deadline = Clock::now() + AWait;
     for (;;) {
-        TFd sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-        if (sock.Get() < 0) {
-            return false;
+        auto sock = std::make_unique<TFd>(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (sock->Get() < 0) {
+            return nullptr;
         }
-        switch (ConnectOnce(sock.Get(), addr)) {
+        switch (ConnectOnce(sock->Get(), addr)) {
             case TConnect::Done:
-                return PeerIsThisUser(sock.Get()) && WriteAll(sock.Get(), frame);
+                return sock;
             case TConnect::Failed:
-                return false;
+                return nullptr;
             case TConnect::NobodyYet:
                 break;
         }
         if (Clock::now() + RetryPause > deadline) {
-            return false;
+            ANobody = true;
+            return nullptr;
         }
         std::this_thread::sleep_for(RetryPause);
     }
+}
+
+// Reads exactly ACount bytes before ADeadline.
+bool ReadExactly(int AFd, char* AData, qsizetype ACount, Clock::time_point ADeadline) {
+    qsizetype done = 0;
+    while (done < ACount) {
+        if (Clock::now() >= ADeadline) {
+            return false;
+        }
+        const ssize_t n = ::recv(AFd, AData + done, ACount - done, 0);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;  // closed, or the receive time-out passed
+        }
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SendMacroLines(const QString& ASocketPath, const QStringList& ALines, milliseconds AWait) {
+    const QByteArray frame = EncodeMacroFrame(ALines);
+    if (frame.isEmpty()) {
+        return false;
+    }
+    bool nobody = false;
+    const auto sock = ConnectTo(ASocketPath, AWait, nobody);
+    return sock && PeerIsThisUser(sock->Get()) && WriteAll(sock->Get(), frame);
+}
+
+TStatusAsk AskStatus(const QString& ASocketPath) {
+    bool nobody = false;
+    const auto sock = ConnectTo(ASocketPath, milliseconds(0), nobody);
+    if (!sock) {
+        return {nobody ? TStatusAsk::NoInstance : TStatusAsk::NoAnswer, {}};
+    }
+    const int fd = sock->Get();
+    if (!PeerIsThisUser(fd) || !WriteAll(fd, EncodeMacroFrame({StatusRequestLine}))) {
+        return {TStatusAsk::NoAnswer, {}};
+    }
+    const auto deadline = Clock::now() + AnswerTimeout;
+    SetIoTimeout(fd, SO_RCVTIMEO);
+    char header[4];
+    if (!ReadExactly(fd, header, sizeof header, deadline)) {
+        return {TStatusAsk::NoAnswer, {}};
+    }
+    const quint32 length = MacroFrameLength(header);
+    if (length > MaxStatusAnswerBytes) {
+        return {TStatusAsk::NoAnswer, {}};
+    }
+    QByteArray text(qsizetype(length), '\0');
+    if (!ReadExactly(fd, text.data(), text.size(), deadline)) {
+        return {TStatusAsk::NoAnswer, {}};
+    }
+    return {TStatusAsk::Answered, text};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -13,3 +14,18 @@
 // True once the whole message is written; its handling is not waited for.
 bool SendMacroLines(const QString& ASocketPath, const QStringList& ALines,
                     std::chrono::milliseconds AWait);
+
+// What a status request to the running instance came to.
+struct TStatusAsk {
+    enum TKind {
+        NoInstance,  // nobody listens: no instance runs
+        NoAnswer,    // a listener that is not this user's, or no whole answer in time
+        Answered,
+    };
+    TKind Kind = NoInstance;
+    QByteArray Text;  // the answer's UTF-8 JSON
+};
+
+// Asks the instance listening on ASocketPath for its status, once, and reads its one answer (at
+// most MaxStatusAnswerBytes) within a few seconds.
+TStatusAsk AskStatus(const QString& ASocketPath);

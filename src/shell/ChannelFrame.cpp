@@ -5,18 +5,34 @@
 
 #include "shell/RuntimeDir.h"
 
+namespace {
+
+QByteArray Framed(const QByteArray& AText, qsizetype AMaxBytes) {
+    if (AText.size() > AMaxBytes) {
+        return {};
+    }
+    QByteArray frame(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(AText.size()), frame.data());
+    return frame + AText;
+}
+
+}  // namespace
+
 QByteArray EncodeMacroFrame(const QStringList& ALines) {
     QByteArray text;
     for (const QString& line : ALines) {
         text += line.toUtf8();
         text += "\r\n";
     }
-    if (text.size() > MaxMacroBytes) {
-        return {};
-    }
-    QByteArray frame(4, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(text.size()), frame.data());
-    return frame + text;
+    return Framed(text, MaxMacroBytes);
+}
+
+bool IsStatusRequest(const QStringList& ALines) {
+    return ALines == QStringList{StatusRequestLine};
+}
+
+QByteArray EncodeAnswerFrame(const QByteArray& AText) {
+    return Framed(AText, MaxStatusAnswerBytes);
 }
 
 quint32 MacroFrameLength(const char* AHeader) {

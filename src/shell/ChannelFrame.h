@@ -25,6 +25,17 @@ std::optional<QStringList> DecodeMacroText(const QByteArray& APayload);
 // Splits at CR LF, CR or LF; a line break at the very end makes no empty line.
 QStringList SplitMacroLines(QStringView AText);
 
+// A status request ("roamlet --status") is a message of this one line, which no hand-over sends:
+// a start with "--status" answers before the guard. The running instance answers it with one
+// frame of its own (the same length header, then UTF-8 JSON) before it closes the connection.
+inline const QString StatusRequestLine = QStringLiteral("--status");
+inline constexpr qsizetype MaxStatusAnswerBytes = 16 * 1024;
+
+bool IsStatusRequest(const QStringList& ALines);
+
+// The answer's frame; empty when AText exceeds MaxStatusAnswerBytes.
+QByteArray EncodeAnswerFrame(const QByteArray& AText);
+
 // Where the channel for ATopic listens inside a runtime folder; it depends on the topic alone,
 // so the running instance is found whatever the executable is called.
 QString ChannelSocketPath(const QString& ARuntimeDir, const QString& ATopic);

@@ -90,9 +90,24 @@ void TRoamletChannel::Serve(QLocalSocket* ASocket) {
         }
         ASocket->skip(4);
         const QByteArray payload = ASocket->read(length);
+        const auto lines = DecodeMacroText(payload);
+        if (lines && IsStatusRequest(*lines)) {
+            const QByteArray answer =
+                FStatusAnswer ? EncodeAnswerFrame(FStatusAnswer()) : QByteArray();
+            if (answer.isEmpty()) {
+                drop();
+                return;
+            }
+            // Nothing more is read; the connection closes once the answer is written, and the
+            // deadline still drops a client that does not take it.
+            disconnect(ASocket, &QLocalSocket::readyRead, this, nullptr);
+            ASocket->write(answer);
+            ASocket->disconnectFromServer();
+            return;
+        }
         // One message per connection; whatever follows it is not read.
         drop();
-        if (const auto lines = DecodeMacroText(payload)) {
+        if (lines) {
             Q_EMIT MacroReceived(*lines);
         }
     });

@@ -18,6 +18,10 @@ class QLocalSocket;
 // A peer that runs as another user is dropped unread; a message over MaxMacroBytes, one that is
 // not UTF-8 text, and a client that sends no whole message within the silent-client time are
 // dropped without effect.
+//
+// A status request is no hand-over: it is answered on the same connection with the text the
+// status answer gives, or dropped when there is none (or it is over MaxStatusAnswerBytes). A
+// client that does not take the answer within the silent-client time is dropped too.
 class TRoamletChannel : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +41,10 @@ public:
     void SetSilentClientMs(int AMs) { FSilentClientMs = AMs; }
     void SetPeerUidReader(TPeerUidReader AReader) { FPeerUid = std::move(AReader); }
 
+    // The answer to a status request, made when one comes: UTF-8 JSON.
+    using TStatusAnswer = std::function<QByteArray()>;
+    void SetStatusAnswer(TStatusAnswer AAnswer) { FStatusAnswer = std::move(AAnswer); }
+
 Q_SIGNALS:
     void MacroReceived(const QStringList& ALines);
 
@@ -48,4 +56,5 @@ private:
     QString FSocketPath;
     int FSilentClientMs = DefaultSilentClientMs;
     TPeerUidReader FPeerUid;
+    TStatusAnswer FStatusAnswer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "router/HWD15Worker.h"
 #include "router/RouterCodes.h"
@@ -53,6 +55,13 @@ public:
     void SetHintLine(const QString& ALine);
     // The hint as the tray shows it: the network, and the totals line when there is one.
     QString TrayHint() const;
+
+    // The last poll's answer (a failed poll's is the no-answer status) and when it came; none
+    // before the first poll.
+    const std::optional<TStdStatus>& LastStatus() const { return FLastStatus; }
+    const QDateTime& LastStatusAt() const { return FLastStatusAt; }
+    // The hand-over channel; it answers status requests with what the root sets.
+    TRoamletChannel* Channel() const { return Roamlet; }
 
     // The network code the icon drew last (NoModeYet before the first drawing).
     int LastCurrentMode() const { return FLastCurrentMode; }
@@ -110,6 +119,8 @@ private:
     // The end's last read of the counters is not waited for when the last poll got no answer.
     bool FLastPollAnswered = true;
 
+    std::optional<TStdStatus> FLastStatus;
+    QDateTime FLastStatusAt;
     QList<QImage> FLastTrayImages;  // one picture per size
     QString FTrayHint;              // the network line
     QString FHintLine;              // the totals line

@@ -115,6 +115,8 @@ void THideForm::Timer_StateCheckTimer() {
         this, TRouterJobKind::Background, [](THWD15& c) { return c.ReadStdStatus(); },
         [this, settings](std::optional<TStdStatus> status) {
             FLastPollAnswered = status && status->Answered;
+            FLastStatus = status.value_or(TStdStatus{});
+            FLastStatusAt = QDateTime::currentDateTime();
             if (FModeSwitches > 0 || FEnding) {
                 return;
             }

@@ -1,0 +1,175 @@
+#include "app/StatusCommand.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "app/RoamletApp.h"
+#include "history/UsageHistory.h"
+#include "router/HWD15Utils.h"
+#include "router/RouterPaths.h"
+#include "shell/ChannelClient.h"
+#include "shell/ChannelFrame.h"
+#include "shell/RuntimeDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString ChannelTopic = QStringLiteral("Roamlet");
+const QString ErrorKey = QStringLiteral("error");
+
+// The whole read of the router, however many requests it takes; a status bar runs this every
+// few seconds and must not pile up.
+constexpr auto RouterReadLimit = 5s;
+constexpr long ConnectTimeoutMs = 2000;
+constexpr long ReadTimeoutSec = 2;
+
+// Aborts the client's request under way once the time is up.
+class TReadDeadline {
+public:
+    TReadDeadline(THWD15& AClient, std::chrono::milliseconds ALimit)
+        : FThread([this, &AClient, ALimit](std::stop_token AStop) {
+              std::mutex m;
+              std::unique_lock lock(m);
+              std::condition_variable_any().wait_for(lock, AStop, ALimit, [] { return false; });
+              if (!AStop.stop_requested()) {
+                  FPassed = true;
+                  AClient.Abort();
+              }
+          }) {}
+    bool Passed() const { return FPassed; }
+
+private:
+    std::atomic<bool> FPassed{false};
+    std::jthread FThread;  // last: stopped and joined first
+};
+
+struct TRouterAnswer {
+    std::optional<TStatusSnapshot> Snapshot;
+    QString Reason;
+};
+
+std::optional<bool> ChargingOf(const QString& ABatteryStatus) {
+    if (ABatteryStatus == u"1") {
+        return true;
+    }
+    if (ABatteryStatus == u"0") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+// One read of the router, then the history as it stands, without writing either file.
+TRouterAnswer ReadRouterStatus() {
+    const TProgramSetup setup = UserProgramSetup(false);
+    TStatusSnapshot snap;
+    snap.Source = QStringLiteral("router");
+    std::optional<TTrafficRead> traffic;
+    {
+        THWD15 client(setup.HostName);
+        client.SetConnectTimeoutMs(ConnectTimeoutMs);
+        client.SetReadTimeoutSec(ReadTimeoutSec);
+        const TReadDeadline deadline(client, RouterReadLimit);
+        snap.Reading.Status = client.ReadStdStatus();
+        if (!snap.Reading.Status.Answered) {
+            return {std::nullopt, deadline.Passed() || client.LastFailure().Text.isEmpty()
+                                      ? QStringLiteral("ルータの応答がありません (タイムアウト)")
+                                      : client.LastFailure().Text};
+        }
+        snap.Reading.ReadAt = QDateTime::currentDateTime();
+        // From the status answer just read, kept in the client's cache: no request.
+        snap.Reading.Charging = ChargingOf(
+            client.ApiGetEntry(StatusPath, QStringLiteral("BatteryStatus"), true, false));
+        snap.Reading.Mode = client.GetWimaxMode();
+        traffic = client.ReadTraffic();
+    }
+    snap.Quota = ReadQuotaSettings(setup.IniFileName);
+    TUsageHistory history(setup.HistoryFileName, TUsageHistory::TAccess::ReadOnly);
+    // What moved since the history's last booked read counts to today, as the next booking would.
+    const std::optional<THistoryReading> last = history.LastReading();
+    const TTrafficCounters unbooked =
+        traffic && last ? ReadingDelta(*last, *traffic) : TTrafficCounters{};
+    snap.Usage = ReadStatusUsage(history, snap.Quota, QDateTime::currentDateTime(), unbooked);
+    return {snap, {}};
+}
+
+void Print(FILE* AStream, const QByteArray& AText) {
+    std::fputs(AText.constData(), AStream);
+    std::fputc('\n', AStream);
+}
+
+int PrintAnswer(TStatusForm AForm, const QJsonObject& AAnswer) {
+    if (AAnswer.contains(ErrorKey)) {
+        Print(stderr, AAnswer.value(ErrorKey).toString().toUtf8());
+        return 1;
+    }
+    Print(stdout, AForm == TStatusForm::Json
+                      ? QJsonDocument(AAnswer).toJson(QJsonDocument::Compact)
+                      : AAnswer.value(QStringLiteral("text")).toString().toUtf8());
+    return 0;
+}
+
+QJsonObject ErrorObject(const QString& AReason) {
+    return QJsonObject{{ErrorKey, AReason}};
+}
+
+QJsonObject AnswerObject(const TStatusSnapshot& ASnapshot) {
+    const auto failure = StatusFailure(ASnapshot);
+    return failure ? ErrorObject(*failure) : StatusJson(ASnapshot);
+}
+
+}  // namespace
+
+std::optional<TStatusForm> StatusFormAsked(const QStringList& AParams) {
+    if (AParams.contains(QStringLiteral("--status=json"))) {
+        return TStatusForm::Json;
+    }
+    if (AParams.contains(QStringLiteral("--status"))) {
+        return TStatusForm::Line;
+    }
+    return std::nullopt;
+}
+
+QByteArray StatusAnswerText(const TStatusSnapshot& ASnapshot) {
+    return QJsonDocument(AnswerObject(ASnapshot)).toJson(QJsonDocument::Compact);
+}
+
+QByteArray StatusErrorText(const QString& AReason) {
+    return QJsonDocument(ErrorObject(AReason)).toJson(QJsonDocument::Compact);
+}
+
+int RunStatusCommand(TStatusForm AForm) {
+    const QString runtime = RoamletRuntimeDir();
+    if (!runtime.isEmpty()) {
+        const TStatusAsk ask = AskStatus(ChannelSocketPath(runtime, ChannelTopic));
+        if (ask.Kind == TStatusAsk::NoAnswer) {
+            Print(stderr, QStringLiteral("動いている Roamlet が答えません").toUtf8());
+            return 1;
+        }
+        if (ask.Kind == TStatusAsk::Answered) {
+            const QJsonDocument doc = QJsonDocument::fromJson(ask.Text);
+            if (!doc.isObject()) {
+                Print(stderr, QStringLiteral("動いている Roamlet の答えが読めません").toUtf8());
+                return 1;
+            }
+            return PrintAnswer(AForm, doc.object());
+        }
+    }
+    // The router client's sockets want an application object; no display is asked for.
+    int qtArgc = 1;
+    char name[] = "roamlet";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    const TRouterAnswer answer = ReadRouterStatus();
+    return PrintAnswer(
+        AForm, answer.Snapshot ? AnswerObject(*answer.Snapshot) : ErrorObject(answer.Reason));
+}

@@ -1,0 +1,216 @@
+// "roamlet --status" as a status bar runs it: against the simulated router with and without a
+// running instance, over a history the test books itself.
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "history/EveningRules.h"
+#include "history/UsageHistory.h"
+#include "shell/QuotaSettings.h"
+#include "sim/RouterSim.h"
+#include "support/ConnectedRouter.h"
+#include "support/ProgramFixture.h"
+
+namespace {
+
+constexpr qint64 GB = 1024 * BytesPerMB;
+
+struct TRun {
+    int Exit = -1;
+    QByteArray Out;
+    QByteArray Err;
+    QJsonObject Json() const { return QJsonDocument::fromJson(Out).object(); }
+};
+
+// Every file under APath with its time of change and a hash of its bytes.
+QStringList TreeState(const QString& APath) {
+    QStringList state;
+    QDirIterator it(APath, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        QFile f(it.filePath());
+        f.open(QIODevice::ReadOnly);
+        state << it.filePath() + ' ' +
+                     QString::number(it.fileInfo().lastModified().toMSecsSinceEpoch()) + ' ' +
+                     QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+    }
+    state.sort();
+    return state;
+}
+
+class StatusCommandTest : public ProgramTest {
+protected:
+    TRouterSim Sim;
+    TDailyTotals Booked;
+
+    void SetUp() override {
+        ProgramTest::SetUp();
+        ASSERT_TRUE(Sim.Start());
+        RouterHost = Sim.HostPort();
+        Sim.WithState([](TSimState& s) {
+            SetConnectedRouter(s);
+            s.Router.BatteryCharging = true;
+            s.Router.WimaxMode = 2;
+        });
+    }
+
+    QString IniFile() const { return Config.path() + "/Roamlet/Roamlet.ini"; }
+    QString HistoryFile() const { return Config.path() + "/data/Roamlet/usage.sqlite"; }
+
+    void WriteIni(const QByteArray& AText) {
+        QDir().mkpath(Config.path() + "/Roamlet");
+        QFile f(IniFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(AText);
+    }
+
+    // Books ABytes (of WiMAX 2+, received) to each day before today and today, oldest first, and
+    // leaves the router's counters where the last booking left them.
+    void Book(const QList<qint64>& ABytes) {
+        TUsageHistory history(HistoryFile());
+        const QDate today = QDate::currentDate();
+        qint64 counter = 1000;
+        TTrafficCounters counters;
+        QDate day = today.addDays(1 - ABytes.size());
+        ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day.addDays(-1), QTime(23, 0))));
+        for (const qint64 bytes : ABytes) {
+            counter += bytes;
+            counters.W2Down = counter;
+            ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day, QTime(0, 30))));
+            Booked.Add(day, bytes);
+            day = day.addDays(1);
+        }
+        Sim.WithState([&](TSimState& s) {
+            s.Router.W2Down = counters.W2Down;
+            s.Router.W2Up = s.Router.LteDown = s.Router.LteUp = s.Router.WDown = s.Router.WUp = 0;
+        });
+    }
+
+    TRun Run(const QStringList& AArgs) {
+        Channels = QProcess::SeparateChannels;
+        QProcess& p = Start(AArgs);
+        TRun run;
+        run.Exit = ExitOf(p);
+        run.Out = p.readAllStandardOutput();
+        run.Err = p.readAllStandardError();
+        return run;
+    }
+
+    // The evening state the rules give over the test's own bookings, the same before and after
+    // the run unless the run crossed the evening's edge.
+    void ExpectEveningAsBooked(const TRun& ARun, const QDateTime& ABefore) {
+        const TQuotaSettings quota = ReadQuotaSettings(IniFile());
+        const auto before = EveningState(Booked, quota, ABefore);
+        const auto after = EveningState(Booked, quota, QDateTime::currentDateTime());
+        ASSERT_TRUE(before && after);
+        if (before->TonightLimited != after->TonightLimited ||
+            before->NextLeft != after->NextLeft) {
+            GTEST_SKIP() << "the run crossed the edge of an evening";
+        }
+        const QJsonObject json = ARun.Json();
+        EXPECT_EQ(json["tonight_limited"].toBool(), before->TonightLimited);
+        EXPECT_EQ(json["next_limited"].toBool(), before->NextLimited);
+        EXPECT_EQ(json["next_left_bytes"].toInteger(), before->NextLeft);
+        EXPECT_TRUE(json["tonight_from"].toString().startsWith(
+            before->TonightFrom.toString("yyyy-MM-dd'T'HH:mm:ss")));
+    }
+};
+
+}  // namespace
+
+TEST_F(StatusCommandTest, WithoutAnInstanceItReadsTheRouterAndOnlyReadsTheHistory) {
+    WriteIni("[Quota]\nRecentMB=10240\nMonthLteMB=7168\n");
+    // Tonight's window (three days before today) over the limit; tomorrow's not yet.
+    Book({4 * GB, 4 * GB, 3 * GB, 1 * GB});
+    // What moved since the last booking counts to today, in memory only.
+    Sim.WithState([](TSimState& s) { s.Router.LteDown += 100 * BytesPerMB; });
+    Booked.Add(QDate::currentDate(), 100 * BytesPerMB);
+    const QStringList files = TreeState(Config.path());
+
+    const QDateTime before = QDateTime::currentDateTime();
+    const TRun json = Run({"--status=json"});
+    ASSERT_EQ(json.Exit, 0) << json.Err.toStdString();
+    EXPECT_TRUE(json.Err.isEmpty()) << json.Err.toStdString();
+    EXPECT_EQ(json.Out.count('\n'), 1);
+    const QJsonObject o = json.Json();
+    EXPECT_EQ(o["source"].toString(), "router");
+    EXPECT_EQ(o["network"].toString(), "wimax2+");
+    EXPECT_EQ(o["signal"].toInt(), 3);
+    EXPECT_EQ(o["battery_percent"].toInt(), 50);
+    EXPECT_TRUE(o["battery_charging"].toBool());
+    EXPECT_EQ(o["mode"].toString(), "NL");
+    EXPECT_EQ(o["today_bytes"].toInteger(), 1 * GB + 100 * BytesPerMB);
+    EXPECT_EQ(o["recent_bytes"].toInteger(), 8 * GB + 100 * BytesPerMB);
+    EXPECT_EQ(o["month_lte_bytes"].toInteger(), 100 * BytesPerMB);
+    EXPECT_EQ(o["recent_limit_bytes"].toInteger(), 10 * GB);
+    EXPECT_TRUE(QDateTime::fromString(o["read_at"].toString(), Qt::ISODate).isValid());
+    ExpectEveningAsBooked(json, before);
+    // One read: nothing posted, the status answer asked once and its battery part from it.
+    for (const TSimRequest& r : Sim.Requests()) {
+        EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
+    }
+    EXPECT_EQ(Sim.RequestPaths().count("api/monitoring/status"), 1);
+    EXPECT_EQ(TreeState(Config.path()), files);
+
+    const TRun line = Run({"--status"});
+    ASSERT_EQ(line.Exit, 0);
+    EXPECT_EQ(QString::fromUtf8(line.Out), o["text"].toString() + '\n');
+    EXPECT_TRUE(o["text"].toString().startsWith(
+        "WiMAX2+ 電波 3/4 電池 50% 充電中 ノーリミット 今日 1.1 GB"))
+        << line.Out.toStdString();
+    EXPECT_EQ(TreeState(Config.path()), files);
+}
+
+TEST_F(StatusCommandTest, WithoutHistoryOrSettingsNothingIsCreated) {
+    const TRun run = Run({"--status=json"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QJsonObject o = run.Json();
+    EXPECT_TRUE(o["today_bytes"].isNull());
+    EXPECT_TRUE(o["recent_limit_bytes"].isNull());
+    EXPECT_TRUE(o["tonight_limited"].isNull());
+    EXPECT_TRUE(QDir(Config.path()).isEmpty());
+}
+
+TEST_F(StatusCommandTest, AnUnreachableRouterIsExitStatusOneWithTheReason) {
+    RouterHost = "127.0.0.1:1";
+    for (const char* form : {"--status", "--status=json"}) {
+        const TRun run = Run({form});
+        EXPECT_EQ(run.Exit, 1) << form;
+        EXPECT_TRUE(run.Out.isEmpty()) << form;
+        EXPECT_EQ(QString::fromUtf8(run.Err), "ルータに接続できません\n") << form;
+    }
+    EXPECT_TRUE(GuardIsFree());
+}
+
+TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
+    // Its own polls an hour apart, so that the router hears nothing but the first.
+    WriteIni("[Quota]\nRecentMB=10240\n[TaskTray]\nUpdateSec=3600\n");
+    Book({1 * GB, 5 * GB, 2 * GB, 3 * GB, 512 * BytesPerMB});
+    QProcess& instance = Start({});
+    ASSERT_TRUE(WaitListening(instance));
+    // Before its first poll it has no reading to give.
+    TRun run;
+    ASSERT_TRUE(WaitUntil([&] {
+        run = Run({"--status=json"});
+        return run.Exit == 0;
+    })) << run.Err.toStdString();
+    // Its start-up reads end with the WiMAX counters of the day's baseline.
+    ASSERT_TRUE(WaitUntil([&] { return Sim.RequestPaths().contains("api/wimax/status"); }));
+    WaitUntil([] { return false; }, 300);
+    Sim.ClearLog();
+
+    const QDateTime before = QDateTime::currentDateTime();
+    run = Run({"--status=json"});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    const QJsonObject o = run.Json();
+    EXPECT_EQ(o["source"].toString(), "instance");
+    EXPECT_EQ(o["network"].toString(), "wimax2+");
+    EXPECT_EQ(o["battery_percent"].toInt(), 50);
+    EXPECT_TRUE(o["mode"].isNull());
+    EXPECT_EQ(o["today_bytes"].toInteger(), 512 * BytesPerMB);
+    ExpectEveningAsBooked(run, before);
+    EXPECT_EQ(QString::fromUtf8(Run({"--status"}).Out), o["text"].toString() + '\n');
+    EXPECT_TRUE(Sim.RequestPaths().isEmpty()) << Sim.RequestPaths().join(' ').toStdString();
+    EXPECT_EQ(instance.state(), QProcess::Running);
+}

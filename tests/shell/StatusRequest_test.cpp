@@ -1,0 +1,131 @@
+// "roamlet --status" asks the running instance over the hand-over channel and reads one answer.
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstring>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "shell/ChannelClient.h"
+#include "shell/ChannelFrame.h"
+#include "shell/MutexCheck.h"
+#include "shell/RoamletChannel.h"
+#include "support/AppEnvironment.h"
+#include "support/WaitUntil.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class StatusRequestTest : public ::testing::Test {
+protected:
+    QTemporaryDir Runtime;
+    QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
+    std::unique_ptr<TMutexCheck> Guard;
+    std::unique_ptr<TRoamletChannel> Channel;
+    QList<QStringList> Received;
+    int Asked = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(Runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+        Guard = std::make_unique<TMutexCheck>("Rirodavizuz Roamlet");
+        ASSERT_TRUE(Guard->Held());
+        Channel = std::make_unique<TRoamletChannel>("Roamlet");
+        ASSERT_TRUE(Channel->IsListening());
+        QObject::connect(Channel.get(), &TRoamletChannel::MacroReceived,
+                         [this](const QStringList& ALines) { Received.append(ALines); });
+    }
+    void TearDown() override {
+        Channel.reset();
+        Guard.reset();
+        qputenv("XDG_RUNTIME_DIR", SavedXdg);
+    }
+
+    void Answer(const QByteArray& AText) {
+        Channel->SetStatusAnswer([this, AText] {
+            ++Asked;
+            return AText;
+        });
+    }
+
+    // The client blocks; the channel answers from this thread's events meanwhile.
+    TStatusAsk Ask(const QString& APath) {
+        auto asked = std::async(std::launch::async, [APath] { return AskStatus(APath); });
+        EXPECT_TRUE(WaitUntil([&] { return asked.wait_for(0s) == std::future_status::ready; }));
+        return asked.get();
+    }
+};
+
+}  // namespace
+
+TEST_F(StatusRequestTest, TheInstanceAnswersOnTheSameConnectionAndTakesNoHandOver) {
+    struct Case {
+        qsizetype Size;
+        TStatusAsk::TKind Kind;
+    };
+    for (const Case& c :
+         {Case{2, TStatusAsk::Answered}, Case{MaxStatusAnswerBytes, TStatusAsk::Answered},
+          Case{MaxStatusAnswerBytes + 1, TStatusAsk::NoAnswer}}) {
+        SCOPED_TRACE(c.Size);
+        const QByteArray text = c.Size == 2 ? QByteArray("{}") : QByteArray(c.Size, 'x');
+        Answer(text);
+        const TStatusAsk ask = Ask(Channel->SocketPath());
+        EXPECT_EQ(ask.Kind, c.Kind);
+        EXPECT_EQ(ask.Text, c.Kind == TStatusAsk::Answered ? text : QByteArray());
+    }
+    EXPECT_EQ(Asked, 3);
+    EXPECT_TRUE(Received.isEmpty());
+
+    // The same line among others is a hand-over like any other.
+    EXPECT_TRUE(SendMacroLines(Channel->SocketPath(), {"--status", "/X"}, 0ms));
+    EXPECT_TRUE(WaitUntil([&] { return !Received.isEmpty(); }));
+    EXPECT_EQ(Received.value(0), (QStringList{"--status", "/X"}));
+    EXPECT_EQ(Asked, 3);
+}
+
+TEST_F(StatusRequestTest, NoInstanceNoAnswerAndAnotherUserAreTold) {
+    // No listener at all, or a socket file that a crashed instance left.
+    EXPECT_EQ(Ask(Runtime.path() + "/nobody.sock").Kind, TStatusAsk::NoInstance);
+    const QString stale = Runtime.path() + "/stale.sock";
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strcpy(addr.sun_path, QFile::encodeName(stale).constData());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    }
+    EXPECT_EQ(Ask(stale).Kind, TStatusAsk::NoInstance);
+
+    // An instance that has no answer to give drops the request.
+    const QString path = Channel->SocketPath();
+    EXPECT_EQ(Ask(path).Kind, TStatusAsk::NoAnswer);
+
+    // A peer running as another user is dropped before it is read.
+    Answer("{}");
+    Channel->SetPeerUidReader([](qintptr) { return std::optional<uid_t>(::geteuid() + 1); });
+    EXPECT_EQ(Ask(path).Kind, TStatusAsk::NoAnswer);
+    EXPECT_EQ(Asked, 0);
+}
+
+TEST_F(StatusRequestTest, AnAnswerAnnouncedOverTheLimitIsNotRead) {
+    Channel.reset();
+    QLocalServer fake;
+    fake.setSocketOptions(QLocalServer::UserAccessOption);
+    ASSERT_TRUE(fake.listen(Runtime.path() + "/fake.sock"));
+    QObject::connect(&fake, &QLocalServer::newConnection, [&] {
+        QLocalSocket* s = fake.nextPendingConnection();
+        QByteArray header(4, '\0');
+        qToBigEndian<quint32>(quint32(MaxStatusAnswerBytes + 1), header.data());
+        s->write(header + QByteArray(MaxStatusAnswerBytes + 1, 'x'));
+    });
+    EXPECT_EQ(Ask(fake.fullServerName()).Kind, TStatusAsk::NoAnswer);
+}

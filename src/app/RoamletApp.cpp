@@ -76,6 +76,7 @@ QByteArray TRoamletApp::StatusAnswer() const {
     snap.Source = QStringLiteral("instance");
     snap.Reading.Status = *last;
     snap.Reading.ReadAt = FHideForm->LastStatusAt();
+    snap.Reading.Mode = FHideForm->LastWimaxMode();
     snap.Quota = FRecorder->Quota();
     snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
     return StatusAnswerText(snap);

@@ -22,7 +22,7 @@ class TUsageHistory;
 // The router at one read.
 struct TStatusReading {
     TStdStatus Status;
-    int Mode = ModeUnknown;        // WimaxMode code; unknown to a running instance
+    int Mode = ModeUnknown;        // WimaxMode code; a running instance's menu's last read
     std::optional<bool> Charging;  // none when not read
     QDateTime ReadAt;
 };

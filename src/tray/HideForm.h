@@ -60,6 +60,9 @@ public:
     // before the first poll.
     const std::optional<TStdStatus>& LastStatus() const { return FLastStatus; }
     const QDateTime& LastStatusAt() const { return FLastStatusAt; }
+    // The mode the menu last read (ModeUnknown before that, and after a switch until the menu
+    // reads it again): polls do not ask for it.
+    int LastWimaxMode() const { return FLastWimaxMode; }
     // The hand-over channel; it answers status requests with what the root sets.
     TRoamletChannel* Channel() const { return Roamlet; }
 
@@ -121,6 +124,7 @@ private:
 
     std::optional<TStdStatus> FLastStatus;
     QDateTime FLastStatusAt;
+    int FLastWimaxMode = ModeUnknown;
     QList<QImage> FLastTrayImages;  // one picture per size
     QString FTrayHint;              // the network line
     QString FHintLine;              // the totals line

@@ -175,6 +175,7 @@ void THideForm::PopupMenu1Popup() {
         },
         [this](std::optional<TMenuModes> answer) {
             const TMenuModes m = answer.value_or(TMenuModes{});
+            FLastWimaxMode = m.WimaxMode;
             pop_ModeHighSpeed->setEnabled(true);
             pop_ModeHighSpeedPlus->setEnabled(!m.WildControl);
             pop_ModeNoLimit->setEnabled(true);
@@ -193,6 +194,7 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
     UpdateTrayIcon(1, -1, -1, NetNoStatus, 0);
     Timer_StateCheck->SetEnabled(false);
     ++FModeSwitches;
+    FLastWimaxMode = ModeUnknown;
     // A user's command: an end of the program asked meanwhile waits for it.
     HWD15->Run(
         this, TRouterJobKind::Command, [value](THWD15& c) { c.SetWimaxMode(value); },

@@ -141,6 +141,8 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(items[i]->isChecked(), i == c.Checked) << c.Limit << " " << c.Mode;
         }
+        // What a status request is told of the mode.
+        EXPECT_EQ(form.LastWimaxMode(), c.Mode);
     }
     // Unknown mode and no answer: no marks, and the LTE item stays greyed.
     FSim.Stop();
@@ -152,6 +154,7 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
     for (QAction* a : items) {
         EXPECT_FALSE(a->isChecked());
     }
+    EXPECT_EQ(form.LastWimaxMode(), ModeUnknown);
 }
 
 TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {

@@ -52,11 +52,10 @@ public:
     TTrafficForm& TrafficForm() const { return *FTrafficForm; }
     TApiForm& ApiForm();
     TUsageRecorder& Recorder() const { return *FRecorder; }
-
-private:
     // The answer to a later start's "--status": what the tray and the history hold now.
     QByteArray StatusAnswer() const;
 
+private:
     TProgramSetup FSetup;
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<TUsageHistory> FHistory;

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
@@ -16,6 +18,9 @@
 #include <QTest>
 #include <QWidget>
 
+#include "history/EveningRules.h"
+#include "history/UsageHistory.h"
+#include "history/UsageRecorder.h"
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "tools/ApiForm.h"
@@ -205,4 +210,59 @@ TEST_F(RoamletAppTest, TheConsoleAndTheSettingsAreBuiltWhenTheTrayFirstAsksForTh
         EXPECT_EQ(TopLevel(c.Window), window);
         EXPECT_TRUE(window->isVisible());
     }
+}
+
+TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings) {
+    Ini("Quota", "RecentDays", "3");
+    Ini("Quota", "RecentMB", "1024");
+    const TQuotaSettings quota = ReadQuotaSettings(IniFile());
+    const QString historyFile = FConfig.path() + "/usage.sqlite";
+    const QDate today = QDate::currentDate();
+    // 1.1 GB in the three days before today: tonight is limited, unless it is the small hours,
+    // when yesterday's evening is tonight's and today's is limited already.
+    TDailyTotals booked;
+    {
+        TUsageHistory history(historyFile);
+        TTrafficCounters counters;
+        ASSERT_TRUE(
+            history.Record({counters, {}, true}, QDateTime(today.addDays(-5), QTime(12, 0))));
+        for (const auto& [daysAgo, mb] : {std::pair{4, 300}, {3, 500}, {2, 400}, {1, 200}}) {
+            counters.W2Down += mb * BytesPerMB;
+            const QDate day = today.addDays(-daysAgo);
+            ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day, QTime(12, 0))));
+            booked.Add(day, mb * BytesPerMB);
+        }
+        // The router's counters where the history left them: the program's reads add nothing.
+        Router([&](TSimRouterState& r) {
+            r.W2Down = counters.W2Down;
+            r.W2Up = r.LteDown = r.LteUp = r.WDown = r.WUp = 0;
+        });
+    }
+    const auto expected = EveningState(booked, quota, QDateTime::currentDateTime());
+    ASSERT_TRUE(expected);
+
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, historyFile}, {});
+    QSignalSpy booking(&app.Recorder(), &TUsageRecorder::HistoryChanged);
+    ASSERT_TRUE(WaitUntil([&] { return app.HideForm().LastStatus() && booking.count() > 0; }));
+    if (EveningState(booked, quota, QDateTime::currentDateTime())->NextLeft != expected->NextLeft ||
+        app.Recorder().Evening()->Tonight != expected->Tonight) {
+        GTEST_SKIP() << "the test crossed the edge of an evening";
+    }
+
+    ASSERT_TRUE(app.Recorder().Evening());
+    EXPECT_EQ(app.Recorder().Evening()->TonightBytes, expected->TonightBytes);
+    EXPECT_EQ(app.Recorder().Evening()->NextBytes, expected->NextBytes);
+    const QString hint = EveningHintText(*expected);
+    EXPECT_TRUE(app.HideForm().TrayHint().endsWith(hint))
+        << app.HideForm().TrayHint().toStdString();
+    Q_EMIT app.HideForm().TrafficFormRequested();
+    const QString totals = Control<QLabel>(&app.TrafficForm(), "Label_Totals")->text();
+    EXPECT_TRUE(totals.endsWith(EveningTotalsText(*expected, quota))) << totals.toStdString();
+
+    const QJsonObject status = QJsonDocument::fromJson(app.StatusAnswer()).object();
+    EXPECT_EQ(status["tonight_limited"].toBool(), expected->TonightLimited);
+    EXPECT_EQ(status["next_limited"].toBool(), expected->NextLimited);
+    EXPECT_EQ(status["next_left_bytes"].toInteger(), expected->NextLeft);
+    EXPECT_TRUE(status["text"].toString().endsWith(hint))
+        << status["text"].toString().toStdString();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/, replays each target's seeds
-# (fuzz/corpus/<target>/), then fuzzes each target for ROAMLET_FUZZ_SECONDS (30) seconds.
+# (fuzz/corpus/<target>/), then fuzzes all targets at once, each for about ROAMLET_FUZZ_SECONDS
+# (30) seconds of one core.
 # A crash, leak, hang or failed property fails the run and prints the input, hex-escaped.
 # New inputs the fuzzer finds go to a scratch folder: the kept seeds stay small and chosen.
 set -euo pipefail
@@ -58,16 +59,15 @@ fuzz_target() {
     grep -E '^stat::(number_of_executed_units|new_units_added)' "$work/$target.fuzz.log" || true
 }
 
-# As many targets at once as there are cores; each one's report is printed whole, in order.
+# Every target at once, each for its share of the cores' time: about `seconds` of one core per
+# target, with no core left idle while the last targets run alone. Each one's report is printed
+# whole, in order.
 targets=(build-fuzz/fuzz/*_fuzz)
-running=0
+if [ "${#targets[@]}" -gt "$jobs" ]; then
+    seconds=$(((seconds * ${#targets[@]} + jobs - 1) / jobs))
+fi
 for i in "${!targets[@]}"; do
-    if [ "$running" -ge "$jobs" ]; then
-        wait -n || true
-        running=$((running - 1))
-    fi
     { fuzz_target "${targets[$i]}" && echo 0 >"$work/status.$i"; } >"$work/report.$i" 2>&1 &
-    running=$((running + 1))
 done
 wait
 failed=0

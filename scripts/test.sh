@@ -8,12 +8,27 @@ scripts/setup.sh --gui-tests
 scripts/format.sh --check
 
 jobs=$(nproc 2>/dev/null || echo 2)
+# The GUI tests mostly wait (for windows, trays, timers): the sanitizer build goes on meanwhile,
+# at the lowest priority so that it cannot slow them down. Its output goes to its log.
+mkdir -p build-asan
+asan_log=build-asan/build.log
+setsid bash -c 'cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DROAMLET_GUI=OFF \
+    -DROAMLET_SANITIZE=ON && nice -n 19 cmake --build build-asan -j "$1"' _ "$jobs" >"$asan_log" 2>&1 &
+asan_build=$!
+# Whatever ends this script early takes the background build, compilers and all, with it.
+trap 'kill -- "-$asan_build" 2>/dev/null || true' EXIT
+
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/package-check.sh
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DROAMLET_GUI=OFF -DROAMLET_SANITIZE=ON >/dev/null
-cmake --build build-asan -j "$jobs"
+echo "Waiting for the sanitizer build (its output: $asan_log)"
+if ! wait "$asan_build"; then
+    tail -n 40 "$asan_log" >&2
+    echo "The sanitizer build failed; the whole output is in $asan_log" >&2
+    exit 1
+fi
+trap - EXIT
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 echo "All tests passed."

@@ -244,12 +244,12 @@ TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, historyFile}, {});
     QSignalSpy booking(&app.Recorder(), &TUsageRecorder::HistoryChanged);
     ASSERT_TRUE(WaitUntil([&] { return app.HideForm().LastStatus() && booking.count() > 0; }));
+    ASSERT_TRUE(app.Recorder().Evening());
     if (EveningState(booked, quota, QDateTime::currentDateTime())->NextLeft != expected->NextLeft ||
         app.Recorder().Evening()->Tonight != expected->Tonight) {
         GTEST_SKIP() << "the test crossed the edge of an evening";
     }
 
-    ASSERT_TRUE(app.Recorder().Evening());
     EXPECT_EQ(app.Recorder().Evening()->TonightBytes, expected->TonightBytes);
     EXPECT_EQ(app.Recorder().Evening()->NextBytes, expected->NextBytes);
     const QString hint = EveningHintText(*expected);

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChannelFixture.h"
 #include "shell/ChannelClient.h"
 #include "shell/ChannelFrame.h"
 #include "shell/MutexCheck.h"
@@ -90,35 +91,9 @@ TEST(MacroFrameTest, RejectsTextThatIsNotUtf8) {
 }
 
 // A channel in a runtime folder of its own, with a short silent-client time.
-class RoamletChannelTest : public ::testing::Test {
+class RoamletChannelTest : public TChannelFixture {
 protected:
-    QTemporaryDir Runtime;
-    QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
-    std::unique_ptr<TMutexCheck> Guard;
-    std::unique_ptr<TRoamletChannel> Channel;
-    QList<QStringList> Received;
-
-    void SetUp() override {
-        ASSERT_TRUE(Runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
-    }
-    void TearDown() override {
-        Channel.reset();
-        Guard.reset();
-        qputenv("XDG_RUNTIME_DIR", SavedXdg);
-    }
-
-    void Open() {
-        if (!Guard) {
-            Guard = std::make_unique<TMutexCheck>("Rirodavizuz Roamlet");
-            ASSERT_TRUE(Guard->Held());
-        }
-        Channel = std::make_unique<TRoamletChannel>("Roamlet");
-        ASSERT_TRUE(Channel->IsListening());
-        Channel->SetSilentClientMs(50);
-        QObject::connect(Channel.get(), &TRoamletChannel::MacroReceived,
-                         [this](const QStringList& ALines) { Received.append(ALines); });
-    }
+    void Open() { TChannelFixture::Open(50); }
 
     // Sends raw bytes and waits until the channel closes the connection.
     void SendRaw(const QByteArray& ABytes) {

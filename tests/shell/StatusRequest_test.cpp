@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "ChannelFixture.h"
 #include "shell/ChannelClient.h"
 #include "shell/ChannelFrame.h"
 #include "shell/MutexCheck.h"
@@ -24,29 +25,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class StatusRequestTest : public ::testing::Test {
+class StatusRequestTest : public TChannelFixture {
 protected:
-    QTemporaryDir Runtime;
-    QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
-    std::unique_ptr<TMutexCheck> Guard;
-    std::unique_ptr<TRoamletChannel> Channel;
-    QList<QStringList> Received;
     int Asked = 0;
 
     void SetUp() override {
-        ASSERT_TRUE(Runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
-        Guard = std::make_unique<TMutexCheck>("Rirodavizuz Roamlet");
-        ASSERT_TRUE(Guard->Held());
-        Channel = std::make_unique<TRoamletChannel>("Roamlet");
-        ASSERT_TRUE(Channel->IsListening());
-        QObject::connect(Channel.get(), &TRoamletChannel::MacroReceived,
-                         [this](const QStringList& ALines) { Received.append(ALines); });
-    }
-    void TearDown() override {
-        Channel.reset();
-        Guard.reset();
-        qputenv("XDG_RUNTIME_DIR", SavedXdg);
+        TChannelFixture::SetUp();
+        if (!HasFatalFailure()) {
+            Open();
+        }
     }
 
     void Answer(const QByteArray& AText) {

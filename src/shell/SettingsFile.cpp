@@ -19,11 +19,11 @@ namespace {
 
 constexpr QByteArrayView Bom("\xEF\xBB\xBF");
 
-bool isBlank(char c) {
+bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-QString trimBlanks(const QString& s) {
+QString TrimBlanks(const QString& s) {
     qsizetype b = 0;
     qsizetype e = s.size();
     while (b < e && (s[b] == u' ' || s[b] == u'\t')) {
@@ -40,29 +40,29 @@ struct TSpan {
     qsizetype End;
 };
 
-TSpan trimmed(const char* AData, TSpan s) {
-    while (s.Begin < s.End && isBlank(AData[s.Begin])) {
+TSpan Trimmed(const char* AData, TSpan s) {
+    while (s.Begin < s.End && IsBlank(AData[s.Begin])) {
         ++s.Begin;
     }
-    while (s.End > s.Begin && isBlank(AData[s.End - 1])) {
+    while (s.End > s.Begin && IsBlank(AData[s.End - 1])) {
         --s.End;
     }
     return s;
 }
 
-const char* find(const char* AData, TSpan s, char c) {
+const char* Find(const char* AData, TSpan s, char c) {
     return static_cast<const char*>(std::memchr(AData + s.Begin, c, size_t(s.End - s.Begin)));
 }
 
 // Text we can compare and hand out: no NUL and well-formed UTF-8.
-bool readable(const char* AData, TSpan s) {
+bool Readable(const char* AData, TSpan s) {
     const QByteArrayView bytes(AData + s.Begin, s.End - s.Begin);
-    return !find(AData, s, '\0') && bytes.isValidUtf8();
+    return !Find(AData, s, '\0') && bytes.isValidUtf8();
 }
 
-bool sameName(const char* AData, TSpan s, const QString& AName) {
+bool SameName(const char* AData, TSpan s, const QString& AName) {
     const QUtf8StringView text(AData + s.Begin, s.End - s.Begin);
-    return QAnyStringView::compare(text, AName, Qt::CaseInsensitive) == 0 && readable(AData, s);
+    return QAnyStringView::compare(text, AName, Qt::CaseInsensitive) == 0 && Readable(AData, s);
 }
 
 // Where a key is, or where it would go, in the text of a settings file.
@@ -77,29 +77,29 @@ struct TLocation {
 
 // One pass over the lines, stopping at the key or at the end of the first matching section,
 // so the cost stays linear in the file's size whatever it holds.
-TLocation locate(const QByteArray& AText, const QString& ASection, const QString& AKey) {
+TLocation Locate(const QByteArray& AText, const QString& ASection, const QString& AKey) {
     TLocation loc;
     const char* data = AText.constData();
     const qsizetype n = AText.size();
     qsizetype pos = AText.startsWith(Bom) ? Bom.size() : 0;
     bool inSection = false;
     while (pos < n) {
-        const char* nl = find(data, {pos, n}, '\n');
+        const char* nl = Find(data, {pos, n}, '\n');
         const qsizetype eol = nl ? nl - data : n;
         const qsizetype next = nl ? eol + 1 : n;
         qsizetype end = eol;
         if (end > pos && data[end - 1] == '\r') {
             --end;
         }
-        const TSpan line = trimmed(data, {pos, end});
+        const TSpan line = Trimmed(data, {pos, end});
         const char first = line.Begin < line.End ? data[line.Begin] : '\0';
         if (first == '[') {
             if (inSection) {
                 break;
             }
             const TSpan inner{line.Begin + 1, line.End};
-            if (const char* close = find(data, inner, ']')) {
-                if (sameName(data, trimmed(data, {inner.Begin, close - data}), ASection)) {
+            if (const char* close = Find(data, inner, ']')) {
+                if (SameName(data, Trimmed(data, {inner.Begin, close - data}), ASection)) {
                     inSection = true;
                     loc.SectionFound = true;
                     loc.InsertAt = next;
@@ -109,11 +109,11 @@ TLocation locate(const QByteArray& AText, const QString& ASection, const QString
         } else if (inSection && line.Begin < line.End && first != ';' && first != '#') {
             loc.InsertAt = next;
             loc.InsertNeedsLineEnd = !nl;
-            const char* eq = find(data, line, '=');
-            if (eq && sameName(data, trimmed(data, {line.Begin, eq - data}), AKey) &&
-                readable(data, line)) {
+            const char* eq = Find(data, line, '=');
+            if (eq && SameName(data, Trimmed(data, {line.Begin, eq - data}), AKey) &&
+                Readable(data, line)) {
                 loc.KeyFound = true;
-                loc.Value = trimmed(data, {eq + 1 - data, line.End});
+                loc.Value = Trimmed(data, {eq + 1 - data, line.End});
                 loc.Replace = {loc.Value.Begin, end};
                 return loc;
             }
@@ -123,7 +123,7 @@ TLocation locate(const QByteArray& AText, const QString& ASection, const QString
     return loc;
 }
 
-std::optional<QString> lookUp(const QString& AFileName, const QString& ASection,
+std::optional<QString> LookUp(const QString& AFileName, const QString& ASection,
                               const QString& AKey) {
     // Only regular files: a device or pipe in its place must not block or exhaust us.
     if (!QFileInfo(AFileName).isFile()) {
@@ -135,7 +135,7 @@ std::optional<QString> lookUp(const QString& AFileName, const QString& ASection,
     }
     const QByteArray text = file.readAll();
     file.close();
-    const TLocation loc = locate(text, trimBlanks(ASection), trimBlanks(AKey));
+    const TLocation loc = Locate(text, TrimBlanks(ASection), TrimBlanks(AKey));
     if (!loc.KeyFound) {
         return std::nullopt;
     }
@@ -145,13 +145,13 @@ std::optional<QString> lookUp(const QString& AFileName, const QString& ASection,
         QByteArrayView(text.constData() + loc.Value.Begin, loc.Value.End - loc.Value.Begin));
 }
 
-bool hasLineBreakOrNul(const QString& s) {
+bool HasLineBreakOrNul(const QString& s) {
     return s.contains(u'\r') || s.contains(u'\n') || s.contains(QChar(u'\0'));
 }
 
-bool representable(const QString& ASection, const QString& AKey, const QString& AValue) {
-    if (ASection.isEmpty() || AKey.isEmpty() || hasLineBreakOrNul(ASection) ||
-        hasLineBreakOrNul(AKey) || hasLineBreakOrNul(AValue)) {
+bool Representable(const QString& ASection, const QString& AKey, const QString& AValue) {
+    if (ASection.isEmpty() || AKey.isEmpty() || HasLineBreakOrNul(ASection) ||
+        HasLineBreakOrNul(AKey) || HasLineBreakOrNul(AValue)) {
         return false;
     }
     // A lone surrogate has no UTF-8 form: it would be written as something else.
@@ -162,21 +162,21 @@ bool representable(const QString& ASection, const QString& AKey, const QString& 
     return !ASection.contains(u']') && !AKey.contains(u'=') && k != u'[' && k != u';' && k != u'#';
 }
 
-QByteArray lineEndOf(const QByteArray& AText) {
+QByteArray LineEndOf(const QByteArray& AText) {
     const qsizetype nl = AText.indexOf('\n');
     return nl < 0 || (nl > 0 && AText[nl - 1] == '\r') ? QByteArrayLiteral("\r\n")
                                                        : QByteArrayLiteral("\n");
 }
 
-QByteArray withValue(const QByteArray& AText, const QString& ASection, const QString& AKey,
+QByteArray WithValue(const QByteArray& AText, const QString& ASection, const QString& AKey,
                      const QString& AValue) {
-    const TLocation loc = locate(AText, ASection, AKey);
+    const TLocation loc = Locate(AText, ASection, AKey);
     const QByteArray utf8Value = AValue.toUtf8();
     QByteArray out = AText;
     if (loc.KeyFound) {
         return out.replace(loc.Replace.Begin, loc.Replace.End - loc.Replace.Begin, utf8Value);
     }
-    const QByteArray le = lineEndOf(AText);
+    const QByteArray le = LineEndOf(AText);
     const QByteArray keyLine = AKey.toUtf8() + '=' + utf8Value + le;
     if (loc.SectionFound) {
         return out.insert(loc.InsertAt, (loc.InsertNeedsLineEnd ? le : QByteArray()) + keyLine);
@@ -203,16 +203,16 @@ TSettingsFile::TSettingsFile(QString AFileName) : FFileName(std::move(AFileName)
 
 QString TSettingsFile::ReadString(const QString& ASection, const QString& AKey,
                                   const QString& ADef) const {
-    return lookUp(FFileName, ASection, AKey).value_or(ADef);
+    return LookUp(FFileName, ASection, AKey).value_or(ADef);
 }
 
 qint32 TSettingsFile::ReadInteger(const QString& ASection, const QString& AKey, qint32 ADef) const {
-    const std::optional<QString> text = lookUp(FFileName, ASection, AKey);
+    const std::optional<QString> text = LookUp(FFileName, ASection, AKey);
     return text ? TextToInt32Def(*text, ADef) : ADef;
 }
 
 qint64 TSettingsFile::ReadInt64(const QString& ASection, const QString& AKey, qint64 ADef) const {
-    const std::optional<QString> text = lookUp(FFileName, ASection, AKey);
+    const std::optional<QString> text = LookUp(FFileName, ASection, AKey);
     return text ? TextToInt64Def(*text, ADef) : ADef;
 }
 
@@ -231,8 +231,8 @@ void TSettingsFile::WriteEntries(const QList<TSettingsEntry>& AEntries) {
     }
     QList<TSettingsEntry> entries;
     for (const TSettingsEntry& e : AEntries) {
-        entries.append({trimBlanks(e.Section), trimBlanks(e.Key), e.Value});
-        if (!representable(entries.last().Section, entries.last().Key, e.Value)) {
+        entries.append({TrimBlanks(e.Section), TrimBlanks(e.Key), e.Value});
+        if (!Representable(entries.last().Section, entries.last().Key, e.Value)) {
             throw ESettingsWriteError(FFileName);
         }
     }
@@ -261,7 +261,7 @@ void TSettingsFile::WriteEntries(const QList<TSettingsEntry>& AEntries) {
 
     QByteArray out = text;
     for (const TSettingsEntry& e : entries) {
-        out = withValue(out, e.Section, e.Key, e.Value);
+        out = WithValue(out, e.Section, e.Key, e.Value);
     }
     QSaveFile file(FFileName);  // keeps the old file's permissions
     if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {

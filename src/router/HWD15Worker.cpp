@@ -194,6 +194,11 @@ void THWD15Worker::Promote(const char* AShareKey) {
     }
 }
 
+bool THWD15Worker::Ending() const {
+    std::lock_guard lock(FCore->Mutex);
+    return FCore->Ending;
+}
+
 bool THWD15Worker::IsBusy() const {
     return PendingJobs() > 0;
 }

@@ -15,10 +15,10 @@
 
 // What a router job is, which decides what the end of the program does with it.
 enum class TRouterJobKind {
-    Command,     // a user's command (command words, a menu's mode switch, a window's button):
-                 // the end of the program waits for it
+    Command,     // a user's command (command words, a menu's mode switch, the console's POST,
+                 // login and logout): the end of the program waits for it
     Background,  // polls, menu reads, window refreshes: cut off at the end, never queued twice
-    Console,     // the API console's requests, for the eyes only: cut off at the end like
+    Console,     // the API console's GETs, for the eyes only: cut off at the end like
                  // background work, and every other job goes ahead of those still waiting, so
                  // that a poll waits for the one being sent at most
 };
@@ -96,6 +96,8 @@ public:
     // before now still run, and AThen runs (bound to AContext) once they are all done.
     void EndAfterCommands(QObject* AContext, std::function<void()> AThen);
 
+    // The end has begun (EndAfterCommands was called).
+    bool Ending() const;
     // A job is queued or running.
     bool IsBusy() const;
     // Jobs queued or running, for tests.

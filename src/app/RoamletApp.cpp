@@ -14,6 +14,7 @@
 #include "tools/AutoStart.h"
 #include "tools/SetupForm.h"
 #include "tray/HideForm.h"
+#include "usage/TrafficDay.h"
 #include "usage/TrafficForm.h"
 
 TProgramSetup UserProgramSetup(bool ACreateFolder) {
@@ -54,13 +55,14 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&SetupForm()); });
 
+    FTrafficDay = std::make_unique<TTrafficDay>(*FHWD15, ASetup.IniFileName, TTrafficDay::TClock(),
+                                                FRecorder.get());
+    QObject::connect(FRecorder.get(), &TUsageRecorder::CountersRead, FTrafficDay.get(),
+                     &TTrafficDay::Apply);
     // A start told to end at once still takes the day's traffic baseline before it ends.
-    FTrafficForm = std::make_unique<TTrafficForm>(
-        *FHWD15, ASetup.IniFileName,
-        FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background,
-        TTrafficForm::TClock(), FRecorder.get());
-    QObject::connect(FHideForm.get(), &THideForm::TrafficFormRequested, FTrafficForm.get(),
-                     [this] { ShowInFront(FTrafficForm.get()); });
+    FTrafficDay->Read(FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background);
+    QObject::connect(FHideForm.get(), &THideForm::TrafficFormRequested, FHideForm.get(),
+                     [this] { ShowInFront(&TrafficForm()); });
 
     QObject::connect(FHideForm.get(), &THideForm::ApiFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&ApiForm()); });
@@ -93,6 +95,13 @@ TSetupForm& TRoamletApp::SetupForm() {
     return *FSetupForm;
 }
 
+TTrafficForm& TRoamletApp::TrafficForm() {
+    if (FTrafficForm == nullptr) {
+        FTrafficForm = std::make_unique<TTrafficForm>(*FHWD15, *FTrafficDay, FRecorder.get());
+    }
+    return *FTrafficForm;
+}
+
 TApiForm& TRoamletApp::ApiForm() {
     if (FApiForm == nullptr) {
         FApiForm = std::make_unique<TApiForm>(*FHWD15, ProgramApiListFileName());
@@ -104,6 +113,7 @@ TRoamletApp::~TRoamletApp() {
     FApiForm.reset();
     FTrafficForm.reset();
     FSetupForm.reset();
+    FTrafficDay.reset();
     FHideForm.reset();
     FRecorder.reset();
     FHistory.reset();

@@ -12,6 +12,7 @@ class THWD15Worker;
 class THideForm;
 class TApiForm;
 class TSetupForm;
+class TTrafficDay;
 class TTrafficForm;
 class TUsageHistory;
 class TUsageRecorder;
@@ -35,9 +36,10 @@ QString ProgramApiListFileName();
 // The one place that builds the running program: the router client's owner, the usage history
 // and the windows in their creation order, each handed what it uses, wired to each other through
 // signals. The windows go in the reverse order, the hidden main window last, then the history
-// and the router client. The settings dialog and the API console are left unbuilt until the tray
-// first asks for them: most runs never open them, and their widgets are a good part of the
-// program's memory.
+// and the router client. The settings dialog, the data usage window and the API console are left
+// unbuilt until the tray first asks for them: most runs never open them, and their widgets are a
+// good part of the program's memory. The day's traffic is built at the start, which takes the
+// day's baseline.
 class TRoamletApp {
 public:
     TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams);
@@ -47,9 +49,10 @@ public:
 
     THWD15Worker& HWD15() const { return *FHWD15; }
     THideForm& HideForm() const { return *FHideForm; }
-    // The settings dialog and the API console are built when first asked for, hidden.
+    // The windows are built when first asked for, hidden.
     TSetupForm& SetupForm();
-    TTrafficForm& TrafficForm() const { return *FTrafficForm; }
+    TTrafficForm& TrafficForm();
+    TTrafficDay& TrafficDay() const { return *FTrafficDay; }
     TApiForm& ApiForm();
     TUsageRecorder& Recorder() const { return *FRecorder; }
     // The answer to a later start's "--status": what the tray and the history hold now.
@@ -61,6 +64,7 @@ private:
     std::unique_ptr<TUsageHistory> FHistory;
     std::unique_ptr<TUsageRecorder> FRecorder;
     std::unique_ptr<THideForm> FHideForm;
+    std::unique_ptr<TTrafficDay> FTrafficDay;
     std::unique_ptr<TSetupForm> FSetupForm;
     std::unique_ptr<TTrafficForm> FTrafficForm;
     std::unique_ptr<TApiForm> FApiForm;

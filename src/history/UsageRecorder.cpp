@@ -85,6 +85,7 @@ void TUsageRecorder::Read(TRouterJobKind AKind) {
         FLastReadFailed = !ARead;
         if (ARead) {
             Booked(*ARead, *job);
+            Q_EMIT CountersRead(*ARead, *job);
         } else {
             FReadTimer->start();
         }

@@ -72,6 +72,9 @@ Q_SIGNALS:
     void HintLineChanged(const QString& ALine);
     // One of the recorder's own reads is done, booked or not (tests wait for it).
     void ReadFinished(bool ABooked);
+    // One of the recorder's own reads found the counters (AReadJob: the worker's job that made
+    // it), for the day's traffic to count as well.
+    void CountersRead(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob);
 
 private:
     void Read(TRouterJobKind AKind);

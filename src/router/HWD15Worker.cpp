@@ -31,7 +31,7 @@ struct THWD15Worker::TCore {
     std::condition_variable Wake;
     std::deque<TJobPtr> Queue;
     TJobPtr Running;
-    QHash<JobId, TJobPtr> Finished;  // waiting for their hand-back on the worker's thread
+    QHash<JobId, TJobPtr> Finished;  // waiting for their hand-back on the GUI thread
     // Continuations handed to their contexts and not yet run, with their job's kind and key.
     struct TPost {
         TRouterJobKind Kind;
@@ -192,6 +192,11 @@ void THWD15Worker::Promote(const char* AShareKey) {
     for (auto& post : FCore->Posted) {
         promote(post.Kind, post.ShareKey);
     }
+}
+
+bool THWD15Worker::Ending() const {
+    std::lock_guard lock(FCore->Mutex);
+    return FCore->Ending;
 }
 
 bool THWD15Worker::IsBusy() const {

@@ -15,10 +15,10 @@
 
 // What a router job is, which decides what the end of the program does with it.
 enum class TRouterJobKind {
-    Command,     // a user's command (command words, a menu's mode switch, a window's button):
-                 // the end of the program waits for it
+    Command,     // a user's command (command words, a menu's mode switch, the console's POST,
+                 // login and logout): the end of the program waits for it
     Background,  // polls, menu reads, window refreshes: cut off at the end, never queued twice
-    Console,     // the API console's requests, for the eyes only: cut off at the end like
+    Console,     // the API console's GETs, for the eyes only: cut off at the end like
                  // background work, and every other job goes ahead of those still waiting, so
                  // that a poll waits for the one being sent at most
 };
@@ -26,10 +26,11 @@ enum class TRouterJobKind {
 // Owns the router client and runs every router operation on one thread of its own, one at a
 // time, in the order asked (console jobs still waiting let later ones of other kinds go first),
 // so that the GUI thread never blocks and two requests never share the connection. Each result
-// comes back as a queued continuation on the worker's thread (the GUI thread), bound to a context
-// object. A continuation runs whatever happened to its job: with the result, or with none when the
-// job threw. Only the end of the program and a context that is gone drop it. Everything but the
-// jobs themselves belongs to the worker's thread, and so do the context objects.
+// comes back as a queued continuation on the GUI thread (where the worker object lives), bound to a
+// context object. A continuation runs whatever happened to its job: with the result, or with none
+// when the job threw. Only the end of the program and a context that is gone drop it. Everything
+// but the jobs themselves belongs to the GUI thread, and so do the context objects; the jobs run
+// on the I/O thread.
 class THWD15Worker : public QObject {
     Q_OBJECT
 public:
@@ -96,6 +97,8 @@ public:
     // before now still run, and AThen runs (bound to AContext) once they are all done.
     void EndAfterCommands(QObject* AContext, std::function<void()> AThen);
 
+    // The end has begun (EndAfterCommands was called).
+    bool Ending() const;
     // A job is queued or running.
     bool IsBusy() const;
     // Jobs queued or running, for tests.

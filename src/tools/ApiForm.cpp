@@ -322,10 +322,11 @@ void TApiForm::RunRequest(TRawRequest ARequest, bool AReplaceWaiting, const quin
         Q_EMIT RequestFinished();
     };
     Busy();
-    // Only the latest GET's answer is shown, so one still waiting need not be sent at all.
+    // Only the latest GET's answer is shown, so one still waiting need not be sent at all. A
+    // POST changes the router: the user's command, which the end waits for.
     Started(AReplaceWaiting
                 ? HWD15->RunReplacing(this, "console-get", std::move(job), std::move(done))
-                : HWD15->Run(this, TRouterJobKind::Console, std::move(job), std::move(done)));
+                : HWD15->Run(this, TRouterJobKind::Command, std::move(job), std::move(done)));
 }
 
 void TApiForm::Button4Click() {
@@ -351,7 +352,7 @@ void TApiForm::Button1Click() {
     Busy();
     // The password goes to the job by value and nowhere else; it only enters the login hash.
     Started(HWD15->Run(
-        this, TRouterJobKind::Console,
+        this, TRouterJobKind::Command,
         [password = LabeledEdit1->text()](THWD15& c) {
             TApiAnswer answer;
             answer.Ok = c.Login(AdminUser, password);
@@ -375,7 +376,7 @@ void TApiForm::Button1Click() {
 void TApiForm::Button2Click() {
     Busy();
     Started(HWD15->Run(
-        this, TRouterJobKind::Console,
+        this, TRouterJobKind::Command,
         [](THWD15& c) {
             TLogoutAnswer answer;
             if (!c.LoginEnabled()) {
@@ -416,6 +417,10 @@ void TApiForm::Button2Click() {
 }
 
 void TApiForm::Message(const QString& AMsg, QMessageBox::Icon AKind) {
+    // A login or logout that the end waited for: a box now would only hold the end up.
+    if (HWD15->Ending()) {
+        return;
+    }
     if (FMessage) {
         FMessage(AMsg, AKind);
     } else {

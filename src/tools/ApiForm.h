@@ -20,8 +20,10 @@ class THWD15Worker;
 
 // The API console: a tree of API paths from the API list file, a GET of the selected path with
 // its raw answer, a POST of typed XML, and login and logout with the administrator password.
-// Every request is console work on the router client's thread (for the eyes only: cut off at the
-// end, and never holding a poll behind more than the one being sent); the window stays live.
+// Every request runs on the router client's thread, and the window stays live. A GET is console
+// work (for the eyes only: cut off at the end, and never holding a poll behind more than the one
+// being sent); a POST, login and logout change the router and are the user's commands, which the
+// end waits for.
 class TApiForm : public QWidget {
     Q_OBJECT
 public:
@@ -65,9 +67,9 @@ private:
     void Started(quint64 AId);
     // A raw GET or POST: true with the answer's text, or false.
     using TRawRequest = std::function<bool(THWD15&, QString&)>;
-    // Runs ARequest as console work, in place of one still waiting when AReplaceWaiting; its
-    // answer, or the failure text with its reason, goes to AMemo unless a later request
-    // (ALatestSeq moved past ASeq) was asked meanwhile.
+    // Runs ARequest as console work in place of one still waiting when AReplaceWaiting (a GET),
+    // else as a command (a POST); its answer, or the failure text with its reason, goes to AMemo
+    // unless a later request (ALatestSeq moved past ASeq) was asked meanwhile.
     void RunRequest(TRawRequest ARequest, bool AReplaceWaiting, const quint64& ALatestSeq,
                     quint64 ASeq, QPlainTextEdit* AMemo, const QString& AFailText);
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,9 +23,8 @@
 #include "common/TabKeysGui.h"
 #include "history/EveningRules.h"
 #include "history/UsageRecorder.h"
-#include "router/TrafficReadJob.h"
-#include "shell/SettingsFile.h"
 #include "usage/HistoryChart.h"
+#include "usage/TrafficDay.h"
 #include "usage/TrafficRules.h"
 
 namespace {
@@ -121,14 +121,9 @@ int WidthForTabs(const QTabWidget* ATabs) {
 
 }  // namespace
 
-TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
-                           TRouterJobKind AFirstReadKind, TClock AClock, TUsageRecorder* ARecorder,
+TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, TTrafficDay& ADay, TUsageRecorder* ARecorder,
                            QWidget* AParent)
-    : QDialog(AParent),
-      HWD15(&AHWD15),
-      IniFileName(AIniFileName),
-      Recorder(ARecorder),
-      FClock(AClock ? std::move(AClock) : TClock([] { return QDateTime::currentDateTime(); })) {
+    : QDialog(AParent), HWD15(&AHWD15), Day(&ADay), Recorder(ARecorder) {
     setObjectName(QStringLiteral("TrafficForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -138,7 +133,8 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, const QString& AIniFileName,
     CreateButtons();
     CreateTimers();
     PlaceControls();
-    FormCreate(AFirstReadKind);
+    FormCreate();
+    connect(Day, &TTrafficDay::Changed, this, &TTrafficForm::ShowDay);
 }
 
 void TTrafficForm::CreatePages() {
@@ -232,13 +228,13 @@ void TTrafficForm::PlaceControls() {
 
 TTrafficForm::~TTrafficForm() = default;
 
-void TTrafficForm::FormCreate(TRouterJobKind AFirstReadKind) {
+void TTrafficForm::FormCreate() {
     DefCaption = windowTitle();
     ResetRows(ListView1);
     ResetRows(ListView2);
     PageControl1->setCurrentIndex(0);
+    ShowDay();
     Timer_DayChangeTimer();
-    RefreshTraffic(AFirstReadKind);
 }
 
 void TTrafficForm::showEvent(QShowEvent* AEvent) {
@@ -285,16 +281,16 @@ void TTrafficForm::FillHistory() {
 }
 
 void TTrafficForm::Timer_CheckTrafficTimer() {
-    RefreshTraffic(TRouterJobKind::Background);
+    RefreshTraffic();
 }
 
-void TTrafficForm::RefreshTraffic(TRouterJobKind AKind) {
+void TTrafficForm::RefreshTraffic() {
     Timer_CheckTraffic->stop();
     if (FRefreshing) {
         return;  // the refresh under way starts the timer when it ends
     }
     FRefreshing = true;
-    UpdateTraffic(AKind, [this] {
+    Day->Read(TRouterJobKind::Background, [this] {
         FRefreshing = false;
         if (isVisible()) {
             Timer_CheckTraffic->start();
@@ -305,56 +301,29 @@ void TTrafficForm::RefreshTraffic(TRouterJobKind AKind) {
 
 void TTrafficForm::Timer_DayChangeTimer() {
     Timer_DayChange->stop();
-    const QDateTime now = FClock();
-    const bool update = DayChangeUpdates(now, FLastTickDate);
-    FLastTickDate = now.date();
-    if (update) {
-        UpdateTraffic(TRouterJobKind::Background, [this] { ReadBattery(); });
-    } else {
-        ReadBattery();
-    }
-}
-
-void TTrafficForm::ReadBattery() {
     HWD15->Run(
         this, TRouterJobKind::Background, [](THWD15& c) { return c.GetBatteryLevel(); },
         [this](std::optional<int> ALevel) {
             if (ALevel && *ALevel >= 0) {
                 setWindowTitle(BatteryCaption(DefCaption, *ALevel));
             }
-            Timer_DayChange->start(DayChangeIntervalMs(FClock().time()));
+            Timer_DayChange->start(DayChangeIntervalMs(Day->Now().time()));
             Q_EMIT DayChangeFinished();
         });
 }
 
-void TTrafficForm::UpdateTraffic(TRouterJobKind AKind, std::function<void()> AThen) {
-    // Known once RunTrafficRead returns, which is before any continuation runs.
-    auto job = std::make_shared<THWD15Worker::JobId>(0);
-    *job = RunTrafficRead(*HWD15, this, AKind,
-                          [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
-                              if (ARead) {
-                                  ApplyTraffic(*ARead, *job);
-                              }
-                              then();
-                          });
-}
-
-void TTrafficForm::ApplyTraffic(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob) {
-    if (Recorder != nullptr) {
-        Recorder->Book(ARead, AReadJob);
+void TTrafficForm::ShowDay() {
+    // Says so while the baseline cannot be saved, instead of a message at every refresh.
+    Label_Status->setText(Day->Saved() ? QString() : QStringLiteral("基準値を保存できません"));
+    Label_Status->setToolTip(Day->SaveError());
+    if (const auto& today = Day->Today()) {
+        PageControl1->setTabText(0, FirstTabCaption(today->Baseline.Time));
+        FillList(ListView1, today->Today);
     }
-    TSettingsFile file(IniFileName);
-    // A refused write leaves the file as it was; the day goes on from memory, and the status
-    // says so while it lasts instead of a message at every refresh.
-    const TTrafficUpdate update = UpdateTrafficFile(file, ARead, FClock(), &FUnsaved);
-    Label_Status->setText(update.Saved ? QString() : QStringLiteral("基準値を保存できません"));
-    Label_Status->setToolTip(update.Error);
-    if (!update.Step.NewBaseline) {
-        PageControl1->setTabText(0, FirstTabCaption(update.Step.Baseline.Time));
-        FillList(ListView1, update.Step.Today);
+    if (const auto& read = Day->LastRead()) {
+        PageControl1->setTabText(1, SecondTabCaption(read->ResetDate));
+        FillList(ListView2, read->Counters);
     }
-    PageControl1->setTabText(1, SecondTabCaption(ARead.ResetDate));
-    FillList(ListView2, ARead.Counters);
 }
 
 void TTrafficForm::FillList(QTableWidget* AList, const TTrafficCounters& ACounters) {

@@ -74,12 +74,14 @@ TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASec
     record.WimaxKnown = !(empty("WDown") && empty("WUp"));
     record.Reset =
         ParseTrafficReset(AFile.ReadString(ASection, QStringLiteral("Reset"), QString()));
+    // Six numbers after the time of the baseline they belong to.
     const QStringList carried =
         AFile.ReadString(ASection, QStringLiteral("Carried"), QString()).split(u',');
-    if (carried.size() == static_cast<qsizetype>(CounterKeys.size())) {
+    if (carried.size() == static_cast<qsizetype>(CounterKeys.size()) + 1 && record.Time.isValid() &&
+        ParseTrafficTime(carried.first()) == record.Time) {
         for (size_t i = 0; i < CounterKeys.size(); ++i) {
             record.Carried.*CounterKeys[i].Field =
-                std::max<qint64>(TextToInt64Def(carried[static_cast<qsizetype>(i)], 0), 0);
+                std::max<qint64>(TextToInt64Def(carried[static_cast<qsizetype>(i) + 1], 0), 0);
         }
     }
     return record;
@@ -88,7 +90,7 @@ TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASec
 QList<TSettingsEntry> TrafficRecordEntries(const QString& ASection, const TTrafficRecord& ARecord) {
     QList<TSettingsEntry> entries{
         {ASection, QStringLiteral("Time"), TrafficTimeText(ARecord.Time)}};
-    QStringList carried;
+    QStringList carried{TrafficTimeText(ARecord.Time)};
     for (const TCounterKey& k : CounterKeys) {
         const qint64 value = ARecord.Counters.*k.Field;
         entries.append({ASection, QLatin1String(k.Key),
@@ -118,9 +120,25 @@ TTrafficCounters Difference(const TTrafficCounters& ACurrent, const TTrafficCoun
     return d;
 }
 
+namespace {
+
+TTrafficRecord NextLast(const TTrafficRecord& ALast, const TTrafficRead& ARead,
+                        const QDateTime& ANow) {
+    TTrafficRecord next{ANow, ARead.Counters, ARead.ResetDate.date()};
+    if (!ARead.WimaxAnswered) {
+        next.Counters.WDown = ALast.Counters.WDown;
+        next.Counters.WUp = ALast.Counters.WUp;
+        next.WimaxKnown = ALast.Time.isValid() && ALast.WimaxKnown;
+    }
+    return next;
+}
+
+}  // namespace
+
 TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecord& ALast,
                                const TTrafficRead& ARead, const QDateTime& ANow) {
     TTrafficStep step;
+    step.Last = NextLast(ALast, ARead, ANow);
     if (!AStart.Time.isValid() || AStart.Time.date() != ANow.date()) {
         step.NewBaseline = true;
         step.BaselineChanged = true;
@@ -154,11 +172,13 @@ TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecor
             continue;
         }
         const qint64 last = ALast.Counters.*k.Field;
-        if (!clearedAll && !(lastKnown && current < last)) {
+        const bool lastWimaxKnown = !k.Wimax || ALast.WimaxKnown;
+        const bool dropped = (lastKnown && lastWimaxKnown && current < last) || current < counter;
+        if (!clearedAll && !dropped) {
             continue;
         }
         // Without a known last count the day counts on from the clearing, from zero.
-        if (lastKnown) {
+        if (lastKnown && lastWimaxKnown) {
             carried = ClampedSum({carried, std::max<qint64>(SaturatedSub(last, counter), 0)});
         }
         counter = 0;
@@ -172,10 +192,11 @@ TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecor
         step.BaselineChanged = true;
     }
     for (const TCounterKey& k : CounterKeys) {
-        const bool waiting = k.Wimax && !base.WimaxKnown;
-        const qint64 counted =
-            waiting ? 0 : SaturatedSub(ARead.Counters.*k.Field, base.Counters.*k.Field);
-        step.Today.*k.Field = ClampedSum({base.Carried.*k.Field, counted});
+        // WiMAX as of the last read that had it; none yet since the baseline counts nothing.
+        const bool counted = !k.Wimax || (base.WimaxKnown && step.Last.WimaxKnown);
+        const qint64 since =
+            counted ? SaturatedSub(step.Last.Counters.*k.Field, base.Counters.*k.Field) : 0;
+        step.Today.*k.Field = ClampedSum({base.Carried.*k.Field, std::max<qint64>(since, 0)});
     }
     return step;
 }
@@ -187,7 +208,7 @@ TTrafficUpdate UpdateTrafficFile(TSettingsFile& AFile, const TTrafficRead& ARead
     update.Step = DecideTrafficStep(
         unsaved ? (*AUnsaved)->Start : ReadTrafficRecord(AFile, TrafficStartSection),
         unsaved ? (*AUnsaved)->Last : ReadTrafficRecord(AFile, TrafficLastSection), ARead, ANow);
-    const TTrafficRecord last{ANow, ARead.Counters, ARead.ResetDate.date()};
+    const TTrafficRecord& last = update.Step.Last;
     QList<TSettingsEntry> entries;
     if (update.Step.BaselineChanged || unsaved) {
         entries = TrafficRecordEntries(TrafficStartSection, update.Step.Baseline);

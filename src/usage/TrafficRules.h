@@ -22,7 +22,9 @@ struct TTrafficRecord {
     TTrafficCounters Counters;  // 0 where missing or not a number
     QDate Reset;                // invalid when missing or unreadable
     // The baseline's own: what the day counted before the router cleared its counters, never
-    // negative ("Carried": six numbers in the order of the counters; missing, 0 each).
+    // negative ("Carried": the baseline's time, then six numbers in the order of the counters).
+    // One written for another baseline's time, or without a time, counts as 0 each: a version
+    // that does not know the key takes the next day's baseline and leaves it behind.
     TTrafficCounters Carried{};
     // False while the baseline's WiMAX pair waits for a read whose WiMAX answer came (written
     // as "WDown" and "WUp" with empty values, which older versions read as 0).
@@ -41,7 +43,7 @@ QDate ParseTrafficReset(const QString& AText);
 
 TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASection);
 // The section's keys for one save, in the order Time, W2Down, W2Up, LteDown, LteUp, WDown, WUp,
-// Reset, and Carried in "TrafficStart" only.
+// Reset, and Carried in "TrafficStart" only. A WiMAX pair not known is written empty.
 QList<TSettingsEntry> TrafficRecordEntries(const QString& ASection, const TTrafficRecord& ARecord);
 
 // Signed 64-bit arithmetic that stops at the limits instead of wrapping round (ClampedSum
@@ -58,18 +60,23 @@ struct TTrafficStep {
     // after the router cleared its counters, and when it learns what it lacked.
     TTrafficRecord Baseline;
     bool BaselineChanged = false;
-    // Today's traffic (what was carried plus current minus baseline); meaningful only without a
-    // new baseline.
+    // Today's traffic (what was carried plus current minus baseline), never negative; meaningful
+    // only without a new baseline.
     TTrafficCounters Today;
+    // The record of the last counters seen, for "Traffic": this read's, with the WiMAX pair of
+    // the last read whose WiMAX answer came when this one's failed.
+    TTrafficRecord Last;
 };
 
 // AStart and ALast are the two sections as read. When the router cleared counters since the
-// last read of today (a counter below the last one seen, or a known clear date other than the
-// baseline's), what the day counted up to that last read is carried and the baseline of those
-// counters becomes 0, so that the day keeps it and counts on from zero. A read without a clear
-// date is no clearing (ClearDateKnown). A negative counter in the baseline, as older versions
-// wrote after a clearing, is carried the same way. A baseline whose WiMAX pair or clear date is
-// not known takes them from the first read that has them.
+// last read of today (a counter below the last one seen or below the baseline, or a known clear
+// date other than the baseline's), what the day counted up to that last read is carried on top
+// of what it carried already, and the baseline of those counters becomes 0, so that the day
+// keeps it and counts on from zero. A read without a clear date is no clearing
+// (ClearDateKnown). A failed WiMAX answer is neither a count nor a clearing: WiMAX is counted
+// from the last read whose WiMAX answer came, as the usage history does. A negative counter in
+// the baseline, as older versions wrote after a clearing, is carried the same way. A baseline
+// whose WiMAX pair or clear date is not known takes them from the first read that has them.
 TTrafficStep DecideTrafficStep(const TTrafficRecord& AStart, const TTrafficRecord& ALast,
                                const TTrafficRead& ARead, const QDateTime& ANow);
 

@@ -7,14 +7,17 @@
 #include <QJsonObject>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QWidget>
 
@@ -27,6 +30,7 @@
 #include "tools/SetupForm.h"
 #include "tray/HideForm.h"
 #include "tray/StateCheckTimer.h"
+#include "usage/TrafficDay.h"
 #include "usage/TrafficForm.h"
 
 namespace {
@@ -75,17 +79,6 @@ TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
 }
 
 }  // namespace
-
-TEST_F(RoamletAppTest, TheTrayOpensTheDataUsageWindowThatTheStartCreatedHidden) {
-    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
-    TTrafficForm& traffic = app.TrafficForm();
-    EXPECT_FALSE(traffic.isVisible());
-    // The creation's read takes the day's baseline even while the window stays hidden.
-    ASSERT_TRUE(WaitUntil(
-        [&] { return TSettingsFile(IniFile()).ReadString("TrafficStart", "Time", {}) != ""; }));
-    Q_EMIT app.HideForm().TrafficFormRequested();
-    EXPECT_TRUE(traffic.isVisible());
-}
 
 namespace {
 
@@ -189,6 +182,57 @@ TEST_F(RoamletAppTest, CtrlTabSwitchesTheTabsFromAnywhereInsideThem) {
         }
         window->hide();
     }
+}
+
+TEST_F(RoamletAppTest, TheStartTakesTheDayBaselineAndTheTrayBuildsTheDataUsageWindowToShowIt) {
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    // The start's read takes the day's baseline with no window built.
+    ASSERT_TRUE(WaitUntil([&] { return app.TrafficDay().LastRead().has_value(); }));
+    EXPECT_NE(TSettingsFile(IniFile()).ReadString("TrafficStart", "Time", {}), "");
+    EXPECT_EQ(TopLevel("TrafficForm"), nullptr);
+    // The recorder's own reads count for the day too.
+    app.HWD15().Run(nullptr, TRouterJobKind::Command, [](THWD15& c) { c.SetCacheTimeSec(0); });
+    Router([](TSimRouterState& r) { r.LteDown += 2 << 20; });
+    QSignalSpy changed(&app.TrafficDay(), &TTrafficDay::Changed);
+    app.Recorder().ReadNow();
+    ASSERT_TRUE(changed.wait(10000));
+    ASSERT_TRUE(app.TrafficDay().Today());
+    EXPECT_EQ(app.TrafficDay().Today()->Today.LteDown, 2 << 20);
+
+    Q_EMIT app.HideForm().TrafficFormRequested();
+    QWidget* window = TopLevel("TrafficForm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    // At once what the day holds, before the showing's own read comes back.
+    EXPECT_EQ(Control<QTableWidget>(window, "ListView1")->item(1, 1)->text(), u"2 MB"_qs);
+}
+
+// A POST the user pressed is sent even when the end is handed over right after it, while the
+// router answers slowly: the program ends once it is through.
+TEST_F(RoamletAppTest, AConsolePostPressedJustBeforeAHandedOverEndStillReachesTheRouter) {
+    FSim.AddFault(QString(), {TSimFault::Delay, 300, 0}, -1);
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    TApiForm& console = app.ApiForm();
+    console.SetMessageFunc([](const QString&, QMessageBox::Icon) {});
+    Control<QCheckBox>(&console, "CheckBox1")->setChecked(false);
+    Control<QLineEdit>(&console, "Edit1")->setText(u"api/net/net-mode-wimax"_qs);
+    Control<QPlainTextEdit>(&console, "Memo_PostXml")
+        ->setPlainText(u"<wimax_mode>2</wimax_mode>"_qs);
+    // Under way: the start's read of the counters.
+    ASSERT_TRUE(FSim.WaitForRequests(1));
+
+    QSignalSpy ended(&app.HideForm(), &THideForm::EndReady);
+    Control<QPushButton>(&console, "Button4")->click();
+    app.HideForm().RoamletExecuteMacro({u"/X"_qs});
+    ASSERT_TRUE(ended.wait(20000));
+    QList<QByteArray> posts;
+    for (const TSimRequest& r : FSim.Requests()) {
+        if (r.Method == "POST" && r.Path == u"api/net/net-mode-wimax"_qs) {
+            posts << r.Body;
+        }
+    }
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_TRUE(posts[0].contains("<wimax_mode>2</wimax_mode>"));
 }
 
 TEST_F(RoamletAppTest, TheConsoleAndTheSettingsAreBuiltWhenTheTrayFirstAsksForThem) {

@@ -155,58 +155,82 @@ TEST_F(Hwd15Worker, ConsoleRequestsWaitingLetOthersGoFirstAndTheNewestGetReplace
                            PathOf(3) + u"=3"_qs}));
 }
 
-TEST_F(Hwd15Worker, TheEndDropsAFinishedBackgroundJobsContinuation) {
-    std::atomic<bool> ran = false;
-    QObject context;
-    Read(&context, PathOf(0));
-    Worker->Run(&context, TRouterJobKind::Background, [&](THWD15&) { ran = true; });
-    // Without serving events: the first job is done and its continuation waits in the queue.
+// Waits, without serving events, until AFlag is set by a job on the worker's thread.
+bool WaitUnserved(const std::atomic<bool>& AFlag) {
     QElapsedTimer guard;
     guard.start();
-    while (!ran && guard.elapsed() < 5000) {
+    while (!AFlag && guard.elapsed() < 5000) {
         QThread::msleep(1);
     }
-    ASSERT_TRUE(ran);
-    bool ended = false;
-    Worker->EndAfterCommands(&context, [&] { ended = true; });
-    ASSERT_TRUE(WaitUntil([&] { return ended; }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(Results.isEmpty());
+    return AFlag;
+}
+
+// Where a job's result is when the end comes: its job under way, done but not yet handed back,
+// or handed back to its context with the continuation still to run (a command's continuation,
+// handed back before it, asks for the end).
+enum class TResultState { UnderWay, Done, HandedOver };
+
+TEST_F(Hwd15Worker, TheEndDropsAFinishedBackgroundJobsContinuation) {
+    for (const TResultState state : {TResultState::Done, TResultState::HandedOver}) {
+        SCOPED_TRACE(state == TResultState::Done ? "done" : "handed over");
+        Results.clear();
+        std::atomic<bool> ran = false;
+        QObject context;
+        bool ended = false;
+        auto end = [&] { Worker->EndAfterCommands(&context, [&] { ended = true; }); };
+        if (state == TResultState::HandedOver) {
+            Worker->Run(
+                &context, TRouterJobKind::Command, [](THWD15&) {}, end);
+        }
+        Read(&context, PathOf(0));
+        Worker->Run(&context, TRouterJobKind::Background, [&](THWD15&) { ran = true; });
+        ASSERT_TRUE(WaitUnserved(ran));
+        if (state == TResultState::Done) {
+            end();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return ended; }));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Results.isEmpty());
+        Worker = std::make_unique<THWD15Worker>(NewClient());
+    }
 }
 
 TEST_F(Hwd15Worker, AJobThatFollowsSharedWorkKeepsItFromTheEnd) {
-    // The shared read is under way, or done with its continuation not yet run, when a job
-    // follows it and the end comes: the read's continuation still runs, before the follower's.
-    for (const bool handedBack : {false, true}) {
-        SCOPED_TRACE(handedBack ? "handed back" : "under way");
+    // Wherever the shared read's result is when a job follows it and the end comes, the read's
+    // continuation still runs, before the follower's.
+    for (const TResultState state :
+         {TResultState::UnderWay, TResultState::Done, TResultState::HandedOver}) {
+        SCOPED_TRACE(static_cast<int>(state));
         Results.clear();
-        if (!handedBack) {
+        if (state == TResultState::UnderWay) {
             Sim.AddFault(PathOf(0), {TSimFault::Delay, 300, 0}, 1);
         }
         QObject context;
-        std::atomic<bool> read = false;
+        bool ended = false;
+        auto followAndEnd = [&] {
+            Read(&context, PathOf(1));  // other background work is still cut off
+            Worker->RunAfterShared(&context, "p0", [&] { Results.append(u"after"_qs); });
+            Worker->EndAfterCommands(&context, [&] { ended = true; });
+        };
+        if (state == TResultState::HandedOver) {
+            Worker->Run(
+                &context, TRouterJobKind::Command, [](THWD15&) {}, followAndEnd);
+        }
         Worker->RunShared(
             &context, "p0",
-            [&](THWD15& AClient) {
-                const QString value = AClient.ApiGetEntry(PathOf(0), u"N"_qs, false, false);
-                read = true;
-                return value;
-            },
+            [](THWD15& AClient) { return AClient.ApiGetEntry(PathOf(0), u"N"_qs, false, false); },
             [&](std::optional<QString> v) { Results.append(u"p0="_qs + v.value_or(u"?"_qs)); });
-        if (handedBack) {
-            QElapsedTimer guard;
-            guard.start();
-            while (!read && guard.elapsed() < 5000) {
-                QThread::msleep(1);
-            }
-            ASSERT_TRUE(read);
-        } else {
+        if (state == TResultState::UnderWay) {
             ASSERT_TRUE(WaitUntil([&] { return Sim.InFlight() == 1; }));
+        } else {
+            // A job after it has run: the read's result is on its way back.
+            std::atomic<bool> passed = false;
+            Worker->Run(&context, TRouterJobKind::Background, [&](THWD15&) { passed = true; });
+            ASSERT_TRUE(WaitUnserved(passed));
         }
-        Read(&context, PathOf(1));  // other background work is still cut off
-        Worker->RunAfterShared(&context, "p0", [&] { Results.append(u"after"_qs); });
-        bool ended = false;
-        Worker->EndAfterCommands(&context, [&] { ended = true; });
+        if (state != TResultState::HandedOver) {
+            followAndEnd();
+        }
         ASSERT_TRUE(WaitUntil([&] { return ended; }));
         QCoreApplication::processEvents();
         EXPECT_EQ(Results, QStringList({u"p0=0"_qs, u"after"_qs}));

@@ -341,6 +341,40 @@ TEST_F(ApiFormTest, LogoutSendsNothingWhenNotLoggedInAndLogsOutWhenLoggedIn) {
     EXPECT_EQ(FMessages[0].Kind, QMessageBox::Information);
 }
 
+// A POST, a login and a logout change the router: asked behind a slow poll, each is still sent
+// when the end comes at once, while a GET still waiting is cut off.
+TEST_F(ApiFormTest, TheEndWaitsForPostLoginAndLogoutAndCutsOffAGet) {
+    TApiForm& form = Form();
+    Session();
+    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    Select(u"api/monitoring/status"_qs);
+    Memo(form, "Memo_PostXml")->setPlainText(u"<wimax_mode>2</wimax_mode>"_qs);
+    Edit(form, "LabeledEdit1")->setText(u"admin"_qs);
+    FSim.AddFault(u"api/wimax/status"_qs, {TSimFault::Delay, 300, 0}, 1);
+    FWorker->Run(nullptr, TRouterJobKind::Background,
+                 [](THWD15& c) { c.ApiGetEntry(u"api/wimax/status"_qs, u"N"_qs, false, false); });
+    ASSERT_TRUE(FSim.WaitForRequests(1));
+
+    for (const char* button : {"Button5", "Button4", "Button1", "Button2"}) {
+        Button(form, button)->click();
+    }
+    bool ended = false;
+    FWorker->EndAfterCommands(&form, [&] { ended = true; });
+    ASSERT_TRUE(WaitUntil([&] { return ended; }));
+    QStringList sent;
+    for (const TSimRequest& r : FSim.Requests()) {
+        sent << r.Method + u' ' + r.Path;
+    }
+    EXPECT_EQ(sent, QStringList({u"GET api/wimax/status"_qs, u"POST api/monitoring/status"_qs,
+                                 u"GET html/login.htm"_qs, u"POST api/user/login"_qs,
+                                 u"GET api/user/state-login"_qs, u"GET api/user/state-login"_qs,
+                                 u"POST api/user/logout"_qs}));
+    EXPECT_FALSE(FSim.LoggedIn());
+    EXPECT_FALSE(Memo(form, "Memo_PostResponse")->toPlainText().isEmpty());
+    // No box holds up the end.
+    EXPECT_TRUE(FMessages.isEmpty());
+}
+
 TEST_F(ApiFormTest, ARouterThatDoesNotAnswerGivesTheTextAndTheReason) {
     TApiForm& form = Form();
     Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);

@@ -21,6 +21,7 @@
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "usage/HistoryChart.h"
+#include "usage/TrafficDay.h"
 
 namespace {
 
@@ -72,20 +73,31 @@ class TrafficFormTest : public TWindowFixture {
 protected:
     void TearDown() override {
         FForms.clear();
+        FDays.clear();
         FOtherWorker.reset();
         TWindowFixture::TearDown();
     }
 
-    // A window on AWorker (the fixture's by default), once its creation's reads were handled.
-    TTrafficForm& Create(THWD15Worker* AWorker = nullptr) {
-        auto form =
-            std::make_unique<TTrafficForm>(AWorker ? *AWorker : *FWorker, IniFile(),
-                                           TRouterJobKind::Background, [this] { return FNow; });
-        QSignalSpy refreshed(form.get(), &TTrafficForm::RefreshFinished);
+    // A start of the program on AWorker (the fixture's by default): the day's traffic with the
+    // start's read, then the window on it, once its battery read was handled.
+    TTrafficForm& Create(THWD15Worker* AWorker = nullptr, TUsageRecorder* ARecorder = nullptr) {
+        THWD15Worker& worker = AWorker ? *AWorker : *FWorker;
+        FDays.push_back(std::make_unique<TTrafficDay>(
+            worker, IniFile(), [this] { return FNow; }, ARecorder));
+        bool read = false;
+        FDays.back()->Read(TRouterJobKind::Background, [&] { read = true; });
+        EXPECT_TRUE(WaitUntil([&] { return read; }));
+        auto form = std::make_unique<TTrafficForm>(worker, *FDays.back(), ARecorder);
         QSignalSpy ticked(form.get(), &TTrafficForm::DayChangeFinished);
-        EXPECT_TRUE(WaitUntil([&] { return refreshed.count() == 1 && ticked.count() == 1; }));
+        EXPECT_TRUE(WaitUntil([&] { return ticked.count() == 1; }));
         FForms.push_back(std::move(form));
         return *FForms.back();
+    }
+    // The clock tick of the last start's day.
+    void DayTick() {
+        QSignalSpy done(FDays.back().get(), &TTrafficDay::DayChangeFinished);
+        FDays.back()->DayChangeTick();
+        ASSERT_TRUE(WaitUntil([&] { return done.count() == 1; }));
     }
     static void Refresh(TTrafficForm& AForm) {
         QSignalSpy done(&AForm, &TTrafficForm::RefreshFinished);
@@ -117,12 +129,13 @@ protected:
 
     QDateTime FNow{QDate(2015, 6, 12), QTime(9, 5, 3)};
     std::unique_ptr<THWD15Worker> FOtherWorker;
+    std::vector<std::unique_ptr<TTrafficDay>> FDays;
     std::vector<std::unique_ptr<TTrafficForm>> FForms;
 };
 
 }  // namespace
 
-TEST_F(TrafficFormTest, CreationTakesTheDayBaselineAndALaterStartOfTheDayKeepsIt) {
+TEST_F(TrafficFormTest, TheStartTakesTheDayBaselineAndALaterStartOfTheDayKeepsIt) {
     TTrafficForm& first = Create();
     EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 9:05:03");
     EXPECT_EQ(Key("TrafficStart", "W2Down"), "3221225472");
@@ -188,22 +201,22 @@ TEST_F(TrafficFormTest, TheMidnightTickTakesANewBaselineAndTheNextRefreshShowsIt
     EXPECT_EQ(before, (QStringList{"WiMAX2+", "5 MB", "0 B", "5 MB"}));
 
     FNow = QDateTime(QDate(2015, 6, 12), QTime(0, 0, 1));
-    Tick(form);
+    DayTick();
     EXPECT_EQ(Key("TrafficStart", "Time"), "2015/06/12 0:00:01");
     EXPECT_EQ(Key("TrafficStart", "W2Down"), QString::number(3221225472LL + 5 * 1024 * 1024));
     EXPECT_EQ(Row(form, 1, 0), before);
     EXPECT_EQ(Pages(form)->tabText(0), QStringLiteral("今日のアプリ初回起動から (6/11 23:59 ～)"));
-    EXPECT_EQ(DayTimer(form)->interval(), 59000 + 200);
+    EXPECT_EQ(FDays.back()->DayChangeTimer()->interval(), 59000 + 200);
 
     FNow = FNow.addSecs(5);
     Refresh(form);
     EXPECT_EQ(Row(form, 1, 0), (QStringList{"WiMAX2+", "0 B", "0 B", "0 B"}));
     EXPECT_EQ(Pages(form)->tabText(0), QStringLiteral("今日のアプリ初回起動から (6/12 0:00 ～)"));
 
-    // Other minutes only read the battery.
+    // Other minutes read nothing.
     FSim.ClearLog();
     FNow = QDateTime(QDate(2015, 6, 12), QTime(0, 1, 0));
-    Tick(form);
+    DayTick();
     EXPECT_EQ(MonthReads(), 0);
 }
 
@@ -385,10 +398,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
     Ini("Quota", "RecentMB", "1");
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
-    auto owned = std::make_unique<TTrafficForm>(
-        *FWorker, IniFile(), TRouterJobKind::Background, [this] { return FNow; }, &recorder);
-    TTrafficForm& form = *owned;
-    FForms.push_back(std::move(owned));
+    TTrafficForm& form = Create(nullptr, &recorder);
     ASSERT_EQ(Pages(form)->count(), 3);
     EXPECT_EQ(Pages(form)->tabText(2), QStringLiteral("履歴"));
     // Every tab whole beside the longest dated captions: none behind scroll arrows.
@@ -398,7 +408,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     EXPECT_GE(Pages(form)->width(), bar->sizeHint().width());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 
-    Show(form);  // the creation's read and the showing's: where counting starts
+    Show(form);  // the start's read and the showing's: where counting starts
     Router([](TSimRouterState& s) {
         s.W2Down += 700 * 1024;
         s.LteUp += 300 * 1024;
@@ -419,12 +429,16 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
               QStringLiteral("2015/06/12\t%1\t0\t0\t%2\t0\t0").arg(700 * 1024).arg(300 * 1024));
     EXPECT_EQ(lines[32], "");
 
-    // A refresh that joins the recorder's own read, whichever asked first, books it once.
+    // A refresh that joins the recorder's own read, whichever asked first, books it once, and
+    // the day counts it once.
+    QObject::connect(&recorder, &TUsageRecorder::CountersRead, FDays.back().get(),
+                     &TTrafficDay::Apply);
     for (const bool recorderFirst : {true, false}) {
         SCOPED_TRACE(recorderFirst ? "recorder first" : "window first");
         FSim.AddFault(MonthPath, {TSimFault::Delay, 300});
         const int reads = MonthReads();
         QSignalSpy changed(&recorder, &TUsageRecorder::HistoryChanged);
+        QSignalSpy counted(FDays.back().get(), &TTrafficDay::Changed);
         QSignalSpy own(&recorder, &TUsageRecorder::ReadFinished);
         QSignalSpy refreshed(&form, &TTrafficForm::RefreshFinished);
         if (recorderFirst) {
@@ -437,6 +451,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
         ASSERT_TRUE(WaitUntil([&] { return own.count() == 1 && refreshed.count() == 1; }));
         EXPECT_EQ(MonthReads(), reads + 1);
         EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(counted.count(), 1);
     }
 
     // A day later the chart has moved on by one day.
@@ -458,10 +473,7 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
     Ini("Quota", "RecentMB", "10");
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
-    auto owned = std::make_unique<TTrafficForm>(
-        *FWorker, IniFile(), TRouterJobKind::Background, [this] { return FNow; }, &recorder);
-    TTrafficForm& form = *owned;
-    FForms.push_back(std::move(owned));
+    TTrafficForm& form = Create(nullptr, &recorder);
     Show(form);  // where counting starts
     Pages(form)->setCurrentIndex(2);
     const auto* label = Control<QLabel>(&form, "Label_Totals");

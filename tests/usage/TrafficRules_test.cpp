@@ -120,6 +120,7 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
         QDate StartReset = ResetJune1.date();
         QDate Reset = QDate();
         bool StartWimax = true;
+        std::array<qint64, 6> StartCarried = {};
     };
     const Case cases[] = {
         {"counting on", last, {Counters(600), ResetJune1, true}, Each(500), false},
@@ -149,17 +150,42 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
          {Counters(10), ResetJune1, true},
          Six(Counters(10)),
          true},
-        // A failed WiMAX answer reads 0; that is no clearing.
+        // A failed WiMAX answer reads 0; that is no clearing, and WiMAX stays as last answered.
         {"WiMAX unanswered",
          last,
          {{600, 601, 602, 603, 0, 0}, ResetJune1, false},
-         {500, 500, 500, 500, -104, -105},
+         {500, 500, 500, 500, 400, 400},
          false},
+        {"WiMAX unanswered, the others below the last",
+         last,
+         {{10, 11, 12, 13, 0, 0}, ResetJune1, false},
+         {410, 411, 412, 413, 400, 400},
+         true,
+         {400, 400, 400, 400, 0, 0}},
+        {"WiMAX unanswered, last record older than the baseline",
+         {QDateTime(QDate(2015, 6, 12), QTime(7, 0)), Counters(50), {}},
+         {{600, 601, 602, 603, 0, 0}, ResetJune1, false},
+         {500, 500, 500, 500, 0, 0},
+         false},
+        {.Name = "WiMAX unanswered, new clear date",
+         .Last = last,
+         .Read = {{10, 11, 12, 13, 0, 0}, resetToday, false},
+         .Today = {410, 411, 412, 413, 400, 400},
+         .Changed = true,
+         .Carried = {400, 400, 400, 400, 0, 0}},
+        {.Name = "a second clearing adds to what the day carried",
+         .Last = last,
+         .Read = {Counters(10), resetToday, true},
+         .Today = Six(Counters(710)),
+         .Changed = true,
+         .Carried = Each(700),
+         .StartCarried = Each(300)},
+        // Below the baseline is a clearing, even with no last record to say so.
         {"last record older than the baseline",
          {QDateTime(QDate(2015, 6, 12), QTime(7, 0)), Counters(500), {}},
          {Counters(50), ResetJune1, true},
-         Each(-50),
-         false},
+         Six(Counters(50)),
+         true},
         {"no last record, new clear date",
          {},
          {Counters(10), resetToday, true},
@@ -208,7 +234,9 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TTrafficRecord start{baseTime, Counters(100), c.StartReset, {}, c.StartWimax};
+        const auto [d2, u2, dl, ul, dw, uw] = c.StartCarried;
+        const TTrafficRecord start{
+            baseTime, Counters(100), c.StartReset, {d2, u2, dl, ul, dw, uw}, c.StartWimax};
         const TTrafficStep step = DecideTrafficStep(start, c.Last, c.Read, Now);
         EXPECT_FALSE(step.NewBaseline);
         EXPECT_EQ(Six(step.Today), c.Today);
@@ -239,32 +267,38 @@ TEST(TrafficRules, TheDayKeepsItsFigureThroughAnswersWithoutAClearDateAndRealCle
         const char* Reset;
         const char* Carried;
     };
+    // Carried names the baseline it belongs to.
     const Step steps[] = {
-        {"baseline", {Counters(1000), ResetJune1, true}, {}, "1000", "2015/06/01", "0,0,0,0,0,0"},
+        {"baseline",
+         {Counters(1000), ResetJune1, true},
+         {},
+         "1000",
+         "2015/06/01",
+         "2015/06/12 9:05:08,0,0,0,0,0,0"},
         {"no clear date",
          {Counters(1500), ZeroDateTime(), true},
          Each(500),
          "1000",
          "2015/06/01",
-         "0,0,0,0,0,0"},
+         "2015/06/12 9:05:08,0,0,0,0,0,0"},
         {"the clear date again",
          {Counters(1600), ResetJune1, true},
          Each(600),
          "1000",
          "2015/06/01",
-         "0,0,0,0,0,0"},
+         "2015/06/12 9:05:08,0,0,0,0,0,0"},
         {"cleared",
          {Counters(10), resetToday, true},
          Six(Counters(610)),
          "0",
          "2015/06/12",
-         "600,600,600,600,600,600"},
+         "2015/06/12 9:05:08,600,600,600,600,600,600"},
         {"counting on",
          {Counters(20), resetToday, true},
          Six(Counters(620)),
          "0",
          "2015/06/12",
-         "600,600,600,600,600,600"},
+         "2015/06/12 9:05:08,600,600,600,600,600,600"},
     };
     QDateTime now = Now;
     for (const Step& s : steps) {
@@ -291,7 +325,20 @@ TEST(TrafficRules, TheDayKeepsItsFigureThroughAnswersWithoutAClearDateAndRealCle
     const TTrafficUpdate old = UpdateTrafficFile(file, {Counters(30), resetToday, true}, now);
     EXPECT_EQ(Six(old.Step.Today), Six(Counters(630)));
     EXPECT_EQ(file.ReadString(TrafficStartSection, "W2Down", "<none>"), "0");
-    EXPECT_EQ(file.ReadString(TrafficStartSection, "Carried", "<none>"), "600,600,600,600,600,600");
+    EXPECT_EQ(file.ReadString(TrafficStartSection, "Carried", "<none>"),
+              "2015/06/12 8:00:00,600,600,600,600,600,600");
+
+    // A version that does not know Carried takes the next day's baseline and leaves it: it
+    // belongs to the day before and adds nothing.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(
+        "[TrafficStart]\r\nTime=2015/06/13 8:00:00\r\nW2Down=100\r\nW2Up=100\r\n"
+        "LteDown=100\r\nLteUp=100\r\nWDown=100\r\nWUp=100\r\nReset=2015/06/12\r\n"
+        "Carried=2015/06/12 8:00:00,600,600,600,600,600,600\r\n");
+    f.close();
+    const TTrafficUpdate stale = UpdateTrafficFile(file, {Counters(600), resetToday, true},
+                                                   QDateTime(QDate(2015, 6, 13), QTime(9, 0)));
+    EXPECT_EQ(Six(stale.Step.Today), Six(Counters(500)));
 }
 
 // Seen from outside: the day's first read had no WiMAX answer.
@@ -311,6 +358,16 @@ TEST(TrafficRules, AFailedWimaxAnswerAtTheBaselineLeavesWimaxForTheFirstAnswer) 
     const TTrafficUpdate next =
         UpdateTrafficFile(file, {Counters(1107), ResetJune1, true}, Now.addSecs(10));
     EXPECT_EQ(Six(next.Step.Today), (std::array<qint64, 6>{107, 107, 107, 107, 7, 7}));
+
+    // Failed again later: WiMAX stays as last answered, and that pair stays the last one seen,
+    // so that the router's WiMAX counter starting again from zero is a clearing.
+    const TTrafficUpdate failed = UpdateTrafficFile(
+        file, {{1200, 1201, 1202, 1203, 0, 0}, ResetJune1, false}, Now.addSecs(15));
+    EXPECT_EQ(Six(failed.Step.Today), (std::array<qint64, 6>{200, 200, 200, 200, 7, 7}));
+    EXPECT_EQ(file.ReadString(TrafficLastSection, "WDown", "<none>"), "1111");
+    const TTrafficUpdate restarted = UpdateTrafficFile(
+        file, {{1300, 1301, 1302, 1303, 3, 4}, ResetJune1, true}, Now.addSecs(20));
+    EXPECT_EQ(Six(restarted.Step.Today), (std::array<qint64, 6>{300, 300, 300, 300, 10, 11}));
 }
 
 TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent) {
@@ -328,9 +385,10 @@ TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent
         "Time=2015/06/12 9:05:03\r\nW2Down=3221225472\r\nW2Up=268435456\r\n"
         "LteDown=104857600\r\nLteUp=10485760\r\nWDown=52428800\r\nWUp=5242880\r\n"
         "Reset=2015/06/01\r\n";
-    EXPECT_EQ(FileBytes(path).toStdString(), ("[TrafficStart]\r\n" + section +
-                                              "Carried=0,0,0,0,0,0\r\n\r\n[Traffic]\r\n" + section)
-                                                 .toStdString());
+    EXPECT_EQ(FileBytes(path).toStdString(),
+              ("[TrafficStart]\r\n" + section +
+               "Carried=2015/06/12 9:05:03,0,0,0,0,0,0\r\n\r\n[Traffic]\r\n" + section)
+                  .toStdString());
     // Both sections in one save, each time.
     EXPECT_EQ(saves.Saves(), 1);
     ASSERT_TRUE(UpdateTrafficFile(file, first, Now.addSecs(5)).Saved);
@@ -350,11 +408,24 @@ TEST(TrafficRules, TheFileKeepsBothSectionsInTheirKeyOrderAndReadsDamageAsAbsent
     EXPECT_TRUE(read.WimaxKnown);  // only a pair written empty waits for WiMAX
     EXPECT_EQ(Six(read.Carried), Each(0));
     ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write("WUp=\r\nCarried=1,x,3,-4,5,6\r\n");
+    f.write("WUp=\r\n");
     f.close();
-    const TTrafficRecord waiting = ReadTrafficRecord(file, TrafficStartSection);
-    EXPECT_FALSE(waiting.WimaxKnown);
-    EXPECT_EQ(Six(waiting.Carried), (std::array<qint64, 6>{1, 0, 3, 0, 5, 6}));
+    EXPECT_FALSE(ReadTrafficRecord(file, TrafficStartSection).WimaxKnown);
+    // Carried counts only for the baseline whose time it names.
+    const struct {
+        const char* Carried;
+        std::array<qint64, 6> Read;
+    } carriedCases[] = {
+        {"2015/06/12 8:07:00,1,x,3,-4,5,6", {1, 0, 3, 0, 5, 6}},
+        {"2015/6/12 8:07,1,2,3,4,5,6", {1, 2, 3, 4, 5, 6}},
+        {"2015/06/11 8:07:00,1,2,3,4,5,6", {}},
+        {"1,2,3,4,5,6", {}},
+        {"2015/06/12 8:07:00,1,2,3,4,5", {}},
+    };
+    for (const auto& c : carriedCases) {
+        file.WriteString(TrafficStartSection, "Carried", QString::fromLatin1(c.Carried));
+        EXPECT_EQ(Six(ReadTrafficRecord(file, TrafficStartSection).Carried), c.Read) << c.Carried;
+    }
 
     for (const char* time : {"", "12/06/2015 8:07", "2015/06/12", "2015/13/12 8:07", "now"}) {
         EXPECT_FALSE(ParseTrafficTime(QString::fromLatin1(time)).isValid()) << time;

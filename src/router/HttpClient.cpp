@@ -135,6 +135,10 @@ QNetworkRequest THttpClient::TParts::Request(const QUrl& AUrl) {
     // The client's own store, under its own rules: Qt's jar would neither be seen nor kept.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Answers as they are, as the router has always sent them: Qt would otherwise ask for
+    // compressed ones. Its User-Agent and Accept-Language go out as Qt's own; it cannot leave
+    // them out.
+    request.setRawHeader("Accept-Encoding", "identity");
     for (const auto& header : Headers) {
         request.setRawHeader(header.first, header.second);
     }

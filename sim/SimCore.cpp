@@ -32,7 +32,7 @@ TSimCore::TPlan TSimCore::BeginRequest(const TSimRequest& ARequest) {
         break;
     }
     if (plan.Fault.Kind == TSimFault::None || plan.Fault.Kind == TSimFault::Delay ||
-        plan.Fault.Kind == TSimFault::Trickle) {
+        plan.Fault.Kind == TSimFault::Trickle || plan.Fault.Kind == TSimFault::TrickleBody) {
         plan.Reply = Dispatch(ARequest);
     }
     return plan;

@@ -190,6 +190,13 @@ void TSimConnection::Answer(const TSimCore::TPlan& APlan, bool ACloseAfter) {
         case TSimFault::Trickle:
             SendSlowly(Compose(reply, true), APlan.Fault.DelayMs > 0 ? APlan.Fault.DelayMs : 1000);
             return;
+        case TSimFault::TrickleBody: {
+            const QByteArray whole = Compose(reply, true);
+            const qsizetype bodyStart = whole.size() - reply.Body.size();
+            FSocket->write(whole.left(bodyStart));
+            SendSlowly(whole.mid(bodyStart), APlan.Fault.DelayMs > 0 ? APlan.Fault.DelayMs : 1000);
+            return;
+        }
         case TSimFault::NonUtf8:
             reply = TSimReply{};
             reply.Body =

@@ -49,6 +49,7 @@ struct TSimFault {
         Truncated,         // Content-Length larger than the body sent, then the connection closes
         NonUtf8,           // an XML answer that declares UTF-8 but holds invalid bytes
         Trickle,           // the normal answer, one byte every DelayMs (1000 when 0)
+        TrickleBody,       // the same, but the head at once: only the body trickles
     };
     TKind Kind = None;
     int DelayMs = 0;

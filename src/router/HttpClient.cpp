@@ -2,59 +2,74 @@
 
 #include <QAbstractEventDispatcher>
 #include <QDeadlineTimer>
-#include <QHostAddress>
-#include <QHostInfo>
+#include <QEventLoop>
+#include <QIODevice>
+#include <QNetworkAccessManager>
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
-#include <QTcpSocket>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <future>
-#include <thread>
-#include <unistd.h>
-#include <utility>
 
-#include "router/HttpAnswer.h"
 #include "router/HttpFailure.h"
-#include "router/TcpConnect.h"
 
 namespace {
 
 // The longest a wait lasts: Abort() is seen within it.
 constexpr int SliceMs = 20;
 
+// Answers are read from Qt's buffer as they come; it holds no more than this meanwhile.
+constexpr qint64 ReadBufferBytes = 64 * 1024;
+
 class TCookieJar : public QNetworkCookieJar {
 public:
     QList<QNetworkCookie> All() const { return allCookies(); }
 };
 
-// The addresses of AHost. A name is looked up on a thread of its own, so that a lookup that
-// hangs is given up at AUntil or on AAborted instead of holding the caller.
-QList<QHostAddress> Addresses(const QString& AHost, const QDeadlineTimer& AUntil,
-                              const std::atomic<bool>& AAborted, TTransferEnd& varEnd) {
-    QHostAddress literal;
-    if (literal.setAddress(AHost)) {
-        return {literal};
+// A POST body that can be read once only. Qt sends a request again by itself when a kept
+// connection closes under it, and asks the body to start over first: refusing fails the request
+// instead, since the router may have acted on the first one.
+class TOnceBody : public QIODevice {
+public:
+    explicit TOnceBody(const QByteArray& ABytes) : FBytes(ABytes) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    auto found = std::make_shared<std::promise<QHostInfo>>();
-    std::future<QHostInfo> answer = found->get_future();
-    std::thread([AHost, found] { found->set_value(QHostInfo::fromName(AHost)); }).detach();
-    while (answer.wait_for(std::chrono::milliseconds(SliceMs)) != std::future_status::ready) {
-        if (AAborted.load()) {
-            varEnd.Aborted = true;
-            return {};
+
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return FBytes.size(); }
+    bool reset() override { return !FRead && QIODevice::reset(); }
+
+protected:
+    qint64 readData(char* AData, qint64 AMax) override {
+        const qint64 count = qMin(AMax, FBytes.size() - pos());
+        if (count > 0) {
+            FRead = true;
+            std::copy_n(FBytes.constData() + pos(), count, AData);
         }
-        if (AUntil.hasExpired()) {
-            varEnd.TimedOut = true;
-            return {};
-        }
+        return qMax<qint64>(count, 0);
     }
-    const QHostInfo info = answer.get();
-    varEnd.SocketText = info.errorString();
-    return info.addresses();
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray FBytes;
+    bool FRead = false;
+};
+
+// Failures that Qt derives from an answer's status; any other error means no whole answer came.
+bool IsStatusError(QNetworkReply::NetworkError AError) {
+    using E = QNetworkReply;
+    return AError == E::NoError ||
+           (AError >= E::ContentAccessDenied && AError <= E::UnknownContentError &&
+            AError != E::ContentReSendError) ||
+           (AError >= E::InternalServerError && AError <= E::UnknownServerError) ||
+           AError == E::ProxyAuthenticationRequiredError;
 }
 
 }  // namespace
@@ -62,84 +77,70 @@ QList<QHostAddress> Addresses(const QString& AHost, const QDeadlineTimer& AUntil
 struct THttpClient::TParts {
     QList<QPair<QByteArray, QByteArray>> Headers;
     TCookieJar Cookies;
-    QTcpSocket* Socket = nullptr;  // the persistent connection; none when null
-    QString SocketAuthority;       // the host and port it goes to
+    QPointer<QNetworkAccessManager> Manager;  // of the thread that used the client last
     qint64 MaxAnswerBytes = DefaultMaxAnswerBytes;
     long ConnectTimeoutMs = 5000;
     long ReadTimeoutSec = 20;
     std::atomic<bool> Aborted{false};
 
-    ~TParts() { Close(); }
+    ~TParts() { DropManager(); }
 
-    // A socket belongs to the thread that made it. One that another thread serves with
-    // notifiers goes on that thread's loop; one of a thread without a loop has none to undo.
-    void Close() {
-        QTcpSocket* socket = std::exchange(Socket, nullptr);
-        if (socket == nullptr) {
-            return;
-        }
-        if (socket->thread() != QThread::currentThread() &&
-            QAbstractEventDispatcher::instance(socket->thread()) != nullptr) {
-            socket->deleteLater();
-        } else {
-            delete socket;
-        }
-    }
-
-    bool Reusable(const QUrl& AUrl) const {
-        return Socket != nullptr && Socket->thread() == QThread::currentThread() &&
-               Socket->state() == QAbstractSocket::ConnectedState &&
-               Socket->bytesAvailable() == 0 && SocketAuthority == AUrl.authority();
-    }
-
-    bool Connect(const QUrl& AUrl, const QDeadlineTimer& AUntil, TTransferEnd& varEnd);
-    QByteArray Request(const QByteArray& AMethod, const QUrl& AUrl, const QByteArray& ABody);
-    TTransferEnd Exchange(const QUrl& AUrl, const QByteArray& ARequest, bool AReuse,
-                          THttpAnswer& varAnswer);
+    QNetworkAccessManager& ManagerHere();
+    void DropManager();
+    QNetworkRequest Request(const QUrl& AUrl);
+    TTransferEnd Exchange(const QByteArray& AMethod, const QUrl& AUrl, const QByteArray& ABody,
+                          QByteArray& varBody);
 };
 
-bool THttpClient::TParts::Connect(const QUrl& AUrl, const QDeadlineTimer& AUntil,
-                                  TTransferEnd& varEnd) {
-    Close();
-    const QList<QHostAddress> addresses = Addresses(AUrl.host(), AUntil, Aborted, varEnd);
-    for (const QHostAddress& address : addresses) {
-        // Straight to the address: the router is on the local network, where a proxy could not
-        // reach it, and a proxy would see the session cookie, the token and the login hash.
-        const int descriptor = TcpConnect(address, quint16(AUrl.port(80)), AUntil, Aborted, SliceMs,
-                                          varEnd.TimedOut, varEnd.Aborted, varEnd.SocketText);
-        if (varEnd.TimedOut || varEnd.Aborted) {
-            return false;
-        }
-        if (descriptor < 0) {
-            continue;
-        }
-        auto socket = std::make_unique<QTcpSocket>();
-        if (!socket->setSocketDescriptor(descriptor)) {
-            varEnd.SocketText = socket->errorString();
-            close(descriptor);
-            continue;
-        }
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        Socket = socket.release();
-        SocketAuthority = AUrl.authority();
-        varEnd.SocketText.clear();
-        return true;
+// A manager belongs to the thread that made it. One that another thread serves goes on that
+// thread's loop; one of a thread that has ended has none to undo.
+void THttpClient::TParts::DropManager() {
+    QNetworkAccessManager* manager = Manager.data();
+    Manager.clear();
+    if (manager == nullptr) {
+        return;
     }
-    return false;
+    if (manager->thread() != QThread::currentThread() &&
+        QAbstractEventDispatcher::instance(manager->thread()) != nullptr) {
+        manager->deleteLater();
+    } else {
+        delete manager;
+    }
 }
 
-QByteArray THttpClient::TParts::Request(const QByteArray& AMethod, const QUrl& AUrl,
-                                        const QByteArray& ABody) {
-    QByteArray target =
-        AUrl.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-    if (target.isEmpty()) {
-        target = "/";
+QNetworkAccessManager& THttpClient::TParts::ManagerHere() {
+    if (Manager != nullptr && Manager->thread() != QThread::currentThread()) {
+        DropManager();
     }
-    QByteArray request = AMethod + ' ' + target +
-                         " HTTP/1.1\r\nHost: " + AUrl.authority(QUrl::FullyEncoded).toLatin1() +
-                         "\r\n";
+    if (Manager == nullptr) {
+        auto* manager = new QNetworkAccessManager;
+        // The router is on the local network, where a proxy could not reach it, and a proxy
+        // would see the session cookie, the token and the login hash.
+        manager->setProxy(QNetworkProxy::NoProxy);
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        manager->setAutoDeleteReplies(false);
+        // A thread that ends takes its manager along, on that thread, while it still can.
+        QObject::connect(QThread::currentThread(), &QThread::finished, manager,
+                         &QObject::deleteLater, Qt::DirectConnection);
+        Manager = manager;
+    }
+    return *Manager;
+}
+
+QNetworkRequest THttpClient::TParts::Request(const QUrl& AUrl) {
+    QNetworkRequest request(AUrl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // The client's own store, under its own rules: Qt's jar would neither be seen nor kept.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // Answers as they are, as the router has always sent them: Qt would otherwise ask for
+    // compressed ones. Its User-Agent and Accept-Language go out as Qt's own; it cannot leave
+    // them out.
+    request.setRawHeader("Accept-Encoding", "identity");
     for (const auto& header : Headers) {
-        request += header.first + ": " + header.second + "\r\n";
+        request.setRawHeader(header.first, header.second);
     }
     const QList<QNetworkCookie> cookies = Cookies.cookiesForUrl(AUrl);
     if (!cookies.isEmpty()) {
@@ -147,82 +148,106 @@ QByteArray THttpClient::TParts::Request(const QByteArray& AMethod, const QUrl& A
         for (const QNetworkCookie& cookie : cookies) {
             pairs.append(cookie.toRawForm(QNetworkCookie::NameAndValueOnly));
         }
-        request += "Cookie: " + pairs.join("; ") + "\r\n";
+        request.setRawHeader("Cookie", pairs.join("; "));
     }
-    if (AMethod == "POST") {
-        request += "Content-Length: " + QByteArray::number(ABody.size()) + "\r\n";
-    }
-    return request + "\r\n" + ABody;
+    return request;
 }
 
-// Sends the request and reads its answer, on the open connection when AReuse, else on a new one.
-TTransferEnd THttpClient::TParts::Exchange(const QUrl& AUrl, const QByteArray& ARequest,
-                                           bool AReuse, THttpAnswer& varAnswer) {
+// Sends one request and reads its answer into varBody.
+TTransferEnd THttpClient::TParts::Exchange(const QByteArray& AMethod, const QUrl& AUrl,
+                                           const QByteArray& ABody, QByteArray& varBody) {
     TTransferEnd end;
     const long readMs = ReadTimeoutSec * 1000L;
     // An answer that trickles in never stalls: the whole request gets both time-outs together.
     const QDeadlineTimer whole(ConnectTimeoutMs + readMs, Qt::PreciseTimer);
-    if (!AReuse &&
-        !Connect(AUrl, QDeadlineTimer(qMin<qint64>(ConnectTimeoutMs, whole.remainingTime())),
-                 end)) {
-        return end;
-    }
-    end.Connected = true;
-    Socket->write(ARequest);
-    QDeadlineTimer stall(readMs, Qt::PreciseTimer);
-    for (;;) {
+    const QDeadlineTimer connecting(qMin<qint64>(ConnectTimeoutMs, whole.remainingTime()),
+                                    Qt::PreciseTimer);
+    QDeadlineTimer stall;
+
+    QNetworkAccessManager& manager = ManagerHere();
+    const QNetworkRequest request = Request(AUrl);
+    TOnceBody body(ABody);
+    QNetworkReply* reply = AMethod == "POST" ? manager.post(request, &body) : manager.get(request);
+    reply->setReadBufferSize(ReadBufferBytes);
+
+    QEventLoop loop;
+    const auto progress = [&] {
+        end.Connected = true;
+        stall.setRemainingTime(readMs, Qt::PreciseTimer);
+    };
+    const auto overCap = [&] {
+        end.Answer = TAnswerState::TooLarge;
+        loop.quit();
+    };
+    QObject::connect(reply, &QNetworkReply::requestSent, &loop, progress);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        progress();
+        // An answer that says up front that it is too large is not read at all.
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxAnswerBytes) {
+            overCap();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        progress();
+        varBody += reply->readAll();
+        if (varBody.size() > MaxAnswerBytes) {
+            overCap();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer slice;
+    QObject::connect(&slice, &QTimer::timeout, &loop, [&] {
         if (Aborted.load()) {
             end.Aborted = true;
-            break;
-        }
-        if (whole.hasExpired() || stall.hasExpired()) {
+        } else if (whole.hasExpired() || (end.Connected ? stall : connecting).hasExpired()) {
             end.TimedOut = true;
-            break;
-        }
-        if (Socket->bytesToWrite() > 0) {
-            Socket->waitForBytesWritten(SliceMs);
         } else {
-            Socket->waitForReadyRead(SliceMs);
+            return;
         }
-        const QByteArray bytes = Socket->readAll();
-        if (!bytes.isEmpty()) {
-            stall.setRemainingTime(readMs, Qt::PreciseTimer);
-            if (varAnswer.Feed(bytes) != THttpAnswer::TState::More) {
-                break;
-            }
+        loop.quit();
+    });
+    slice.start(SliceMs);
+    if (!reply->isFinished()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    slice.stop();
+    QObject::disconnect(reply, nullptr, &loop, nullptr);
+
+    if (!reply->isFinished() || end.Answer == TAnswerState::TooLarge) {
+        // Whatever is left of the answer may still be on its way: that connection goes too,
+        // and so does one that Qt kept after reading an answer too large to take.
+        reply->abort();
+        if (end.Answer == TAnswerState::TooLarge) {
+            manager.clearConnectionCache();
         }
-        if (Socket->state() != QAbstractSocket::ConnectedState && Socket->bytesAvailable() == 0) {
-            end.SocketText = Socket->errorString();
-            varAnswer.Closed();
-            break;
+    } else {
+        varBody += reply->readAll();
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        end.Connected = end.Connected || status.isValid();
+        end.Status = status.toInt();
+        if (varBody.size() > MaxAnswerBytes) {
+            end.Answer = TAnswerState::TooLarge;
+        } else if (status.isValid() && IsStatusError(reply->error())) {
+            end.Answer = TAnswerState::Complete;
+            end.ContentType = reply->rawHeader("Content-Type");
+            Cookies.setCookiesFromUrl(
+                reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>(),
+                AUrl);
+        } else if (reply->error() == QNetworkReply::ProtocolFailure) {
+            end.Answer = TAnswerState::Broken;
+        } else {
+            end.SocketText = reply->errorString();
         }
     }
-    end.Answer = varAnswer.State();
-    if (end.Answer == THttpAnswer::TState::Complete) {
-        end.Status = varAnswer.Status();
-        end.ContentType = varAnswer.Fields("Content-Type").value(0);
-        for (const QByteArray& field : varAnswer.Fields("Set-Cookie")) {
-            Cookies.setCookiesFromUrl(QNetworkCookie::parseCookies(field), AUrl);
-        }
-    }
-    // Whatever is left of a failed answer may still be on its way: never reuse that connection.
-    if (end.Aborted || end.TimedOut || end.Answer != THttpAnswer::TState::Complete ||
-        !varAnswer.KeepAlive()) {
-        Close();
-    }
+    delete reply;
     return end;
 }
 
 THttpClient::THttpClient() : FParts(std::make_unique<TParts>()) {}
 
 THttpClient::~THttpClient() = default;
-THttpClient::THttpClient(THttpClient&& AOther) noexcept = default;
-THttpClient& THttpClient::operator=(THttpClient&& AOther) noexcept = default;
 
 void THttpClient::SetHeader(const QByteArray& AName, const QByteArray& AValue) {
-    if (FParts == nullptr) {
-        return;
-    }
     auto& headers = FParts->Headers;
     qsizetype at = -1;
     for (qsizetype i = 0; i < headers.size(); ++i) {
@@ -243,32 +268,24 @@ void THttpClient::SetHeader(const QByteArray& AName, const QByteArray& AValue) {
 }
 
 QByteArray THttpClient::Header(const QByteArray& AName) const {
-    if (FParts != nullptr) {
-        for (const auto& header : FParts->Headers) {
-            if (header.first.compare(AName, Qt::CaseInsensitive) == 0) {
-                return header.second;
-            }
+    for (const auto& header : FParts->Headers) {
+        if (header.first.compare(AName, Qt::CaseInsensitive) == 0) {
+            return header.second;
         }
     }
     return {};
 }
 
 void THttpClient::SetConnectTimeoutMs(long AMs) {
-    if (FParts != nullptr) {
-        FParts->ConnectTimeoutMs = AMs;
-    }
+    FParts->ConnectTimeoutMs = AMs;
 }
 
 void THttpClient::SetReadTimeoutSec(long ASec) {
-    if (FParts != nullptr) {
-        FParts->ReadTimeoutSec = ASec;
-    }
+    FParts->ReadTimeoutSec = ASec;
 }
 
 void THttpClient::SetMaxAnswerBytes(qint64 ABytes) {
-    if (FParts != nullptr) {
-        FParts->MaxAnswerBytes = ABytes;
-    }
+    FParts->MaxAnswerBytes = ABytes;
 }
 
 THttpResult THttpClient::Get(const QString& AUrl) {
@@ -281,64 +298,51 @@ THttpResult THttpClient::Post(const QString& AUrl, const QByteArray& ABody) {
 
 THttpResult THttpClient::Perform(const QByteArray& AMethod, const QString& AUrl,
                                  const QByteArray& ABody) {
-    THttpResult result;
-    if (FParts == nullptr) {
-        return result;
-    }
     TParts& parts = *FParts;
     const QUrl url(AUrl);
     TTransferEnd end;
-    THttpAnswer answer(parts.MaxAnswerBytes);
+    QByteArray body;
     if (parts.Aborted.load()) {
         end.Aborted = true;
     } else if (!url.isValid() || url.scheme() != u"http" || url.host().isEmpty()) {
         end.Started = false;
     } else {
-        const QByteArray request = parts.Request(AMethod, url, ABody);
-        const bool reuse = parts.Reusable(url);
-        end = parts.Exchange(url, request, reuse, answer);
-        // The router may have closed a kept connection meanwhile: a request on it that got no
-        // byte back goes once more, on a new connection.
-        if (reuse && !end.Aborted && !end.TimedOut && !answer.Started()) {
-            answer = THttpAnswer(parts.MaxAnswerBytes);
-            end = parts.Exchange(url, request, false, answer);
-        }
+        // A kept connection that the router closed meanwhile: Qt sends a GET once more by
+        // itself, on a new connection, and never a POST (see TOnceBody).
+        end = parts.Exchange(AMethod, url, ABody, body);
     }
     const THttpFailure failure = ClassifyTransfer(end);
+    THttpResult result;
     result.Error = failure.Error;
     result.ErrorText = failure.Text;
     result.Status = end.Status;
     result.ContentType = end.ContentType;
     if (result.Ok()) {
-        result.Body = answer.Body();
+        result.Body = body;
     }
     return result;
 }
 
 void THttpClient::DropConnection() {
-    if (FParts != nullptr) {
-        FParts->Close();
+    if (FParts->Manager != nullptr && FParts->Manager->thread() == QThread::currentThread()) {
+        FParts->Manager->clearConnectionCache();
+    } else {
+        FParts->DropManager();
     }
 }
 
 QList<TCookie> THttpClient::Cookies() const {
     QList<TCookie> cookies;
-    if (FParts != nullptr) {
-        for (const QNetworkCookie& cookie : FParts->Cookies.All()) {
-            cookies.append({QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value())});
-        }
+    for (const QNetworkCookie& cookie : FParts->Cookies.All()) {
+        cookies.append({QString::fromUtf8(cookie.name()), QString::fromUtf8(cookie.value())});
     }
     return cookies;
 }
 
 void THttpClient::Abort() {
-    if (FParts != nullptr) {
-        FParts->Aborted.store(true);
-    }
+    FParts->Aborted.store(true);
 }
 
 void THttpClient::ClearAbort() {
-    if (FParts != nullptr) {
-        FParts->Aborted.store(false);
-    }
+    FParts->Aborted.store(false);
 }

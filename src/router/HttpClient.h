@@ -33,22 +33,21 @@ struct TCookie {
     QString Value;
 };
 
-// One blocking HTTP/1.1 client on a Qt TCP socket: a persistent connection, an in-memory cookie
-// store, a header set that goes out with every request, no redirects, an answer-size cap. It
-// speaks plain HTTP only, so no TLS library is ever loaded. It waits in short slices on the
-// calling thread, so that Abort() from any thread ends a transfer within one of them.
-// Everything except Abort() must be called from one thread at a time.
+// One blocking HTTP/1.1 client on Qt's own network access: kept-alive connections, an in-memory
+// cookie store, a header set that goes out with every request, no proxy, no redirects, an
+// answer-size cap. It speaks plain HTTP only, so no TLS library is ever loaded. Its network
+// access is made on first use in the calling thread and stays with that thread; a request waits
+// in a local event loop that looks at Abort() in short slices, so that Abort() from any thread
+// ends a transfer within one of them. Everything except Abort() must be called from one thread
+// at a time.
 class THttpClient {
 public:
     static constexpr qint64 DefaultMaxAnswerBytes = 4 * 1024 * 1024;
 
     // A client with no connection yet: 5 s to connect, 20 s for a stalled answer, the default cap.
     THttpClient();
-    // Closes the connection.
+    // Closes the connections.
     ~THttpClient();
-    // Takes over AOther's connection and cookies; every request of AOther then fails.
-    THttpClient(THttpClient&& AOther) noexcept;
-    THttpClient& operator=(THttpClient&& AOther) noexcept;
     THttpClient(const THttpClient&) = delete;
     THttpClient& operator=(const THttpClient&) = delete;
 
@@ -71,8 +70,8 @@ public:
     // One POST of ABody to AUrl with the persistent headers.
     THttpResult Post(const QString& AUrl, const QByteArray& ABody);
 
-    // Closes the persistent connection; the next request opens a new one. A failed transfer
-    // closes it by itself.
+    // Closes the kept connections; the next request opens a new one. A failed transfer closes
+    // its own by itself.
     void DropConnection();
 
     // The cookies the store holds.
@@ -83,11 +82,10 @@ public:
     // Thread-safe. Lets transfers through again after Abort().
     void ClearAbort();
 
-    struct TParts;  // opaque: the socket, the cookies, the settings
+    struct TParts;  // opaque: the network access, the cookies, the settings
 
 private:
     THttpResult Perform(const QByteArray& AMethod, const QString& AUrl, const QByteArray& ABody);
 
-    // Null only in a client moved from, whose every request then fails.
-    std::unique_ptr<TParts> FParts;
+    const std::unique_ptr<TParts> FParts;
 };

@@ -9,7 +9,7 @@ QString OrFixed(const QString& ASocketText, const char* AFixed) {
 }  // namespace
 
 THttpFailure ClassifyTransfer(const TTransferEnd& AEnd) {
-    using TState = THttpAnswer::TState;
+    using TState = TAnswerState;
     if (AEnd.Aborted) {
         return {THttpError::Aborted, QStringLiteral("aborted")};
     }

@@ -3,16 +3,23 @@
 #include <QByteArray>
 #include <QString>
 
-#include "router/HttpAnswer.h"
 #include "router/HttpClient.h"
+
+// How far an answer got.
+enum class TAnswerState {
+    More,      // not complete: the connection ended, broke or was given up first
+    Complete,  // the status, the header fields and the whole body came
+    TooLarge,  // the body outgrows the cap
+    Broken,    // not an HTTP answer
+};
 
 // What one request's transfer left behind, as far as it decides whether the request failed.
 struct TTransferEnd {
-    bool Aborted = false;    // Abort() came before or during the transfer
-    bool Started = true;     // the address could be asked at all (http, a host)
-    bool Connected = false;  // a connection was up, new or reused
-    bool TimedOut = false;   // a time-out ended it
-    THttpAnswer::TState Answer = THttpAnswer::TState::More;  // how far the answer got
+    bool Aborted = false;                      // Abort() came before or during the transfer
+    bool Started = true;                       // the address could be asked at all (http, a host)
+    bool Connected = false;                    // a connection was up, new or reused
+    bool TimedOut = false;                     // a time-out ended it
+    TAnswerState Answer = TAnswerState::More;  // how far the answer got
     QString SocketText;      // the socket's own words when it failed; may be empty
     long Status = 0;         // the HTTP status of an answer that came
     QByteArray ContentType;  // its Content-Type (not judged)

@@ -14,6 +14,7 @@
 
 #include "common/NetworkColors.h"
 #include "router/RouterCodes.h"
+#include "tray/TrayLetterMasks.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void DrawText(QPainter& APainter, const QFont& AFont, QPoint AOrigin, const QCol
 bool TextFits(const QFont& AFont, int ASize) {
     const int margin = ASize;
     const QRect inside(margin, margin, ASize, ASize);
-    for (const QString& text : {LettersFor(0), LettersFor(1), LettersFor(2), NoDataText}) {
+    for (const QString& text : TrayLetterTexts()) {
         QImage probe(3 * ASize, 3 * ASize, QImage::Format_RGB32);
         probe.fill(TrayTransColor);
         {
@@ -208,6 +209,40 @@ void FillCells(QPainter& APainter, int ALeft, int ARight, int ATop, int ABottom,
     APainter.fillRect(QRect(QPoint(ALeft, ATop), QPoint(ARight, ABottom)), AColor);
 }
 
+const TTrayLetterMask* MaskFor(int ASize, const QString& AText) {
+    for (const TTrayLetterMask& mask : TrayLetterMasks) {
+        if (mask.Size == ASize && AText == QLatin1String(mask.Text)) {
+            return &mask;
+        }
+    }
+    return nullptr;
+}
+
+// The letters from the top left corner: from their mask, so that no font is loaded for a
+// handful of Latin glyphs, or drawn in the font at a size that has none.
+void DrawLetters(QPainter& APainter, int ASize, const QColor& AColor, const QString& AText) {
+    const TTrayLetterMask* mask = MaskFor(ASize, AText);
+    if (mask == nullptr) {
+        DrawText(APainter, TrayTextFont(ASize), QPoint(0, 0), AColor, AText);
+        return;
+    }
+    for (int row = 0; row < mask->RowCount; ++row) {
+        const quint64 bits = TrayLetterRowBits[mask->First + row];
+        const int y = mask->Top + row;
+        for (int x = 0; x < ASize;) {
+            if ((bits >> x & 1) == 0) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < ASize && (bits >> x & 1) != 0) {
+                ++x;
+            }
+            FillCells(APainter, left, x - 1, y, y, AColor);
+        }
+    }
+}
+
 void DrawBars(QPainter& APainter, std::span<const TBar> ABars, int ASignal,
               const QColor& AModeColor) {
     for (const TBar& bar : ABars) {
@@ -236,17 +271,16 @@ void DrawGauge(QPainter& APainter, const TTrayLayout& ALayout, int ABattLevel) {
 void PaintTray(QPainter& APainter, const TTrayLayout& ALayout, int ASignal, int ABarCount,
                int ABattLevel, int ACurrentNet) {
     const QColor modeColor = TrayModeColor(ACurrentNet);
-    const QFont& font = TrayTextFont(ALayout.Size);
     if (ACurrentNet < NetNotConnected) {
         // No data: the placeholder text alone.
-        DrawText(APainter, font, QPoint(0, 0), modeColor, NoDataText);
+        DrawLetters(APainter, ALayout.Size, modeColor, NoDataText);
         return;
     }
 
     if (ABarCount <= 0) {
         const QString letters = LettersFor(ACurrentNet);
         if (!letters.isEmpty()) {
-            DrawText(APainter, font, QPoint(0, 0), modeColor, letters);
+            DrawLetters(APainter, ALayout.Size, modeColor, letters);
         }
     } else if (ABarCount == 4) {
         DrawBars(APainter, ALayout.FourBars, ASignal, modeColor);
@@ -304,6 +338,28 @@ const QFont& TrayTextFont(int ASize) {
         found = fonts.emplace(ASize, ChooseTextFont(ASize)).first;
     }
     return found->second;
+}
+
+QStringList TrayLetterTexts() {
+    return {LettersFor(NetWimax2), LettersFor(NetLte), LettersFor(NetWimax), NoDataText};
+}
+
+QList<quint64> TrayLetterRows(int ASize, const QString& AText) {
+    QImage image(ASize, ASize, QImage::Format_RGB32);
+    image.fill(TrayTransColor);
+    {
+        QPainter painter(&image);
+        DrawText(painter, TrayTextFont(ASize), QPoint(0, 0), Qt::white, AText);
+    }
+    QList<quint64> rows(ASize, 0);
+    for (int y = 0; y < ASize; ++y) {
+        for (int x = 0; x < ASize; ++x) {
+            if (image.pixelColor(x, y) != TrayTransColor) {
+                rows[y] |= quint64{1} << x;
+            }
+        }
+    }
+    return rows;
 }
 
 QImage DrawTrayImage(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet, int ASize) {

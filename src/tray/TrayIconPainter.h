@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QList>
+#include <QStringList>
 
 #include <array>
 
@@ -31,8 +32,16 @@ int TrayBattLevelWidth(int ABattLevel, int ASize = TrayIconSize);
 
 // Bold font for the network letters on a picture of side ASize, chosen once per size: the
 // preferred Japanese UI gothic faces first, otherwise any face whose letters stay inside the
-// picture. Needs a QGuiApplication.
+// picture. Needs a QGuiApplication. The pictures of TrayIconSizes take their letters from masks
+// drawn once in this font (see TrayLetterMasks.h) and never load it.
 const QFont& TrayTextFont(int ASize = TrayIconSize);
+
+// Every text the picture may carry in letters: the networks' and the one for no data.
+QStringList TrayLetterTexts();
+
+// AText drawn in TrayTextFont(ASize) from the top left corner of a picture of side ASize, as
+// rows of bits: bit x of row y is set where the text inks that pixel.
+QList<quint64> TrayLetterRows(int ASize, const QString& AText);
 
 // The tray picture of side ASize (one of TrayIconSizes) for one router state, opaque, black
 // where nothing is drawn; each size on its own pixel grid, never scaled from another.

@@ -47,7 +47,10 @@ TEST_F(Hwd15Transport, EveryRequestCarriesTheFixedHeaderSetAndTheTokenAfterAPost
         EXPECT_EQ(request.Header("Pragma"), "no-cache");
         EXPECT_EQ(request.Header("X-Requested-With"), "XMLHttpRequest");
         EXPECT_EQ(request.Header("Connection"), "keep-alive");
-        EXPECT_FALSE(request.HasHeader("User-Agent"));
+        // None of the program's own: the HTTP library's default goes out, and no Accept.
+        EXPECT_EQ(request.Header("User-Agent"), "Mozilla/5.0");
+        EXPECT_FALSE(request.HasHeader("Accept"));
+        EXPECT_EQ(request.Header("Accept-Encoding"), "identity");
         EXPECT_FALSE(request.HasHeader("Expect"));
     }
     // The token rides only from the first POST on, GETs included.

@@ -1,10 +1,15 @@
 #include "router/HttpClient.h"
 
-#include <utility>
+#include <QElapsedTimer>
+
+#include <thread>
 
 #include "support/RouterTestSupport.h"
 
 namespace {
+
+// The size of the simulator's oversized answers, with a length and chunked alike.
+constexpr qint64 OversizedBytes = 5 * 1024 * 1024;
 
 class HttpClient : public TRouterTest {
 protected:
@@ -18,25 +23,104 @@ protected:
     const QString Path = QStringLiteral("api/test/p1");
 };
 
-TEST_F(HttpClient, AMovedClientGoesOnAndTheOneMovedFromFailsEveryRequest) {
-    THttpClient first;
-    first.SetHeader("X-Test", "kept");
-    ASSERT_TRUE(first.Get(Url()).Ok());
+// A byte every 400 ms never stalls a 1 s read time-out; the whole request may take the connect
+// and the read time-out together (2 s), and no longer.
+TEST_F(HttpClient, ATricklingAnswerHasBothTimeOutsTogether) {
+    const struct {
+        QByteArray Body;
+        THttpError Error;
+    } cases[] = {
+        {"1234", THttpError::None},         // the last byte after 1.2 s
+        {"12345678", THttpError::Timeout},  // the last byte after 2.8 s
+    };
+    const QString page = QStringLiteral("html/trickle.txt");  // no session needed
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Body.toStdString());
+        TSimReply reply;
+        reply.Body = c.Body;
+        Sim.SetAnswerRaw(page, reply);
+        Sim.AddFault(page, {TSimFault::TrickleBody, 400, 0});
+        THttpClient client;
+        client.SetConnectTimeoutMs(1000);
+        client.SetReadTimeoutSec(1);
+        QElapsedTimer took;
+        took.start();
+        const THttpResult result = client.Get(u"http://"_qs + Sim.HostPort() + u'/' + page);
+        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_GT(took.elapsed(), 1000);  // longer than the read time-out alone
+        if (result.Ok()) {
+            EXPECT_EQ(result.Body, c.Body);
+        }
+    }
+}
 
-    THttpClient second(std::move(first));
-    EXPECT_TRUE(second.Get(Url()).Ok());
-    EXPECT_EQ(second.Header("x-test"), "kept");
+TEST_F(HttpClient, AnAnswerOfExactlyTheCapIsTakenWithALengthOrInChunks) {
+    const struct {
+        const char* What;
+        TSimFault::TKind Fault;
+        qint64 Cap;
+        THttpError Error;
+    } cases[] = {
+        {"with a length, at the cap", TSimFault::Oversized, OversizedBytes, THttpError::None},
+        {"chunked, at the cap", TSimFault::OversizedChunked, OversizedBytes, THttpError::None},
+        {"with a length, a byte over", TSimFault::Oversized, OversizedBytes - 1,
+         THttpError::TooLarge},
+        {"chunked, a byte over", TSimFault::OversizedChunked, OversizedBytes - 1,
+         THttpError::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Sim.AddFault(Path, {c.Fault, 0, 0});
+        THttpClient client;
+        client.SetMaxAnswerBytes(c.Cap);
+        const THttpResult result = client.Get(Url());
+        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_EQ(result.Body.size(), result.Ok() ? OversizedBytes : 0);
+    }
+}
+
+// A connection that breaks before any answer: a GET goes again by itself, a POST never does,
+// since the router may have acted on it.
+TEST_F(HttpClient, OnlyAGetIsSentAgainWhenItsConnectionBreaksUnanswered) {
+    const struct {
+        const char* Method;
+        THttpError Error;
+        qsizetype Sent;
+    } cases[] = {
+        {"GET", THttpError::None, 2},
+        {"POST", THttpError::Other, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Method);
+        THttpClient client;
+        client.SetHeader("Content-Type", "text/xml");
+        ASSERT_TRUE(client.Get(Url()).Ok());  // the connection is now kept
+        Sim.ClearLog();
+        Sim.AddFault(Path, {TSimFault::Reset, 0, 0});
+        const THttpResult result =
+            qstrcmp(c.Method, "GET") == 0 ? client.Get(Url()) : client.Post(Url(), "<request/>");
+        EXPECT_EQ(result.Error, c.Error);
+        EXPECT_EQ(Sim.Requests().size(), c.Sent);
+    }
+}
+
+TEST_F(HttpClient, CookiesAndHeadersStayWhenAnotherThreadTakesOver) {
+    THttpClient client;
+    client.SetHeader("X-Test", "kept");
+    TSimReply login;
+    login.Body = "<html/>";
+    login.Headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("SessionID=abc; path=/")));
+    Sim.SetAnswerRaw(QStringLiteral("html/login.htm"), login);
+    ASSERT_TRUE(client.Get(u"http://"_qs + Sim.HostPort() + u"/html/login.htm"_qs).Ok());
+
+    THttpResult result;
+    std::thread([&] { result = client.Get(Url()); }).join();
+    EXPECT_TRUE(result.Ok());
+    EXPECT_EQ(Last().Cookie("SessionID"), "abc");
     EXPECT_EQ(Last().Header("X-Test"), "kept");
-    EXPECT_EQ(first.Get(Url()).Error, THttpError::Other);  // moved from, on purpose
-    EXPECT_TRUE(first.Header("X-Test").isEmpty());
-
-    THttpClient third;
-    third = std::move(second);
-    EXPECT_TRUE(third.Get(Url()).Ok());
-    EXPECT_EQ(second.Post(Url(), "<request/>").Error, THttpError::Other);
-    first.Abort();  // nothing to abort, and nothing breaks
-    first.DropConnection();
-    EXPECT_TRUE(first.Cookies().isEmpty());
+    // And back: the first thread's network access was given up, not reused across threads.
+    EXPECT_TRUE(client.Get(Url()).Ok());
+    EXPECT_EQ(Sim.Requests().size(), 3);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace {
 
-using TState = THttpAnswer::TState;
+using TState = TAnswerState;
 
 // A transfer on a connection that came up, whose answer got as far as AState.
 TTransferEnd Connected(TState AState, long AStatus = 0) {

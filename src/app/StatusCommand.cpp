@@ -96,9 +96,9 @@ TRouterAnswer ReadRouterStatus() {
     TUsageHistory history(setup.HistoryFileName, TUsageHistory::TAccess::ReadOnly);
     // What moved since the history's last booked read counts as the next booking would.
     const std::optional<THistoryReading> last = history.LastReading();
-    const THistorySpan unbooked =
-        traffic && last ? THistorySpan{last->Time, {}, ReadingDelta(*last, *traffic)}
-                        : THistorySpan{};
+    const THistorySpan unbooked = traffic && last
+                                      ? THistorySpan{last->Time, {}, ReadingDelta(*last, *traffic)}
+                                      : THistorySpan{};
     snap.Usage = ReadStatusUsage(history, snap.Quota, QDateTime::currentDateTime(), unbooked);
     return {snap, {}};
 }

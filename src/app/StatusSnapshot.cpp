@@ -14,8 +14,8 @@ QDate StatusFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow) {
                      EveningFirstDay(AQuota, ANow)});
 }
 
-TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota,
-                           const QDateTime& ANow, const THistorySpan& AUnbooked) {
+TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota, const QDateTime& ANow,
+                           const THistorySpan& AUnbooked) {
     const QDate today = ANow.date();
     if (CrossesMidnight(AUnbooked.Start, ANow)) {
         ADays.AddSpan({AUnbooked.Start, ANow, AUnbooked.Bytes});
@@ -30,8 +30,7 @@ TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota,
 }
 
 std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuotaSettings& AQuota,
-                                            const QDateTime& ANow,
-                                            const THistorySpan& AUnbooked) {
+                                            const QDateTime& ANow, const THistorySpan& AUnbooked) {
     const auto days = AHistory.Bounds(StatusFirstDay(AQuota, ANow), ANow.date());
     if (!days) {
         return std::nullopt;

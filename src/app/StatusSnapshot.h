@@ -48,8 +48,8 @@ QDate StatusFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow);
 // The usage from what the history holds from StatusFirstDay to ANow's date, plus AUnbooked:
 // what moved since the last booked read, from its time to ANow, which counts as the next booking
 // would (to today, or as a span when it crosses midnight).
-TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota,
-                           const QDateTime& ANow, const THistorySpan& AUnbooked = {});
+TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota, const QDateTime& ANow,
+                           const THistorySpan& AUnbooked = {});
 
 // The same, read from the history; none when it has nothing to say.
 std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuotaSettings& AQuota,

@@ -104,7 +104,8 @@ QString NextText(const TEveningState& AState) {
     if (AState.NextDecided) {
         return NextName(AState) + QStringLiteral(" 制限なし");
     }
-    return QStringLiteral("今日あと %1 で%2 制限").arg(AmountText(AState.NextLeft), NextName(AState));
+    return QStringLiteral("今日あと %1 で%2 制限")
+        .arg(AmountText(AState.NextLeft), NextName(AState));
 }
 
 QString TonightVerdictText(const TEveningState& AState) {
@@ -123,8 +124,15 @@ QString DaysBeforeText(const TQuotaSettings& AQuota) {
 }  // namespace
 
 QString EveningHintText(const TEveningState& AState) {
+    const bool tonightShown = AState.TonightLimited != false && !AState.TonightOver;
+    if (tonightShown && !AState.TonightLimited && !AState.NextLimited) {
+        // Both unknown: said once, which keeps the tray's hint within its length.
+        TBoundedBytes either = AState.TonightBytes;
+        either.UnrecordedDay = either.UnrecordedDay || AState.NextBytes.UnrecordedDay;
+        return QStringLiteral("今夜・") + NextName(AState) + UnknownText(UnknownReason(either));
+    }
     QStringList parts;
-    if (AState.TonightLimited != false && !AState.TonightOver) {
+    if (tonightShown) {
         parts << QStringLiteral("今夜") + TonightVerdictText(AState);
     }
     parts << NextText(AState);
@@ -155,6 +163,6 @@ std::optional<TEveningNotice> EveningNotice(const TEveningState& AState,
     return TEveningNotice{
         QStringLiteral("evening:") + AState.Tonight.toString(QStringLiteral("yyyy-MM-dd")),
         QStringLiteral("今夜 %1 は速度制限の見込みです (%2 %3 / 上限 %4)")
-            .arg(EveningSpanText(AQuota), DaysBeforeText(AQuota),
-                 BoundsText(AState.TonightBytes), LimitGBText(AQuota.RecentMB))};
+            .arg(EveningSpanText(AQuota), DaysBeforeText(AQuota), BoundsText(AState.TonightBytes),
+                 LimitGBText(AQuota.RecentMB))};
 }

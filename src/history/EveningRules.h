@@ -68,7 +68,7 @@ QString EveningSpanCaption(const TQuotaSettings& AQuota);
 // The tray hint's evening part: "今夜 制限あり" (or "今夜 不明 (記録のない日あり)") while
 // tonight's evening is ahead or on and not known to be free, then the next: "今日あと 1.5 GB で
 // 明日の夜 制限", "明日の夜 制限あり", "明日の夜 不明 (…)" ("今日の夜 制限なし" and
-// "今日の夜 制限あり" once decided).
+// "今日の夜 制限あり" once decided); both unknown: "今夜・明日の夜 不明 (…)".
 QString EveningHintText(const TEveningState& AState);
 
 // The history tab's evening line: "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.2 GB / 10 GB)

@@ -84,7 +84,7 @@ bool CrossesMidnight(const QDateTime& AStart, const QDateTime& AEnd) {
 namespace {
 
 TTrafficCounters Plus(const TTrafficCounters& A, const TTrafficCounters& B) {
-    return {ClampedSum({A.W2Down, B.W2Down}), ClampedSum({A.W2Up, B.W2Up}),
+    return {ClampedSum({A.W2Down, B.W2Down}),   ClampedSum({A.W2Up, B.W2Up}),
             ClampedSum({A.LteDown, B.LteDown}), ClampedSum({A.LteUp, B.LteUp}),
             ClampedSum({A.WDown, B.WDown}),     ClampedSum({A.WUp, B.WUp})};
 }
@@ -282,11 +282,10 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
     const QString month = AToday.toString(QStringLiteral("yyyy-MM"));
     for (const int level :
          LevelsReached(ATotals.MonthLte.Min, AQuota.MonthLteMB, AQuota.AlertPercent)) {
-        alerts << TQuotaAlert{
-            QStringLiteral("month-lte:") + month, level,
-            QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
-                .arg(BoundsText(ATotals.MonthLte), LimitGBText(AQuota.MonthLteMB))
-                .arg(level)};
+        alerts << TQuotaAlert{QStringLiteral("month-lte:") + month, level,
+                              QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
+                                  .arg(BoundsText(ATotals.MonthLte), LimitGBText(AQuota.MonthLteMB))
+                                  .arg(level)};
     }
     for (const int level : LevelsReached(ATotals.Month.Min, AQuota.MonthMB, AQuota.AlertPercent)) {
         alerts << TQuotaAlert{

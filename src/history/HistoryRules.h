@@ -65,6 +65,7 @@ struct TBoundedBytes {
     bool UnrecordedDay = false;
 
     bool Known() const { return Min == Max; }
+    bool operator==(const TBoundedBytes&) const = default;
 };
 
 using TTrafficMeasure = qint64 (*)(const TTrafficCounters&);
@@ -122,7 +123,8 @@ QString BoundsText(const TBoundedBytes& ABytes);
 // A limit in MB as GB, without a trailing ".0": "10 GB", "7.5 GB"; under 1 GB in MB.
 QString LimitGBText(qint64 AMB);
 
-// A warning one total raises when its lower bound reaches a level: its kind and window name it in the database, with its level.
+// A warning one total raises when its lower bound reaches a level: its kind and window name it in
+// the database, with its level.
 struct TQuotaAlert {
     QString Key;    // "recent:2026-12-14+3", "month-lte:2026-12", "month:2026-12"
     int Level = 0;  // the percent it is about: AlertPercent or 100

@@ -255,10 +255,11 @@ bool TUsageHistory::Record(const TTrafficRead& ARead, const QDateTime& ANow) {
             const TTrafficCounters d = ReadingDelta(*previous, ARead);
             if (DayTotal(d) != 0 && CrossesMidnight(previous->Time, ANow)) {
                 Run(db,
-                    QStringLiteral("INSERT INTO spans (start, end, w2_down, w2_up, lte_down,"
-                                   " lte_up, wimax_down, wimax_up) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {TimeText(previous->Time), TimeText(ANow), d.W2Down, d.W2Up, d.LteDown,
-                     d.LteUp, d.WDown, d.WUp});
+                    QStringLiteral(
+                        "INSERT INTO spans (start, end, w2_down, w2_up, lte_down,"
+                        " lte_up, wimax_down, wimax_up) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {TimeText(previous->Time), TimeText(ANow), d.W2Down, d.W2Up, d.LteDown, d.LteUp,
+                     d.WDown, d.WUp});
             } else if (DayTotal(d) != 0) {
                 Run(db,
                     QStringLiteral(
@@ -353,7 +354,7 @@ std::optional<QList<THistoryDay>> TUsageHistory::AllDays() {
         if (index >= 0 && index < days->size()) {
             TTrafficCounters& b = (*days)[index].Bytes;
             const TTrafficCounters& s = span.Bytes;
-            b = {ClampedSum({b.W2Down, s.W2Down}), ClampedSum({b.W2Up, s.W2Up}),
+            b = {ClampedSum({b.W2Down, s.W2Down}),   ClampedSum({b.W2Up, s.W2Up}),
                  ClampedSum({b.LteDown, s.LteDown}), ClampedSum({b.LteUp, s.LteUp}),
                  ClampedSum({b.WDown, s.WDown}),     ClampedSum({b.WUp, s.WUp})};
         }

@@ -214,7 +214,7 @@ QWidget* TSetupForm::CreateQuotaPage() {
     // The span the two times mean, 24 hours when they are equal.
     Label_EveningSpan = new QLabel(TabSheet_Quota);
     Label_EveningSpan->setObjectName(QStringLiteral("Label_EveningSpan"));
-    grid->addWidget(Label_EveningSpan, grid->rowCount(), 1, 1, 3);
+    grid->addWidget(Label_EveningSpan, grid->rowCount(), 0, 1, 4);
     for (QTimeEdit* edit : {TimeEdit_EveningFrom, TimeEdit_EveningTo}) {
         connect(CheckBox_Evening, &QCheckBox::toggled, edit, &QWidget::setEnabled);
         connect(edit, &QTimeEdit::timeChanged, this, &TSetupForm::ShowEveningSpan);
@@ -222,9 +222,10 @@ QWidget* TSetupForm::CreateQuotaPage() {
     connect(CheckBox_Evening, &QCheckBox::toggled, this, &TSetupForm::ShowEveningSpan);
     grid->setColumnStretch(3, 1);
 
-    auto* note = new QLabel(QStringLiteral("上限は WiMAX 2+ と LTE の合計です (ノーリミット\n"
-                                           "モードの通信は数えません)。直近の上限は今日を\n"
-                                           "含む日数分です (1 GB = 1024 MB)。"),
+    auto* note = new QLabel(QStringLiteral("上限は WiMAX 2+ と LTE の合計で、\n"
+                                           "ノーリミットモードの通信は数えません。\n"
+                                           "直近の上限は今日を含む日数分です\n"
+                                           "(1 GB = 1024 MB)。"),
                             TabSheet_Quota);
     note->setObjectName(QStringLiteral("Label_QuotaNote"));
 
@@ -275,7 +276,7 @@ void TSetupForm::ShowEveningSpan() {
     q.EveningFrom = TimeEdit_EveningFrom->time();
     q.EveningTo = TimeEdit_EveningTo->time();
     Label_EveningSpan->setText(CheckBox_Evening->isChecked()
-                                   ? QStringLiteral("制限 ") + EveningSpanCaption(q)
+                                   ? QStringLiteral("夜の制限: ") + EveningSpanCaption(q)
                                    : QStringLiteral("夜の速度制限は見込みません"));
 }
 

@@ -270,9 +270,9 @@ void TTrafficForm::FillHistory() {
     const auto bounds = days ? Recorder->History().Bounds(from, today) : std::nullopt;
     const QList<THistoryDay> shown =
         days ? days->mid(days->size() - ShownDayCount) : QList<THistoryDay>();
-    HistoryChart1->SetDays(shown, quota,
-                           bounds ? LimitedEvenings(*bounds, quota, shown.first().Day, today)
-                                  : QList<QDate>());
+    HistoryChart1->SetDays(
+        shown, quota,
+        bounds ? LimitedEvenings(*bounds, quota, shown.first().Day, today) : QList<QDate>());
     const auto& totals = Recorder->Totals();
     const auto& evening = Recorder->Evening();
     QString text = days && totals

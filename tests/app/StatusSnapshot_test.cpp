@@ -82,7 +82,8 @@ TStatusSnapshot Full() {
     const QList<THistoryDay> days = {{QDate(2026, 12, 1), {0, 0, 3 * GB, 0, 9 * GB, 0}},
                                      W2Day(Today.addDays(-3), 4 * GB),
                                      W2Day(Today.addDays(-2), 4 * GB),
-                                     W2Day(Today.addDays(-1), 3 * GB), W2Day(Today, 1 * GB)};
+                                     W2Day(Today.addDays(-1), 3 * GB),
+                                     W2Day(Today, 1 * GB)};
     const THistorySpan unbooked{Evening.addSecs(-3600), {}, {0, 0, GB / 5, 0, 0, 0}};
     s.Usage = StatusUsageOf(TDailyTotals(days), s.Quota, Evening, unbooked);
     return s;
@@ -245,8 +246,9 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
     // An evening the history cannot tell: null beside both bounds, and the reason.
     TStatusSnapshot s = Full();
     s.Quota = quota;
-    s.Usage = StatusUsageOf(TDailyTotals(), quota, Evening,
-                            {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GB, 0, 0, 0, 0, 0}});
+    s.Usage =
+        StatusUsageOf(TDailyTotals(), quota, Evening,
+                      {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GB, 0, 0, 0, 0, 0}});
     const QJsonObject json = StatusJson(s);
     EXPECT_TRUE(json["tonight_limited"].isNull());
     EXPECT_EQ(json["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));
@@ -258,7 +260,7 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
     EXPECT_TRUE(json["recent_bytes"].isNull());
     EXPECT_EQ(json["recent_bytes_max"].toInteger(), 12 * GB);
     EXPECT_TRUE(StatusLine(s).endsWith(
-        QStringLiteral("今日 0 MB～12.0 GB 3日間 0 MB～12.0 GB/10 GB 今夜 不明 (記録のない日あり) "
-                       "明日の夜 不明 (記録のない日あり)")))
+        QStringLiteral("今日 0 MB～12.0 GB 3日間 0 MB～12.0 GB/10 GB 今夜・明日の夜 不明 "
+                       "(記録のない日あり)")))
         << StatusLine(s).toStdString();
 }

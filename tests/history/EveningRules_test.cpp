@@ -1,9 +1,9 @@
 #include "history/EveningRules.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "support/QtPrinters.h"
-#include <limits>
 
 namespace {
 
@@ -130,14 +130,16 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
         {"an evening that ends before midnight", Quota(3, 1024, QTime(19, 0), QTime(23, 0)),
          Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 16, 23, 30), true, true, 0},
         // No-limit mode never counts, however much it moved.
-        {"no-limit mode alone", Quota(1, 1024), [] {
+        {"no-limit mode alone", Quota(1, 1024),
+         [] {
              TDailyTotals t;
              t.Add(QDate(2026, 12, 15), {0, 0, 0, 0, 10 * GiB, 10 * GiB});
              t.Add(QDate(2026, 12, 16), {0, 0, 0, 0, 10 * GiB, 0});
              return t;
          }(),
          At(2026, 12, 16, 12), false, false, GiB},
-        {"mixed with no-limit mode", Quota(2, 1024), [] {
+        {"mixed with no-limit mode", Quota(2, 1024),
+         [] {
              TDailyTotals t;
              t.Add(QDate(2026, 12, 15), {GiB / 2, 0, 0, 0, 10 * GiB, 0});
              t.Add(QDate(2026, 12, 16), {0, 0, 0, GiB / 4, 0, 10 * GiB});
@@ -155,8 +157,8 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
          WithSpan(TDailyTotals(), At(2026, 12, 12, 20), At(2026, 12, 13, 8), GiB / 2),
          At(2026, 12, 16, 12), false, false, GiB},
         {"certain days reach it whatever the span held", Quota(1, 1024),
-         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 14, 20),
-                  At(2026, 12, 15, 8), GiB),
+         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 14, 20), At(2026, 12, 15, 8),
+                  GiB),
          At(2026, 12, 16, 12), true, false, GiB},
         // Today's traffic still unbooked in the small hours, across midnight: the next evening
         // (today's) is unknown, tonight's is not touched.
@@ -250,10 +252,12 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
     } cases[] = {
         {"nothing limited", Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}), At(2026, 12, 16, 12),
          "今日あと 1.5 GB で明日の夜 制限",
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日あと 1.5 GB で明日の夜 制限"},
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日あと 1.5 GB で明日の夜 "
+         "制限"},
         {"tonight limited", limitedTonight, At(2026, 12, 16, 12),
          "今夜 制限あり 今日あと 9.5 GB で明日の夜 制限",
-         "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　今日あと 9.5 GB で明日の夜 "
+         "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　今日あと 9.5 GB "
+         "で明日の夜 "
          "制限"},
         {"tomorrow limited", fullToday, At(2026, 12, 16, 12), "明日の夜 制限あり",
          "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　明日の夜 制限あり"},
@@ -263,7 +267,7 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
          "今夜 18:00～翌2:00 制限なし (前日までの3日間 512 MB / 10 GB)　今日の夜 制限なし"},
         {"a weekend read on Monday",
          WithSpan(TDailyTotals(), At(2026, 12, 11, 23), At(2026, 12, 14, 8), 10 * GiB),
-         At(2026, 12, 14, 12), "今夜 不明 (記録のない日あり) 明日の夜 不明 (記録のない日あり)",
+         At(2026, 12, 14, 12), "今夜・明日の夜 不明 (記録のない日あり)",
          "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 0 MB～10.0 GB / 10 GB)　"
          "明日の夜 不明 (記録のない日あり)"},
         // The night's span lies wholly inside the next evening's days: certain there.
@@ -303,8 +307,9 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
     const std::optional<TEveningState> one =
         EveningState(limitedTonight, Quota(1, 1024), At(2026, 12, 14, 19));
     ASSERT_TRUE(one);
-    EXPECT_EQ(EveningNotice(*one, Quota(1, 1024))->Text,
-              QStringLiteral("今夜 18:00～翌2:00 は速度制限の見込みです (前日 10.0 GB / 上限 1 GB)"));
+    EXPECT_EQ(
+        EveningNotice(*one, Quota(1, 1024))->Text,
+        QStringLiteral("今夜 18:00～翌2:00 は速度制限の見込みです (前日 10.0 GB / 上限 1 GB)"));
     EXPECT_EQ(EveningWarningText(Quota(3, 1024, QTime(), QTime())), QString());
 
     // The notice only inside a limited evening, under that evening's own key.

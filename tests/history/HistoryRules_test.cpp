@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
-
 #include "router/ClearTime.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -147,8 +146,7 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     quota.RecentMB = 0;
     quota.MonthLteMB = 0;
     quota.MonthMB = 0;
-    EXPECT_TRUE(
-        DueQuotaAlerts(Totals(1000 * GiB, 1000 * GiB, 1000 * GiB), quota, today).isEmpty());
+    EXPECT_TRUE(DueQuotaAlerts(Totals(1000 * GiB, 1000 * GiB, 1000 * GiB), quota, today).isEmpty());
 }
 
 TEST(HistoryRules, AmountsAreInGBFromOneGBAndInMBBelow) {
@@ -228,14 +226,14 @@ TEST(HistoryRules, OnlyWimax2AndLteCountAndNoLimitModeNeverFillsALimit) {
         EXPECT_EQ(t.MonthLte.Min, c.MonthLte);
         EXPECT_EQ(t.Month.Min, c.Month);
     }
-    EXPECT_EQ(HistoryTotals(TDailyTotals({{QDate(2026, 12, 2), Net(0, 0, 1)}}), quota,
-                            QDate(2026, 12, 2))
-                  .Recent.Min,
-              0);
-    EXPECT_EQ(HistoryTotals(TDailyTotals({{QDate(2026, 11, 30), Net(5)}}), quota,
-                            QDate(2026, 12, 1))
-                  .Recent.Min,
-              5);
+    EXPECT_EQ(
+        HistoryTotals(TDailyTotals({{QDate(2026, 12, 2), Net(0, 0, 1)}}), quota, QDate(2026, 12, 2))
+            .Recent.Min,
+        0);
+    EXPECT_EQ(
+        HistoryTotals(TDailyTotals({{QDate(2026, 11, 30), Net(5)}}), quota, QDate(2026, 12, 1))
+            .Recent.Min,
+        5);
 }
 
 TEST(HistoryRules, ASpanAcrossMidnightIsCertainOnlyForAWindowThatHoldsItWhole) {
@@ -250,29 +248,84 @@ TEST(HistoryRules, ASpanAcrossMidnightIsCertainOnlyForAWindowThatHoldsItWhole) {
         qint64 Min, Max;
         bool UnrecordedDay;
     } cases[] = {
-        {"across one midnight, window on its later day", {At(15, 20), At(16, 8), Net(100)},
-         QDate(2026, 12, 16), QDate(2026, 12, 16), 4, 104, false},
-        {"across one midnight, window on its earlier day", {At(15, 20), At(16, 8), Net(100)},
-         QDate(2026, 12, 15), QDate(2026, 12, 15), 2, 102, false},
-        {"across one midnight, both days", {At(15, 20), At(16, 8), Net(100)},
-         QDate(2026, 12, 15), QDate(2026, 12, 16), 106, 106, false},
-        {"across several, window inside it", {At(13, 20), At(17, 8), Net(100)},
-         QDate(2026, 12, 14), QDate(2026, 12, 16), 7, 107, true},
-        {"wholly inside the window", {At(14, 20), At(16, 8), Net(100)}, QDate(2026, 12, 14),
-         QDate(2026, 12, 16), 107, 107, false},
-        {"across the window's start", {At(13, 20), At(15, 8), Net(100)}, QDate(2026, 12, 14),
-         QDate(2026, 12, 16), 7, 107, true},
-        {"across its end only by its last day", {At(16, 20), At(17, 8), Net(100)},
-         QDate(2026, 12, 14), QDate(2026, 12, 16), 7, 107, false},
-        {"ending at the window's first midnight", {At(13, 20), At(14, 0), Net(100)},
-         QDate(2026, 12, 14), QDate(2026, 12, 16), 7, 7, false},
-        {"starting at its last midnight", {At(17, 0), At(18, 8), Net(100)}, QDate(2026, 12, 14),
-         QDate(2026, 12, 16), 7, 7, false},
-        {"no-limit mode only", {At(13, 20), At(17, 8), Net(0, 0, 100)}, QDate(2026, 12, 14),
-         QDate(2026, 12, 16), 7, 7, false},
+        {"across one midnight, window on its later day",
+         {At(15, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 16),
+         QDate(2026, 12, 16),
+         4,
+         104,
+         false},
+        {"across one midnight, window on its earlier day",
+         {At(15, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 15),
+         QDate(2026, 12, 15),
+         2,
+         102,
+         false},
+        {"across one midnight, both days",
+         {At(15, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 15),
+         QDate(2026, 12, 16),
+         106,
+         106,
+         false},
+        {"across several, window inside it",
+         {At(13, 20), At(17, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         107,
+         true},
+        {"wholly inside the window",
+         {At(14, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         107,
+         107,
+         false},
+        {"across the window's start",
+         {At(13, 20), At(15, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         107,
+         true},
+        {"across its end only by its last day",
+         {At(16, 20), At(17, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         107,
+         false},
+        {"ending at the window's first midnight",
+         {At(13, 20), At(14, 0), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         7,
+         false},
+        {"starting at its last midnight",
+         {At(17, 0), At(18, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         7,
+         false},
+        {"no-limit mode only",
+         {At(13, 20), At(17, 8), Net(0, 0, 100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         7,
+         false},
         // A clock set back across midnight: the same days, read the other way round.
-        {"a clock set back", {At(16, 8), At(15, 20), Net(100)}, QDate(2026, 12, 16),
-         QDate(2026, 12, 16), 4, 104, false},
+        {"a clock set back",
+         {At(16, 8), At(15, 20), Net(100)},
+         QDate(2026, 12, 16),
+         QDate(2026, 12, 16),
+         4,
+         104,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

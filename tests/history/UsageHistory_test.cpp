@@ -189,23 +189,23 @@ TEST_F(UsageHistoryTest, AnOlderDatabaseGainsSpansAndKeepsItsRows) {
         db.setDatabaseName(File());
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
-        for (const char* sql : {
-                 "CREATE TABLE hourly (day TEXT NOT NULL, hour INTEGER NOT NULL,"
-                 " w2_down INTEGER NOT NULL DEFAULT 0, w2_up INTEGER NOT NULL DEFAULT 0,"
-                 " lte_down INTEGER NOT NULL DEFAULT 0, lte_up INTEGER NOT NULL DEFAULT 0,"
-                 " wimax_down INTEGER NOT NULL DEFAULT 0, wimax_up INTEGER NOT NULL DEFAULT 0,"
-                 " PRIMARY KEY (day, hour)) WITHOUT ROWID",
-                 "CREATE TABLE reading (id INTEGER PRIMARY KEY CHECK (id = 1), time TEXT NOT NULL,"
-                 " w2_down INTEGER NOT NULL, w2_up INTEGER NOT NULL, lte_down INTEGER NOT NULL,"
-                 " lte_up INTEGER NOT NULL, wimax_down INTEGER NOT NULL,"
-                 " wimax_up INTEGER NOT NULL, reset TEXT)",
-                 "CREATE TABLE alerts (key TEXT NOT NULL, level INTEGER NOT NULL,"
-                 " time TEXT NOT NULL, PRIMARY KEY (key, level)) WITHOUT ROWID",
-                 // A weekend booked to Monday morning by the older version.
-                 "INSERT INTO hourly (day, hour, w2_down) VALUES ('2026-12-14', 8, 700)",
-                 "INSERT INTO reading VALUES (1, '2026-12-14T08:00:00', 1000, 0, 0, 0, 0, 0,"
-                 " NULL)",
-                 "PRAGMA user_version = 1"}) {
+        for (const char* sql :
+             {"CREATE TABLE hourly (day TEXT NOT NULL, hour INTEGER NOT NULL,"
+              " w2_down INTEGER NOT NULL DEFAULT 0, w2_up INTEGER NOT NULL DEFAULT 0,"
+              " lte_down INTEGER NOT NULL DEFAULT 0, lte_up INTEGER NOT NULL DEFAULT 0,"
+              " wimax_down INTEGER NOT NULL DEFAULT 0, wimax_up INTEGER NOT NULL DEFAULT 0,"
+              " PRIMARY KEY (day, hour)) WITHOUT ROWID",
+              "CREATE TABLE reading (id INTEGER PRIMARY KEY CHECK (id = 1), time TEXT NOT NULL,"
+              " w2_down INTEGER NOT NULL, w2_up INTEGER NOT NULL, lte_down INTEGER NOT NULL,"
+              " lte_up INTEGER NOT NULL, wimax_down INTEGER NOT NULL,"
+              " wimax_up INTEGER NOT NULL, reset TEXT)",
+              "CREATE TABLE alerts (key TEXT NOT NULL, level INTEGER NOT NULL,"
+              " time TEXT NOT NULL, PRIMARY KEY (key, level)) WITHOUT ROWID",
+              // A weekend booked to Monday morning by the older version.
+              "INSERT INTO hourly (day, hour, w2_down) VALUES ('2026-12-14', 8, 700)",
+              "INSERT INTO reading VALUES (1, '2026-12-14T08:00:00', 1000, 0, 0, 0, 0, 0,"
+              " NULL)",
+              "PRAGMA user_version = 1"}) {
             ASSERT_TRUE(q.exec(sql)) << sql;
         }
         q.finish();

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
-
 #include "support/WindowFixture.h"
 
 namespace {
@@ -260,8 +259,8 @@ QDateTime At(int ADay, int AHour, int AMinute = 0) {
 
 constexpr int HourMs = 3600 * 1000;
 
-const QString Notice16 =
-    QStringLiteral("今夜 18:00～翌2:00 は速度制限の見込みです (前日までの3日間 1.1 GB / 上限 1 GB)");
+const QString Notice16 = QStringLiteral(
+    "今夜 18:00～翌2:00 は速度制限の見込みです (前日までの3日間 1.1 GB / 上限 1 GB)");
 
 }  // namespace
 
@@ -350,7 +349,6 @@ TEST_F(UsageRecorderEveningTest, DaysWithoutTheProgramLeaveTheEveningsUnknownAnd
     ASSERT_TRUE(r.Evening());
     EXPECT_EQ(r.Evening()->TonightLimited, std::nullopt);
     EXPECT_EQ(r.Evening()->NextLimited, std::nullopt);
-    EXPECT_EQ(r.HintLine(),
-              "3日間 0 MB～2.0 GB/1 GB 今夜 不明 (記録のない日あり) 明日の夜 不明 (記録のない日あり)");
+    EXPECT_EQ(r.HintLine(), "3日間 0 MB～2.0 GB/1 GB 今夜・明日の夜 不明 (記録のない日あり)");
     EXPECT_EQ(FAlerts->count(), 0);
 }

@@ -270,8 +270,8 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
         Button("Button1")->click();
         EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
                              "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
-                             "RecentMB=0\nMonthLteMB=0\nAlertPercent=80\nEveningFrom=18:00\n"
-                             "EveningTo=02:00\n")
+                             "RecentMB=0\nMonthLteMB=0\nMonthMB=0\nAlertPercent=80\n"
+                             "EveningFrom=18:00\nEveningTo=02:00\n")
             << c.Typed;
         EXPECT_TRUE(FForm->isHidden());
     }
@@ -400,7 +400,8 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
 // The fixed size leaves the limits' tab little room: a longer caption or a wider number would be
 // cut, and a letter taken twice would reach only one of its controls.
 TEST_F(SetupFormTest, TheQuotaTabShowsEveryCaptionWholeWithAltLettersOfItsOwn) {
-    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:00\nEveningTo=13:00\n");
+    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:"
+        "00\nEveningTo=13:00\n");
     auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
     QWidget* page = Control<QWidget>(FForm.get(), "TabSheet_Quota");
     pages->setCurrentWidget(page);
@@ -439,9 +440,9 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
         const char* Written;
         const char* Span;  // the span shown once changed
     } cases[] = {
-        {"", true, QTime(18, 0), QTime(2, 0), [] {}, "18:00/02:00", "制限 18:00～翌2:00"},
+        {"", true, QTime(18, 0), QTime(2, 0), [] {}, "18:00/02:00", "夜の制限: 18:00～翌2:00"},
         {"EveningFrom=19:30\nEveningTo=01:00\n", true, QTime(19, 30), QTime(1, 0),
-         [&] { to->setTime(QTime(23, 45)); }, "19:30/23:45", "制限 19:30～23:45"},
+         [&] { to->setTime(QTime(23, 45)); }, "19:30/23:45", "夜の制限: 19:30～23:45"},
         // No evening: the fields keep the usual times, greyed, until the box is checked.
         {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0), [] {}, "/",
          "夜の速度制限は見込みません"},
@@ -450,14 +451,14 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
              box->setChecked(true);
              from->setTime(QTime(17, 0));
          },
-         "17:00/02:00", "制限 17:00～翌2:00"},
+         "17:00/02:00", "夜の制限: 17:00～翌2:00"},
         {"EveningFrom=20:00\nEveningTo=03:00\n", true, QTime(20, 0), QTime(3, 0),
          [&] { box->setChecked(false); }, "/", "夜の速度制限は見込みません"},
         // Equal times: 24 hours, kept as they are.
         {"EveningFrom=13:00\nEveningTo=13:00\n", true, QTime(13, 0), QTime(13, 0), [] {},
-         "13:00/13:00", "制限 13:00～翌13:00 (24時間)"},
+         "13:00/13:00", "夜の制限: 13:00～翌13:00 (24時間)"},
         {"", true, QTime(18, 0), QTime(2, 0), [&] { to->setTime(QTime(18, 0)); }, "18:00/18:00",
-         "制限 18:00～翌18:00 (24時間)"},
+         "夜の制限: 18:00～翌18:00 (24時間)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);

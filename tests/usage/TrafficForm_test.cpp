@@ -480,7 +480,8 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
          9,
          6,
          "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 MB)　今日あと 4 MB で明日の夜 制限",
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 MB)　今日あと 4 MB で明日の夜 "
+         "制限",
          {}},
         {13,
          9,
@@ -497,7 +498,8 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
         {16,
          20,
          6,
-         "直近3日間 0～6 MB / 10 MB (0～60%)　今月の LTE 0 MB (上限なし)\n"
+         // The span lies wholly inside the recent window: certain there.
+         "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
          "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 5～11 MB / 10 MB)　"
          "今日あと 4 MB で明日の夜 制限",
          {QDate(2015, 6, 14), QDate(2015, 6, 15)},
@@ -512,7 +514,7 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
         FNow = QDateTime(QDate(2015, 6, c.Day), QTime(c.Hour, 0));
         Router([&](TSimRouterState& s) { s.W2Down += c.MB * 1024 * 1024; });
         Refresh(form);
-        EXPECT_EQ(label->text(), QString::fromUtf8(c.Totals));
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.Totals)) << label->text().toStdString();
         EXPECT_EQ(chart->Evenings(), c.Marked);
         const QRect needed = label->fontMetrics().boundingRect(
             label->contentsRect(), label->wordWrap() ? Qt::TextWordWrap : 0, label->text());

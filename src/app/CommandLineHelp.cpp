@@ -32,9 +32,13 @@ When Roamlet already runs, the words are handed to the running instance.
               print the state in one line, for status bars
   --status=json  同じ内容を JSON で表示する / the same as one JSON object:
               text source read_at network network_name signal signal_bars
-              battery_percent battery_charging mode today_bytes recent_days
-              recent_bytes recent_limit_bytes month_lte_bytes month_lte_limit_bytes
-              tonight_limited tonight_from tonight_to next_limited next_left_bytes
+              battery_percent battery_charging mode recent_days
+              today_bytes recent_bytes month_lte_bytes month_bytes
+              tonight_bytes next_bytes (each also as …_min and …_max: the
+              bounds of what the history knows; …_bytes is null unless they agree)
+              recent_limit_bytes month_lte_limit_bytes month_limit_bytes
+              tonight_limited tonight_unknown_reason tonight_from tonight_to
+              next_limited next_unknown_reason next_left_bytes
               (不明・未設定は null / null when unknown or not set; man roamlet)
   --help      この説明を表示する
               show this help

@@ -94,10 +94,11 @@ TRouterAnswer ReadRouterStatus() {
     }
     snap.Quota = ReadQuotaSettings(setup.IniFileName);
     TUsageHistory history(setup.HistoryFileName, TUsageHistory::TAccess::ReadOnly);
-    // What moved since the history's last booked read counts to today, as the next booking would.
+    // What moved since the history's last booked read counts as the next booking would.
     const std::optional<THistoryReading> last = history.LastReading();
-    const TTrafficCounters unbooked =
-        traffic && last ? ReadingDelta(*last, *traffic) : TTrafficCounters{};
+    const THistorySpan unbooked = traffic && last
+                                      ? THistorySpan{last->Time, {}, ReadingDelta(*last, *traffic)}
+                                      : THistorySpan{};
     snap.Usage = ReadStatusUsage(history, snap.Quota, QDateTime::currentDateTime(), unbooked);
     return {snap, {}};
 }

@@ -3,34 +3,39 @@
 #include <QJsonValue>
 #include <QStringList>
 
+#include <algorithm>
+
 #include "history/UsageHistory.h"
 #include "tray/TrayIconState.h"
 
-TStatusUsage StatusUsageOf(const THistoryTotals& ATotals, const QList<THistoryDay>& ADays,
-                           const TQuotaSettings& AQuota, const QDateTime& ANow,
-                           const TTrafficCounters& AUnbooked) {
+QDate StatusFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow) {
     const QDate today = ANow.date();
-    const qint64 unbooked = DayTotal(AUnbooked);
+    return std::min({MonthStart(today), RecentWindowStart(today, AQuota.RecentDays),
+                     EveningFirstDay(AQuota, ANow)});
+}
+
+TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota, const QDateTime& ANow,
+                           const THistorySpan& AUnbooked) {
+    const QDate today = ANow.date();
+    if (CrossesMidnight(AUnbooked.Start, ANow)) {
+        ADays.AddSpan({AUnbooked.Start, ANow, AUnbooked.Bytes});
+    } else {
+        ADays.Add(today, AUnbooked.Bytes);
+    }
     TStatusUsage u;
-    u.Totals.RecentBytes = ClampedSum({ATotals.RecentBytes, unbooked});
-    u.Totals.MonthLteBytes = ClampedSum({ATotals.MonthLteBytes, LteTotal(AUnbooked)});
-    TDailyTotals daily(ADays);
-    daily.Add(today, unbooked);
-    u.TodayBytes = daily.Sum(today, today);
-    u.Evening = EveningState(daily, AQuota, ANow);
+    u.TodayBytes = ADays.Sum(today, today);
+    u.Totals = HistoryTotals(ADays, AQuota, today);
+    u.Evening = EveningState(ADays, AQuota, ANow);
     return u;
 }
 
 std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuotaSettings& AQuota,
-                                            const QDateTime& ANow,
-                                            const TTrafficCounters& AUnbooked) {
-    const QDate today = ANow.date();
-    const auto totals = AHistory.Totals(AQuota, today);
-    const auto days = AHistory.Days(EveningFirstDay(AQuota, ANow), today);
-    if (!totals || !days) {
+                                            const QDateTime& ANow, const THistorySpan& AUnbooked) {
+    const auto days = AHistory.Bounds(StatusFirstDay(AQuota, ANow), ANow.date());
+    if (!days) {
         return std::nullopt;
     }
-    return StatusUsageOf(*totals, *days, AQuota, ANow, AUnbooked);
+    return StatusUsageOf(*days, AQuota, ANow, AUnbooked);
 }
 
 namespace {
@@ -94,6 +99,19 @@ QJsonValue LimitBytes(qint64 AMB) {
     return OrNull(AMB > 0, Bytes(AMB * BytesPerMB));
 }
 
+QJsonValue Verdict(const std::optional<bool>& AVerdict) {
+    return AVerdict ? QJsonValue(*AVerdict) : QJsonValue(QJsonValue::Null);
+}
+
+// A bounded total as "<name>_bytes" (null unless known) and "<name>_bytes_min"/"_max".
+void PutBounds(QJsonObject& AObject, const QString& AName, const TBoundedBytes* ABytes) {
+    const QJsonValue null(QJsonValue::Null);
+    AObject.insert(AName + QStringLiteral("_bytes"),
+                   ABytes && ABytes->Known() ? Bytes(ABytes->Min) : null);
+    AObject.insert(AName + QStringLiteral("_bytes_min"), ABytes ? Bytes(ABytes->Min) : null);
+    AObject.insert(AName + QStringLiteral("_bytes_max"), ABytes ? Bytes(ABytes->Max) : null);
+}
+
 }  // namespace
 
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot) {
@@ -119,7 +137,7 @@ QString StatusLine(const TStatusSnapshot& ASnapshot) {
         parts << QString::fromUtf16(mode->Name);
     }
     if (const auto& u = ASnapshot.Usage) {
-        parts << QStringLiteral("今日 ") + AmountText(u->TodayBytes);
+        parts << QStringLiteral("今日 ") + BoundsText(u->TodayBytes);
         parts << QuotaHintLine(u->Totals, ASnapshot.Quota);
         if (u->Evening) {
             parts << EveningHintText(*u->Evening);
@@ -137,7 +155,7 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
     const auto& u = ASnapshot.Usage;
     const TEveningState* e = u && u->Evening ? &*u->Evening : nullptr;
     const QJsonValue null(QJsonValue::Null);
-    return QJsonObject{
+    QJsonObject json{
         {"text", StatusLine(ASnapshot)},
         {"source", ASnapshot.Source},
         {"read_at",
@@ -150,18 +168,25 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
         {"battery_charging", OrNull(ASnapshot.Reading.Charging.has_value(),
                                     ASnapshot.Reading.Charging.value_or(false))},
         {"mode", mode ? QJsonValue(QString::fromLatin1(mode->Word)) : null},
-        {"today_bytes", u ? Bytes(u->TodayBytes) : null},
         {"recent_days", q.RecentDays},
-        {"recent_bytes", u ? Bytes(u->Totals.RecentBytes) : null},
         {"recent_limit_bytes", LimitBytes(q.RecentMB)},
-        {"month_lte_bytes", u ? Bytes(u->Totals.MonthLteBytes) : null},
         {"month_lte_limit_bytes", LimitBytes(q.MonthLteMB)},
-        {"tonight_limited", e ? QJsonValue(e->TonightLimited) : null},
+        {"month_limit_bytes", LimitBytes(q.MonthMB)},
+        {"tonight_limited", e ? Verdict(e->TonightLimited) : null},
+        {"tonight_unknown_reason", e && !e->TonightLimited ? QJsonValue(e->TonightReason()) : null},
         {"tonight_from", e ? QJsonValue(IsoLocalText(e->TonightFrom)) : null},
         {"tonight_to", e ? QJsonValue(IsoLocalText(e->TonightTo)) : null},
-        {"next_limited", e ? QJsonValue(e->NextLimited) : null},
-        {"next_left_bytes", e ? Bytes(e->NextLeft) : null},
+        {"next_limited", e ? Verdict(e->NextLimited) : null},
+        {"next_unknown_reason", e && !e->NextLimited ? QJsonValue(e->NextReason()) : null},
+        {"next_left_bytes", e && e->NextLimited == false ? Bytes(e->NextLeft) : null},
     };
+    PutBounds(json, QStringLiteral("today"), u ? &u->TodayBytes : nullptr);
+    PutBounds(json, QStringLiteral("recent"), u ? &u->Totals.Recent : nullptr);
+    PutBounds(json, QStringLiteral("month_lte"), u ? &u->Totals.MonthLte : nullptr);
+    PutBounds(json, QStringLiteral("month"), u ? &u->Totals.Month : nullptr);
+    PutBounds(json, QStringLiteral("tonight"), e ? &e->TonightBytes : nullptr);
+    PutBounds(json, QStringLiteral("next"), e ? &e->NextBytes : nullptr);
+    return json;
 }
 
 QString IsoLocalText(const QDateTime& ATime) {

@@ -27,9 +27,10 @@ struct TStatusReading {
     QDateTime ReadAt;
 };
 
-// The usage history at one moment, as the tray hint and the history tab see it.
+// The usage history at one moment, as the tray hint and the history tab see it; WiMAX 2+ and
+// LTE only, as the limits count.
 struct TStatusUsage {
-    qint64 TodayBytes = 0;
+    TBoundedBytes TodayBytes;
     THistoryTotals Totals;
     std::optional<TEveningState> Evening;  // none without a recent limit or an evening
 };
@@ -41,17 +42,19 @@ struct TStatusSnapshot {
     std::optional<TStatusUsage> Usage;  // none without a history, or while it is paused
 };
 
-// The usage from the totals (as TUsageHistory::Totals sums them) and the days EveningState looks
-// at (EveningFirstDay to ANow's date), plus AUnbooked: what moved since the last booked read,
-// which counts to today.
-TStatusUsage StatusUsageOf(const THistoryTotals& ATotals, const QList<THistoryDay>& ADays,
-                           const TQuotaSettings& AQuota, const QDateTime& ANow,
-                           const TTrafficCounters& AUnbooked = {});
+// The days the usage looks at: the month, the rolling window and the days EveningState reads.
+QDate StatusFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow);
+
+// The usage from what the history holds from StatusFirstDay to ANow's date, plus AUnbooked:
+// what moved since the last booked read, from its time to ANow, which counts as the next booking
+// would (to today, or as a span when it crosses midnight).
+TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota, const QDateTime& ANow,
+                           const THistorySpan& AUnbooked = {});
 
 // The same, read from the history; none when it has nothing to say.
 std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuotaSettings& AQuota,
                                             const QDateTime& ANow,
-                                            const TTrafficCounters& AUnbooked = {});
+                                            const THistorySpan& AUnbooked = {});
 
 // Why the snapshot has no reading to show; none when it has one.
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot);

@@ -4,34 +4,11 @@
 
 #include <algorithm>
 
-TDailyTotals::TDailyTotals(const QList<THistoryDay>& ADays) {
-    for (const THistoryDay& d : ADays) {
-        Add(d.Day, DayTotal(d.Bytes));
-    }
-}
-
-void TDailyTotals::Add(const QDate& ADay, qint64 ABytes) {
-    qint64& bytes = FBytes[ADay];
-    bytes = ClampedSum({bytes, ABytes});
-}
-
-qint64 TDailyTotals::Sum(const QDate& AFrom, const QDate& ATo) const {
-    qint64 sum = 0;
-    for (auto it = FBytes.lowerBound(AFrom); it != FBytes.end() && it.key() <= ATo; ++it) {
-        sum = ClampedSum({sum, it.value()});
-    }
-    return sum;
-}
-
 namespace {
 
+// Equal times wrap too: the evening lasts until the same time the next day.
 bool Wraps(const QTime& AFrom, const QTime& ATo) {
     return ATo <= AFrom;
-}
-
-// ABytes against a limit in MB, in bytes: reached at the limit itself.
-bool Reached(qint64 ABytes, qint64 ALimitMB) {
-    return static_cast<long double>(ABytes) >= static_cast<long double>(ALimitMB) * BytesPerMB;
 }
 
 qint64 Left(qint64 ABytes, qint64 ALimitMB) {
@@ -40,7 +17,8 @@ qint64 Left(qint64 ABytes, qint64 ALimitMB) {
 }
 
 // The RecentDays days before ADay.
-qint64 DaysBefore(const TDailyTotals& ATotals, const TQuotaSettings& AQuota, const QDate& ADay) {
+TBoundedBytes DaysBefore(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
+                         const QDate& ADay) {
     return ATotals.Sum(ADay.addDays(-std::max(AQuota.RecentDays, 1)), ADay.addDays(-1));
 }
 
@@ -59,8 +37,9 @@ QDateTime EveningEnd(const QTime& AFrom, const QTime& ATo, const QDate& ADay) {
     return QDateTime(Wraps(AFrom, ATo) ? ADay.addDays(1) : ADay, ATo);
 }
 
-bool EveningLimited(const TDailyTotals& ATotals, const TQuotaSettings& AQuota, const QDate& ADay) {
-    return AQuota.RecentMB > 0 && Reached(DaysBefore(ATotals, AQuota, ADay), AQuota.RecentMB);
+std::optional<bool> EveningLimited(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
+                                   const QDate& ADay) {
+    return LimitReached(DaysBefore(ATotals, AQuota, ADay), AQuota.RecentMB);
 }
 
 std::optional<TEveningState> EveningState(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
@@ -75,11 +54,12 @@ std::optional<TEveningState> EveningState(const TDailyTotals& ATotals, const TQu
     s.InEvening = ANow >= s.TonightFrom && ANow < s.TonightTo;
     s.TonightOver = ANow >= s.TonightTo;
     s.TonightBytes = DaysBefore(ATotals, AQuota, s.Tonight);
-    s.TonightLimited = Reached(s.TonightBytes, AQuota.RecentMB);
+    s.TonightLimited = LimitReached(s.TonightBytes, AQuota.RecentMB);
     const QDate next = s.Tonight.addDays(1);
     s.NextBytes = DaysBefore(ATotals, AQuota, next);
-    s.NextLimited = Reached(s.NextBytes, AQuota.RecentMB);
-    s.NextLeft = Left(s.NextBytes, AQuota.RecentMB);
+    s.NextLimited = LimitReached(s.NextBytes, AQuota.RecentMB);
+    // Counted from the upper bound: what may still move whatever the spans held.
+    s.NextLeft = s.NextLimited == false ? Left(s.NextBytes.Max, AQuota.RecentMB) : 0;
     s.NextDecided = s.Tonight < ANow.date();
     return s;
 }
@@ -93,8 +73,13 @@ QDate EveningFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow) {
 
 QString EveningSpanText(const TQuotaSettings& AQuota) {
     const QString to = AQuota.EveningTo.toString(QStringLiteral("H:mm"));
-    return AQuota.EveningFrom.toString(QStringLiteral("HH:mm")) + QStringLiteral("〜") +
-           (Wraps(AQuota.EveningFrom, AQuota.EveningTo) ? QStringLiteral("翌 ") + to : to);
+    return AQuota.EveningFrom.toString(QStringLiteral("HH:mm")) + u'～' +
+           (Wraps(AQuota.EveningFrom, AQuota.EveningTo) ? QStringLiteral("翌") + to : to);
+}
+
+QString EveningSpanCaption(const TQuotaSettings& AQuota) {
+    const QString span = EveningSpanText(AQuota);
+    return AQuota.EveningFrom == AQuota.EveningTo ? span + QStringLiteral(" (24時間)") : span;
 }
 
 namespace {
@@ -103,38 +88,63 @@ QString NextName(const TEveningState& AState) {
     return AState.NextDecided ? QStringLiteral("今日の夜") : QStringLiteral("明日の夜");
 }
 
-// The next evening: limited, not limited (once decided), or what is left before it is.
-QString NextText(const TEveningState& AState, const QString& ALeftWords) {
-    if (AState.NextLimited) {
+QString UnknownText(const QString& AReason) {
+    return QStringLiteral(" 不明 (%1)").arg(AReason);
+}
+
+// The next evening: limited, unknown, not limited (once decided), or what today may still move
+// before it is.
+QString NextText(const TEveningState& AState) {
+    if (AState.NextLimited == true) {
         return NextName(AState) + QStringLiteral(" 制限あり");
+    }
+    if (!AState.NextLimited) {
+        return NextName(AState) + UnknownText(AState.NextReason());
     }
     if (AState.NextDecided) {
         return NextName(AState) + QStringLiteral(" 制限なし");
     }
-    return NextName(AState) + ALeftWords + AmountText(AState.NextLeft);
+    return QStringLiteral("今日あと %1 で%2 制限")
+        .arg(AmountText(AState.NextLeft), NextName(AState));
+}
+
+QString TonightVerdictText(const TEveningState& AState) {
+    if (!AState.TonightLimited) {
+        return UnknownText(AState.TonightReason());
+    }
+    return *AState.TonightLimited ? QStringLiteral(" 制限あり") : QStringLiteral(" 制限なし");
+}
+
+// "前日までの3日間", or "前日" for one day.
+QString DaysBeforeText(const TQuotaSettings& AQuota) {
+    return AQuota.RecentDays <= 1 ? QStringLiteral("前日")
+                                  : QStringLiteral("前日までの%1日間").arg(AQuota.RecentDays);
 }
 
 }  // namespace
 
 QString EveningHintText(const TEveningState& AState) {
-    QStringList parts;
-    if (AState.TonightLimited && !AState.TonightOver) {
-        parts << QStringLiteral("今夜 制限あり");
+    const bool tonightShown = AState.TonightLimited != false && !AState.TonightOver;
+    if (tonightShown && !AState.TonightLimited && !AState.NextLimited) {
+        // Both unknown: said once, which keeps the tray's hint within its length.
+        TBoundedBytes either = AState.TonightBytes;
+        either.UnrecordedDay = either.UnrecordedDay || AState.NextBytes.UnrecordedDay;
+        return QStringLiteral("今夜・") + NextName(AState) + UnknownText(UnknownReason(either));
     }
-    parts << NextText(AState, QStringLiteral("まで あと "));
+    QStringList parts;
+    if (tonightShown) {
+        parts << QStringLiteral("今夜") + TonightVerdictText(AState);
+    }
+    parts << NextText(AState);
     return parts.join(u' ');
 }
 
 QString EveningTotalsText(const TEveningState& AState, const TQuotaSettings& AQuota) {
     const QString tonight =
-        AState.TonightOver
-            ? QStringLiteral("終了")
-            : (AState.TonightLimited ? QStringLiteral("制限あり") : QStringLiteral("制限なし"));
-    return QStringLiteral("今夜 %1 %2 (前%3日間 %4 / %5)　%6")
-        .arg(EveningSpanText(AQuota), tonight)
-        .arg(AQuota.RecentDays)
-        .arg(AmountText(AState.TonightBytes), LimitGBText(AQuota.RecentMB),
-             NextText(AState, QStringLiteral(" あと ")));
+        AState.TonightOver ? QStringLiteral(" 終了") : TonightVerdictText(AState);
+    return QStringLiteral("今夜 %1%2 (%3 %4 / %5)　%6")
+        .arg(EveningSpanText(AQuota), tonight, DaysBeforeText(AQuota),
+             BoundsText(AState.TonightBytes), LimitGBText(AQuota.RecentMB), NextText(AState));
 }
 
 QString EveningWarningText(const TQuotaSettings& AQuota) {
@@ -147,13 +157,12 @@ QString EveningWarningText(const TQuotaSettings& AQuota) {
 
 std::optional<TEveningNotice> EveningNotice(const TEveningState& AState,
                                             const TQuotaSettings& AQuota) {
-    if (!AState.TonightLimited || !AState.InEvening) {
+    if (AState.TonightLimited != true || !AState.InEvening) {
         return std::nullopt;
     }
     return TEveningNotice{
         QStringLiteral("evening:") + AState.Tonight.toString(QStringLiteral("yyyy-MM-dd")),
-        QStringLiteral("今夜 %1 は速度制限の見込みです (前%2日間 %3 / 上限 %4)")
-            .arg(EveningSpanText(AQuota))
-            .arg(AQuota.RecentDays)
-            .arg(AmountText(AState.TonightBytes), LimitGBText(AQuota.RecentMB))};
+        QStringLiteral("今夜 %1 は速度制限の見込みです (%2 %3 / 上限 %4)")
+            .arg(EveningSpanText(AQuota), DaysBeforeText(AQuota), BoundsText(AState.TonightBytes),
+                 LimitGBText(AQuota.RecentMB))};
 }

@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,22 +11,11 @@
 #include "history/HistoryRules.h"
 #include "shell/QuotaSettings.h"
 
-// The evening limit as the network applies it: once the traffic of the RecentDays days before
-// a day reaches RecentMB, that day's evening (EveningFrom until EveningTo, the next morning when
-// it wraps) is slowed down. Today's traffic therefore decides tomorrow evening.
-
-// Daily totals (all networks) by day; a day that is missing moved nothing.
-class TDailyTotals {
-public:
-    TDailyTotals() = default;
-    explicit TDailyTotals(const QList<THistoryDay>& ADays);
-    void Add(const QDate& ADay, qint64 ABytes);
-    // AFrom to ATo, both included; 0 when ATo is before AFrom.
-    qint64 Sum(const QDate& AFrom, const QDate& ATo) const;
-
-private:
-    QMap<QDate, qint64> FBytes;
-};
+// The evening limit as the network applies it: once the WiMAX 2+ and LTE traffic of the
+// RecentDays days before a day reaches RecentMB, that day's evening (EveningFrom until EveningTo,
+// the next morning when it wraps, 24 hours when the two are equal) is slowed down. Today's
+// traffic therefore decides tomorrow evening. Where the history holds a window's total only as
+// bounds (TDailyTotals), the verdict may be unknown.
 
 // The day whose evening is "tonight" at ANow: yesterday while yesterday's evening still runs
 // past midnight, else today.
@@ -37,23 +25,31 @@ QDate EveningDay(const QTime& AFrom, const QTime& ATo, const QDateTime& ANow);
 QDateTime EveningStart(const QTime& AFrom, const QDate& ADay);
 QDateTime EveningEnd(const QTime& AFrom, const QTime& ATo, const QDate& ADay);
 
-// Whether ADay's evening is limited: the RecentDays days before ADay reach RecentMB.
-bool EveningLimited(const TDailyTotals& ATotals, const TQuotaSettings& AQuota, const QDate& ADay);
+// Whether ADay's evening is limited: the RecentDays days before ADay reach RecentMB; none when
+// the history cannot tell; never without a recent limit.
+std::optional<bool> EveningLimited(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
+                                   const QDate& ADay);
 
 struct TEveningState {
     QDate Tonight;          // the day whose evening is tonight's (see EveningDay)
     QDateTime TonightFrom;  // tonight's evening, start and end
     QDateTime TonightTo;
-    bool InEvening = false;    // ANow is inside tonight's evening
-    bool TonightOver = false;  // ANow is past it
-    qint64 TonightBytes = 0;   // the RecentDays days before Tonight
-    bool TonightLimited = false;
-    qint64 NextBytes = 0;      // Tonight and the RecentDays - 1 days before it, so far
-    bool NextLimited = false;  // the next evening is limited already
-    qint64 NextLeft = 0;       // what may still move before it is; 0 when it is
+    bool InEvening = false;      // ANow is inside tonight's evening
+    bool TonightOver = false;    // ANow is past it
+    TBoundedBytes TonightBytes;  // the RecentDays days before Tonight
+    // Limited, not limited, or none: unknown (TonightReason() says why).
+    std::optional<bool> TonightLimited;
+    TBoundedBytes NextBytes;  // Tonight and the RecentDays - 1 days before it, so far
+    // The next evening: true when it is limited already, false while it is not yet (its upper
+    // bound is below the limit), none when the history cannot tell.
+    std::optional<bool> NextLimited;
+    qint64 NextLeft = 0;  // what may still move before it is, when NextLimited is false
     // In the small hours of tonight's evening the next one is today's, and the days that decide
     // it are all over: it can no longer change.
     bool NextDecided = false;
+
+    QString TonightReason() const { return UnknownReason(TonightBytes); }
+    QString NextReason() const { return UnknownReason(NextBytes); }
 };
 
 // The state at ANow; nothing without a recent limit or without an evening.
@@ -63,23 +59,28 @@ std::optional<TEveningState> EveningState(const TDailyTotals& ATotals, const TQu
 // The days EveningState looks at, for a caller that reads them from the history.
 QDate EveningFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow);
 
-// "18:00〜翌 2:00" (or "18:00〜23:00" when the evening does not pass midnight).
+// "18:00～翌2:00" ("18:00～23:00" when the evening does not pass midnight, "13:00～翌13:00"
+// for 24 hours).
 QString EveningSpanText(const TQuotaSettings& AQuota);
+// The same, saying "(24時間)" when the two times are equal.
+QString EveningSpanCaption(const TQuotaSettings& AQuota);
 
-// The tray hint's evening part: "今夜 制限あり" while tonight's limited evening is ahead or on,
-// then the next: "明日の夜まで あと 1.5 GB", "明日の夜 制限あり" ("今日の夜 制限なし" and
-// "今日の夜 制限あり" once decided).
+// The tray hint's evening part: "今夜 制限あり" (or "今夜 不明 (記録のない日あり)") while
+// tonight's evening is ahead or on and not known to be free, then the next: "今日あと 1.5 GB で
+// 明日の夜 制限", "明日の夜 制限あり", "明日の夜 不明 (…)" ("今日の夜 制限なし" and
+// "今日の夜 制限あり" once decided); both unknown: "今夜・明日の夜 不明 (…)".
 QString EveningHintText(const TEveningState& AState);
 
-// The history tab's evening line: "今夜 18:00〜翌 2:00 制限あり (前3日間 10.2 GB / 10 GB)　明日の夜
-// あと 1.5 GB".
+// The history tab's evening line: "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.2 GB / 10 GB)
+// 今日あと 1.5 GB で明日の夜 制限".
 QString EveningTotalsText(const TEveningState& AState, const TQuotaSettings& AQuota);
 
-// What a full rolling window (today and the days before it) means: "明日 18:00〜翌 2:00
-// は速度制限の 見込みです"; empty without an evening.
+// What a full rolling window (today and the days before it) means: "明日 18:00～翌2:00
+// は速度制限の見込みです"; empty without an evening.
 QString EveningWarningText(const TQuotaSettings& AQuota);
 
-// The one notification of a limited evening, with the key the history remembers it under.
+// The one notification of an evening certainly limited, with the key the history remembers it
+// under; none for an unknown one.
 struct TEveningNotice {
     QString Key;  // "evening:2026-12-16"
     QString Text;

@@ -56,7 +56,7 @@ TTrafficCounters ReadingDelta(const THistoryReading& APrevious, const TTrafficRe
 }
 
 THistoryReading NextReading(const THistoryReading& APrevious, const TTrafficRead& ARead) {
-    THistoryReading next{ARead.Counters, ARead.ResetDate};
+    THistoryReading next{ARead.Counters, ARead.ResetDate, {}};
     if (!ARead.WimaxAnswered) {
         next.Counters.WDown = APrevious.Counters.WDown;
         next.Counters.WUp = APrevious.Counters.WUp;
@@ -69,8 +69,117 @@ qint64 DayTotal(const TTrafficCounters& ABytes) {
         {ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp, ABytes.WDown, ABytes.WUp});
 }
 
+qint64 LimitedTotal(const TTrafficCounters& ABytes) {
+    return ClampedSum({ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp});
+}
+
 qint64 LteTotal(const TTrafficCounters& ABytes) {
     return ClampedSum({ABytes.LteDown, ABytes.LteUp});
+}
+
+bool CrossesMidnight(const QDateTime& AStart, const QDateTime& AEnd) {
+    return AStart.isValid() && AEnd.isValid() && AStart.date() != AEnd.date();
+}
+
+namespace {
+
+TTrafficCounters Plus(const TTrafficCounters& A, const TTrafficCounters& B) {
+    return {ClampedSum({A.W2Down, B.W2Down}),   ClampedSum({A.W2Up, B.W2Up}),
+            ClampedSum({A.LteDown, B.LteDown}), ClampedSum({A.LteUp, B.LteUp}),
+            ClampedSum({A.WDown, B.WDown}),     ClampedSum({A.WUp, B.WUp})};
+}
+
+QDateTime DayStart(const QDate& ADay) {
+    return QDateTime(ADay, QTime(0, 0));
+}
+
+// A span's two ends in time order: a clock set back makes Start the later one.
+std::pair<QDateTime, QDateTime> Ordered(const THistorySpan& ASpan) {
+    return ASpan.Start <= ASpan.End ? std::pair(ASpan.Start, ASpan.End)
+                                    : std::pair(ASpan.End, ASpan.Start);
+}
+
+}  // namespace
+
+TDailyTotals::TDailyTotals(const QList<THistoryDay>& ADays, const QList<THistorySpan>& ASpans) {
+    for (const THistoryDay& d : ADays) {
+        Add(d.Day, d.Bytes);
+    }
+    for (const THistorySpan& s : ASpans) {
+        AddSpan(s);
+    }
+}
+
+void TDailyTotals::Add(const QDate& ADay, const TTrafficCounters& ABytes) {
+    TTrafficCounters& bytes = FDays[ADay];
+    bytes = Plus(bytes, ABytes);
+}
+
+void TDailyTotals::AddSpan(const THistorySpan& ASpan) {
+    FSpans << ASpan;
+}
+
+TBoundedBytes TDailyTotals::Sum(const QDate& AFrom, const QDate& ATo,
+                                TTrafficMeasure AMeasure) const {
+    TBoundedBytes sum;
+    if (ATo < AFrom) {
+        return sum;
+    }
+    for (auto it = FDays.lowerBound(AFrom); it != FDays.end() && it.key() <= ATo; ++it) {
+        sum.Min = ClampedSum({sum.Min, AMeasure(it.value())});
+    }
+    sum.Max = sum.Min;
+    const QDateTime from = DayStart(AFrom);
+    const QDateTime to = DayStart(ATo.addDays(1));
+    for (const THistorySpan& s : FSpans) {
+        const auto [first, last] = Ordered(s);
+        if (first >= to || last <= from) {
+            continue;  // wholly outside
+        }
+        const qint64 bytes = AMeasure(s.Bytes);
+        sum.Max = ClampedSum({sum.Max, bytes});
+        if (first >= from && last <= to) {
+            sum.Min = ClampedSum({sum.Min, bytes});  // wholly inside: certainly in the window
+            continue;
+        }
+        if (bytes == 0) {
+            continue;
+        }
+        // A day of the window that the span covers from its start to its end had no record.
+        for (QDate d = std::max(AFrom, first.date()); d <= ATo && d <= last.date();
+             d = d.addDays(1)) {
+            if (first <= DayStart(d) && last >= DayStart(d.addDays(1))) {
+                sum.UnrecordedDay = true;
+                break;
+            }
+        }
+    }
+    if (sum.Known()) {
+        sum.UnrecordedDay = false;
+    }
+    return sum;
+}
+
+std::optional<bool> LimitReached(const TBoundedBytes& ABytes, qint64 ALimitMB) {
+    if (ALimitMB <= 0) {
+        return false;
+    }
+    const long double limit = static_cast<long double>(ALimitMB) * BytesPerMB;
+    if (static_cast<long double>(ABytes.Min) >= limit) {
+        return true;
+    }
+    if (static_cast<long double>(ABytes.Max) < limit) {
+        return false;
+    }
+    return std::nullopt;
+}
+
+QString UnknownReason(const TBoundedBytes& ABytes) {
+    if (ABytes.Known()) {
+        return QString();
+    }
+    return ABytes.UnrecordedDay ? QStringLiteral("記録のない日あり")
+                                : QStringLiteral("日付をまたぐ記録あり");
 }
 
 QDate RecentWindowStart(const QDate& AToday, int ADays) {
@@ -79,6 +188,13 @@ QDate RecentWindowStart(const QDate& AToday, int ADays) {
 
 QDate MonthStart(const QDate& AToday) {
     return QDate(AToday.year(), AToday.month(), 1);
+}
+
+THistoryTotals HistoryTotals(const TDailyTotals& ADays, const TQuotaSettings& AQuota,
+                             const QDate& AToday) {
+    const QDate monthStart = MonthStart(AToday);
+    return {ADays.Sum(RecentWindowStart(AToday, AQuota.RecentDays), AToday),
+            ADays.Sum(monthStart, AToday, LteTotal), ADays.Sum(monthStart, AToday)};
 }
 
 QString GBText(qint64 ABytes) {
@@ -91,6 +207,20 @@ QString AmountText(qint64 ABytes) {
     }
     return QString::number(std::llround(static_cast<double>(ABytes) / BytesPerMB)) +
            QStringLiteral(" MB");
+}
+
+QString BoundsText(const TBoundedBytes& ABytes) {
+    const QString min = AmountText(ABytes.Min);
+    if (ABytes.Known()) {
+        return min;
+    }
+    const QString max = AmountText(ABytes.Max);
+    // One unit when both have it: "8.0～9.5 GB".
+    const QString unit = min.right(3);
+    if (max.endsWith(unit)) {
+        return min.chopped(unit.size()) + u'～' + max;
+    }
+    return min + u'～' + max;
 }
 
 QString LimitGBText(qint64 AMB) {
@@ -126,7 +256,7 @@ QList<int> LevelsReached(qint64 ABytes, qint64 ALimitMB, int AAlertPercent) {
 // The full window that reaches the limit slows down the evening it decides: tomorrow's.
 QString EveningWarning(const TQuotaSettings& AQuota) {
     const QString text = EveningWarningText(AQuota);
-    return text.isEmpty() ? text : u' ' + text;
+    return text.isEmpty() ? text : u'。' + text;
 }
 
 }  // namespace
@@ -140,23 +270,28 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
                 RecentWindowStart(AToday, AQuota.RecentDays).toString(QStringLiteral("yyyy-MM-dd")))
             .arg(AQuota.RecentDays);
     for (const int level :
-         LevelsReached(ATotals.RecentBytes, AQuota.RecentMB, AQuota.AlertPercent)) {
+         LevelsReached(ATotals.Recent.Min, AQuota.RecentMB, AQuota.AlertPercent)) {
         alerts << TQuotaAlert{
             recentKey, level,
             QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)%5")
                 .arg(AQuota.RecentDays)
-                .arg(AmountText(ATotals.RecentBytes), LimitGBText(AQuota.RecentMB))
+                .arg(BoundsText(ATotals.Recent), LimitGBText(AQuota.RecentMB))
                 .arg(level)
                 .arg(level == 100 ? EveningWarning(AQuota) : QString())};
     }
-    const QString monthKey =
-        QStringLiteral("month-lte:") + AToday.toString(QStringLiteral("yyyy-MM"));
+    const QString month = AToday.toString(QStringLiteral("yyyy-MM"));
     for (const int level :
-         LevelsReached(ATotals.MonthLteBytes, AQuota.MonthLteMB, AQuota.AlertPercent)) {
+         LevelsReached(ATotals.MonthLte.Min, AQuota.MonthLteMB, AQuota.AlertPercent)) {
+        alerts << TQuotaAlert{QStringLiteral("month-lte:") + month, level,
+                              QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
+                                  .arg(BoundsText(ATotals.MonthLte), LimitGBText(AQuota.MonthLteMB))
+                                  .arg(level)};
+    }
+    for (const int level : LevelsReached(ATotals.Month.Min, AQuota.MonthMB, AQuota.AlertPercent)) {
         alerts << TQuotaAlert{
-            monthKey, level,
-            QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
-                .arg(AmountText(ATotals.MonthLteBytes), LimitGBText(AQuota.MonthLteMB))
+            QStringLiteral("month:") + month, level,
+            QStringLiteral("今月の通信量 (WiMAX 2+ と LTE) が %1 になりました (上限 %2 の %3%)")
+                .arg(BoundsText(ATotals.Month), LimitGBText(AQuota.MonthMB))
                 .arg(level)};
     }
     return alerts;
@@ -164,12 +299,13 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
 
 namespace {
 
-// "8.5/10 GB" when both are in GB, else each with its unit: "819 MB/1 GB".
-QString UsedOfLimit(qint64 ABytes, qint64 ALimitMB) {
-    const QString used = AmountText(ABytes);
+// "8.5/10 GB" when both are in GB, else each with its unit: "819 MB/1 GB"; bounds that differ
+// as "8.5～9.0/10 GB".
+QString UsedOfLimit(const TBoundedBytes& ABytes, qint64 ALimitMB) {
+    const QString used = BoundsText(ABytes);
     const QString limit = LimitGBText(ALimitMB);
     const QString gb = QStringLiteral(" GB");
-    if (used.endsWith(gb) && limit.endsWith(gb)) {
+    if (used.endsWith(gb) && limit.endsWith(gb) && !used.contains(QStringLiteral(" MB"))) {
         return used.chopped(gb.size()) + u'/' + limit;
     }
     return used + u'/' + limit;
@@ -182,34 +318,47 @@ QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuot
     if (AQuota.RecentMB > 0) {
         parts << QStringLiteral("%1日間 %2")
                      .arg(AQuota.RecentDays)
-                     .arg(UsedOfLimit(ATotals.RecentBytes, AQuota.RecentMB));
+                     .arg(UsedOfLimit(ATotals.Recent, AQuota.RecentMB));
     }
     if (AQuota.MonthLteMB > 0) {
-        parts << QStringLiteral("今月LTE ") + UsedOfLimit(ATotals.MonthLteBytes, AQuota.MonthLteMB);
+        parts << QStringLiteral("今月LTE ") + UsedOfLimit(ATotals.MonthLte, AQuota.MonthLteMB);
+    }
+    if (AQuota.MonthMB > 0) {
+        parts << QStringLiteral("今月 ") + UsedOfLimit(ATotals.Month, AQuota.MonthMB);
     }
     return parts.join(QStringLiteral(" "));
 }
 
 namespace {
 
-QString TotalBesideLimit(qint64 ABytes, qint64 ALimitMB) {
+qint64 Percent(qint64 ABytes, qint64 ALimitMB) {
+    return static_cast<qint64>(static_cast<long double>(ABytes) * 100.0L /
+                               (static_cast<long double>(ALimitMB) * BytesPerMB));
+}
+
+QString TotalBesideLimit(const TBoundedBytes& ABytes, qint64 ALimitMB) {
     if (ALimitMB <= 0) {
-        return AmountText(ABytes) + QStringLiteral(" (上限なし)");
+        return BoundsText(ABytes) + QStringLiteral(" (上限なし)");
     }
-    const qint64 percent = static_cast<qint64>(static_cast<long double>(ABytes) * 100.0L /
-                                               (static_cast<long double>(ALimitMB) * BytesPerMB));
+    const qint64 min = Percent(ABytes.Min, ALimitMB);
+    const qint64 max = Percent(ABytes.Max, ALimitMB);
     return QStringLiteral("%1 / %2 (%3%)")
-        .arg(AmountText(ABytes), LimitGBText(ALimitMB))
-        .arg(percent);
+        .arg(BoundsText(ABytes), LimitGBText(ALimitMB),
+             min == max ? QString::number(min) : QStringLiteral("%1～%2").arg(min).arg(max));
 }
 
 }  // namespace
 
 QString QuotaTotalsText(const THistoryTotals& ATotals, const TQuotaSettings& AQuota) {
-    return QStringLiteral("直近%1日間 %2　今月の LTE %3")
-        .arg(AQuota.RecentDays)
-        .arg(TotalBesideLimit(ATotals.RecentBytes, AQuota.RecentMB),
-             TotalBesideLimit(ATotals.MonthLteBytes, AQuota.MonthLteMB));
+    QString text = QStringLiteral("直近%1日間 %2　今月の LTE %3")
+                       .arg(AQuota.RecentDays)
+                       .arg(TotalBesideLimit(ATotals.Recent, AQuota.RecentMB),
+                            TotalBesideLimit(ATotals.MonthLte, AQuota.MonthLteMB));
+    if (AQuota.MonthMB > 0) {
+        text += QStringLiteral("　今月 (WiMAX 2+ と LTE) ") +
+                TotalBesideLimit(ATotals.Month, AQuota.MonthMB);
+    }
+    return text;
 }
 
 QString HistoryDayTable(const QList<THistoryDay>& ADays, QChar ASeparator) {

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
 #include <initializer_list>
+#include <optional>
 
 #include "router/TrafficLog.h"
 #include "shell/QuotaSettings.h"
@@ -18,6 +20,7 @@
 struct THistoryReading {
     TTrafficCounters Counters;
     QDateTime ResetDate;  // the router's last clear of its month counters
+    QDateTime Time;       // when it was booked, local time; invalid when not known
 };
 
 // The bytes that moved between two reads, per network and direction, never negative: a counter
@@ -38,17 +41,76 @@ struct THistoryDay {
 // Sums that stop at the 64-bit limits instead of wrapping round.
 qint64 ClampedSum(std::initializer_list<qint64> AValues);
 qint64 DayTotal(const TTrafficCounters& ABytes);  // all six
+// What the network's limits count: WiMAX 2+ and LTE, both directions. No-limit mode (WiMAX)
+// never counts: escaping the limits is what it is for.
+qint64 LimitedTotal(const TTrafficCounters& ABytes);
 qint64 LteTotal(const TTrafficCounters& ABytes);
+
+// The bytes of one booking whose read came on a later day than the read before it: the history
+// cannot tell on which of the days they moved. Start is the read before, End the booking's own.
+struct THistorySpan {
+    QDateTime Start;
+    QDateTime End;
+    TTrafficCounters Bytes;
+};
+
+// Whether the bytes moved between two reads may belong to more than one day.
+bool CrossesMidnight(const QDateTime& AStart, const QDateTime& AEnd);
+
+// A total the history knows only within bounds: Min certainly moved in its window, Max at most.
+struct TBoundedBytes {
+    qint64 Min = 0;
+    qint64 Max = 0;
+    // A span covers a whole day of the window: a day without any record.
+    bool UnrecordedDay = false;
+
+    bool Known() const { return Min == Max; }
+    bool operator==(const TBoundedBytes&) const = default;
+};
+
+using TTrafficMeasure = qint64 (*)(const TTrafficCounters&);
+
+// The history per day, as bounds. A day's certain bytes are those of bookings that stayed
+// inside it. A span's bytes are certain for no single day, so they never go to a day's lower
+// bound, only to the upper bound of every day they touch; a window holds them certainly only
+// when the whole span lies inside it. They are never spread over the days: that would be a
+// guess.
+class TDailyTotals {
+public:
+    TDailyTotals() = default;
+    explicit TDailyTotals(const QList<THistoryDay>& ADays, const QList<THistorySpan>& ASpans = {});
+    void Add(const QDate& ADay, const TTrafficCounters& ABytes);
+    void AddSpan(const THistorySpan& ASpan);
+    // AFrom to ATo, both included; nothing when ATo is before AFrom.
+    TBoundedBytes Sum(const QDate& AFrom, const QDate& ATo,
+                      TTrafficMeasure AMeasure = LimitedTotal) const;
+
+private:
+    QMap<QDate, TTrafficCounters> FDays;
+    QList<THistorySpan> FSpans;
+};
+
+// Whether the bounded total reaches a limit in MB: true when its lower bound does, false when
+// its upper bound stays below it, none (unknown) otherwise. A limit of 0 is never reached.
+std::optional<bool> LimitReached(const TBoundedBytes& ABytes, qint64 ALimitMB);
+
+// Why a total is not known: "記録のない日あり" or "日付をまたぐ記録あり"; empty when it is known.
+QString UnknownReason(const TBoundedBytes& ABytes);
 
 // The first day of the rolling window of ADays days that ends with AToday.
 QDate RecentWindowStart(const QDate& AToday, int ADays);
 QDate MonthStart(const QDate& AToday);
 
-// The two totals the limits are about.
+// The totals the limits are about.
 struct THistoryTotals {
-    qint64 RecentBytes = 0;
-    qint64 MonthLteBytes = 0;
+    TBoundedBytes Recent;    // the rolling window, WiMAX 2+ and LTE
+    TBoundedBytes MonthLte;  // LTE since the first of the month
+    TBoundedBytes Month;     // WiMAX 2+ and LTE since the first of the month
 };
+
+// The totals on AToday from what the history holds.
+THistoryTotals HistoryTotals(const TDailyTotals& ADays, const TQuotaSettings& AQuota,
+                             const QDate& AToday);
 
 inline constexpr qint64 BytesPerMB = 1024 * 1024;
 
@@ -56,12 +118,15 @@ inline constexpr qint64 BytesPerMB = 1024 * 1024;
 QString GBText(qint64 ABytes);
 // An amount: in GB from 1 GB up ("8.0 GB"), else in whole MB ("819 MB").
 QString AmountText(qint64 ABytes);
+// A bounded amount: "8.0 GB", or its bounds when they differ: "8.0～9.5 GB", "819 MB～1.2 GB".
+QString BoundsText(const TBoundedBytes& ABytes);
 // A limit in MB as GB, without a trailing ".0": "10 GB", "7.5 GB"; under 1 GB in MB.
 QString LimitGBText(qint64 AMB);
 
-// A warning one total raises: its kind and window name it in the database, with its level.
+// A warning one total raises when its lower bound reaches a level: its kind and window name it in
+// the database, with its level.
 struct TQuotaAlert {
-    QString Key;    // "recent:2026-12-14+3", "month-lte:2026-12"
+    QString Key;    // "recent:2026-12-14+3", "month-lte:2026-12", "month:2026-12"
     int Level = 0;  // the percent it is about: AlertPercent or 100
     QString Text;
 };
@@ -76,7 +141,8 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
 // The tray hint's second line with the totals of the limits set; empty when none is set.
 QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota);
 
-// The totals beside their limits, one line: "直近3日間 8.0 GB / 10 GB (80%)  今月の LTE ...".
+// The totals beside their limits, one line: "直近3日間 8.0 GB / 10 GB (80%)　今月の LTE ...", and
+// the month's WiMAX 2+ and LTE when that limit is set.
 QString QuotaTotalsText(const THistoryTotals& ATotals, const TQuotaSettings& AQuota);
 
 // The day table: a heading line, then one line per day (yyyy/MM/dd and the six byte counts),

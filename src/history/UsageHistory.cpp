@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <atomic>
+#include <iterator>
 #include <utility>
 
 #include "common/ProgramLog.h"
@@ -19,10 +20,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(HistoryLog, "roamlet.history")
 
-constexpr int SchemaVersion = 1;
+constexpr int SchemaVersion = 2;
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
 
-const char* const Schema[] = {
+// The statements that take a database of each version to the next: Schema[v] from v to v + 1.
+const char* const Schema1[] = {
     "CREATE TABLE hourly (day TEXT NOT NULL, hour INTEGER NOT NULL,"
     " w2_down INTEGER NOT NULL DEFAULT 0, w2_up INTEGER NOT NULL DEFAULT 0,"
     " lte_down INTEGER NOT NULL DEFAULT 0, lte_up INTEGER NOT NULL DEFAULT 0,"
@@ -34,6 +36,19 @@ const char* const Schema[] = {
     " reset TEXT)",
     "CREATE TABLE alerts (key TEXT NOT NULL, level INTEGER NOT NULL, time TEXT NOT NULL,"
     " PRIMARY KEY (key, level)) WITHOUT ROWID",
+};
+// Bookings whose read came on a later day than the read before it, kept whole instead of in
+// "hourly". Older versions booked such bytes to the read's hour: those rows stay as they are.
+const char* const Schema2[] = {
+    "CREATE TABLE spans (start TEXT NOT NULL, end TEXT NOT NULL,"
+    " w2_down INTEGER NOT NULL DEFAULT 0, w2_up INTEGER NOT NULL DEFAULT 0,"
+    " lte_down INTEGER NOT NULL DEFAULT 0, lte_up INTEGER NOT NULL DEFAULT 0,"
+    " wimax_down INTEGER NOT NULL DEFAULT 0, wimax_up INTEGER NOT NULL DEFAULT 0)",
+    "CREATE INDEX spans_end ON spans (end)",
+};
+const QList<QList<const char*>> Schema = {
+    QList<const char*>(std::begin(Schema1), std::end(Schema1)),
+    QList<const char*>(std::begin(Schema2), std::end(Schema2)),
 };
 
 QString NewConnectionName() {
@@ -94,7 +109,7 @@ QString TimeText(const QDateTime& ATime) {
 
 std::optional<THistoryReading> StoredReading(const QSqlDatabase& ADb) {
     QSqlQuery q = Run(ADb, QStringLiteral("SELECT w2_down, w2_up, lte_down, lte_up, wimax_down,"
-                                          " wimax_up, reset FROM reading WHERE id = 1"));
+                                          " wimax_up, reset, time FROM reading WHERE id = 1"));
     if (!q.next()) {
         return std::nullopt;
     }
@@ -102,6 +117,7 @@ std::optional<THistoryReading> StoredReading(const QSqlDatabase& ADb) {
     r.Counters = {q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(),
                   q.value(3).toLongLong(), q.value(4).toLongLong(), q.value(5).toLongLong()};
     r.ResetDate = QDateTime::fromString(q.value(6).toString(), Qt::ISODate);
+    r.Time = QDateTime::fromString(q.value(7).toString(), Qt::ISODate);
     return r;
 }
 
@@ -177,19 +193,22 @@ bool TUsageHistory::Open() {
         if (stored > SchemaVersion) {
             throw ESqlFailure{QStringLiteral("written by a newer version (schema %1)").arg(stored)};
         }
-        if (readOnly && stored < SchemaVersion) {
+        if (readOnly && stored == 0) {
             db.close();
             return false;  // an empty file: nothing booked yet
         }
+        FSpans = readOnly ? stored >= 2 : true;
         if (!readOnly) {
             QSqlQuery mode = Run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
             mode.finish();
             Run(db, QStringLiteral("PRAGMA synchronous=NORMAL"));
         }
-        if (stored < SchemaVersion) {
+        if (!readOnly && stored < SchemaVersion) {
             TTransaction transaction(db);
-            for (const char* statement : Schema) {
-                Run(db, QString::fromLatin1(statement));
+            for (int version = stored; version < SchemaVersion; ++version) {
+                for (const char* statement : Schema[version]) {
+                    Run(db, QString::fromLatin1(statement));
+                }
             }
             Run(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
             transaction.Commit();
@@ -234,7 +253,14 @@ bool TUsageHistory::Record(const TTrafficRead& ARead, const QDateTime& ANow) {
         const THistoryReading next = NextReading(previous.value_or(THistoryReading{}), ARead);
         if (previous) {
             const TTrafficCounters d = ReadingDelta(*previous, ARead);
-            if (DayTotal(d) != 0) {
+            if (DayTotal(d) != 0 && CrossesMidnight(previous->Time, ANow)) {
+                Run(db,
+                    QStringLiteral(
+                        "INSERT INTO spans (start, end, w2_down, w2_up, lte_down,"
+                        " lte_up, wimax_down, wimax_up) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {TimeText(previous->Time), TimeText(ANow), d.W2Down, d.W2Up, d.LteDown, d.LteUp,
+                     d.WDown, d.WUp});
+            } else if (DayTotal(d) != 0) {
                 Run(db,
                     QStringLiteral(
                         "INSERT INTO hourly (day, hour, w2_down, w2_up, lte_down, lte_up,"
@@ -303,7 +329,10 @@ std::optional<QList<THistoryDay>> TUsageHistory::AllDays() {
     QDate last;
     try {
         QSqlQuery q = Run(QSqlDatabase::database(FConnection, false),
-                          QStringLiteral("SELECT MIN(day), MAX(day) FROM hourly"));
+                          FSpans ? QStringLiteral("SELECT MIN(day), MAX(day) FROM (SELECT day FROM"
+                                                  " hourly UNION ALL SELECT substr(end, 1, 10)"
+                                                  " FROM spans)")
+                                 : QStringLiteral("SELECT MIN(day), MAX(day) FROM hourly"));
         if (q.next()) {
             first = QDate::fromString(q.value(0).toString(), DayFormat);
             last = QDate::fromString(q.value(1).toString(), DayFormat);
@@ -315,27 +344,72 @@ std::optional<QList<THistoryDay>> TUsageHistory::AllDays() {
     if (!first.isValid() || !last.isValid()) {
         return QList<THistoryDay>();
     }
-    return Days(first, last);
+    auto days = Days(first, last);
+    const auto spans = Spans(first, last);
+    if (!days || !spans) {
+        return std::nullopt;
+    }
+    for (const THistorySpan& span : *spans) {
+        const qint64 index = first.daysTo(span.End.date());
+        if (index >= 0 && index < days->size()) {
+            TTrafficCounters& b = (*days)[index].Bytes;
+            const TTrafficCounters& s = span.Bytes;
+            b = {ClampedSum({b.W2Down, s.W2Down}),   ClampedSum({b.W2Up, s.W2Up}),
+                 ClampedSum({b.LteDown, s.LteDown}), ClampedSum({b.LteUp, s.LteUp}),
+                 ClampedSum({b.WDown, s.WDown}),     ClampedSum({b.WUp, s.WUp})};
+        }
+    }
+    return days;
+}
+
+std::optional<QList<THistorySpan>> TUsageHistory::Spans(const QDate& AFrom, const QDate& ATo) {
+    if (!Open()) {
+        return std::nullopt;
+    }
+    QList<THistorySpan> spans;
+    if (!FSpans) {
+        return spans;
+    }
+    try {
+        // Stored as local ISO text, which sorts as the times do; a clock set back may have put
+        // the end before the start.
+        QSqlQuery q = Run(QSqlDatabase::database(FConnection, false),
+                          QStringLiteral("SELECT start, end, w2_down, w2_up, lte_down, lte_up,"
+                                         " wimax_down, wimax_up FROM spans"
+                                         " WHERE min(start, end) < ? AND max(start, end) > ?"
+                                         " ORDER BY end"),
+                          {ATo.addDays(1).toString(DayFormat), AFrom.toString(DayFormat)});
+        while (q.next()) {
+            spans << THistorySpan{
+                QDateTime::fromString(q.value(0).toString(), Qt::ISODate),
+                QDateTime::fromString(q.value(1).toString(), Qt::ISODate),
+                {q.value(2).toLongLong(), q.value(3).toLongLong(), q.value(4).toLongLong(),
+                 q.value(5).toLongLong(), q.value(6).toLongLong(), q.value(7).toLongLong()}};
+        }
+    } catch (const ESqlFailure& e) {
+        Pause(e.Reason);
+        return std::nullopt;
+    }
+    return spans;
+}
+
+std::optional<TDailyTotals> TUsageHistory::Bounds(const QDate& AFrom, const QDate& ATo) {
+    const auto days = Days(AFrom, ATo);
+    const auto spans = days ? Spans(AFrom, ATo) : std::nullopt;
+    if (!spans) {
+        return std::nullopt;
+    }
+    return TDailyTotals(*days, *spans);
 }
 
 std::optional<THistoryTotals> TUsageHistory::Totals(const TQuotaSettings& AQuota,
                                                     const QDate& AToday) {
-    const QDate recentStart = RecentWindowStart(AToday, AQuota.RecentDays);
-    const QDate monthStart = MonthStart(AToday);
-    const auto days = Days(std::min(recentStart, monthStart), AToday);
-    if (!days) {
+    const auto bounds =
+        Bounds(std::min(RecentWindowStart(AToday, AQuota.RecentDays), MonthStart(AToday)), AToday);
+    if (!bounds) {
         return std::nullopt;
     }
-    THistoryTotals totals;
-    for (const THistoryDay& d : *days) {
-        if (d.Day >= recentStart) {
-            totals.RecentBytes = ClampedSum({totals.RecentBytes, DayTotal(d.Bytes)});
-        }
-        if (d.Day >= monthStart) {
-            totals.MonthLteBytes = ClampedSum({totals.MonthLteBytes, LteTotal(d.Bytes)});
-        }
-    }
-    return totals;
+    return HistoryTotals(*bounds, AQuota, AToday);
 }
 
 std::optional<THistoryReading> TUsageHistory::LastReading() {

@@ -31,13 +31,20 @@ public:
     bool Paused() const { return !FOpen; }
 
     // Books the bytes moved since the last booked read to the date and hour of ANow, in one
-    // transaction. The first read ever books nothing: it is where counting starts. A read that
-    // cannot be booked is not lost: the next one that can covers it.
+    // transaction; when that read was on an earlier day, they are kept as one span from it to
+    // ANow instead (see THistorySpan). The first read ever books nothing: it is where counting
+    // starts. A read that cannot be booked is not lost: the next one that can covers it.
     bool Record(const TTrafficRead& ARead, const QDateTime& ANow);
 
-    // Every day from AFrom to ATo, oldest first, days without traffic included.
+    // Every day from AFrom to ATo, oldest first, days without traffic included: what certainly
+    // moved on each (spans left out).
     std::optional<QList<THistoryDay>> Days(const QDate& AFrom, const QDate& ATo);
-    // Every day from the first booked one to the last; empty when nothing is booked.
+    // The spans that touch AFrom to ATo, by their end.
+    std::optional<QList<THistorySpan>> Spans(const QDate& AFrom, const QDate& ATo);
+    // Days and Spans together, as bounds.
+    std::optional<TDailyTotals> Bounds(const QDate& AFrom, const QDate& ATo);
+    // Every day from the first booked one to the last, each span's bytes on the day of the read
+    // that booked it (the export's view); empty when nothing is booked.
     std::optional<QList<THistoryDay>> AllDays();
 
     std::optional<THistoryTotals> Totals(const TQuotaSettings& AQuota, const QDate& AToday);
@@ -57,6 +64,7 @@ private:
     const QString FConnection;
     bool FOpen = false;
     bool FReported = false;
+    bool FSpans = false;  // the database keeps spans (a read-only one may be older)
 };
 
 // $XDG_DATA_HOME/Roamlet/usage.sqlite (~/.local/share/Roamlet/usage.sqlite by default).

@@ -124,8 +124,8 @@ void TUsageRecorder::UpdateTotals() {
     FTotals = FHistory->Totals(FQuota, now.date());
     FEvening.reset();
     if (FTotals && FQuota.RecentMB > 0 && FQuota.HasEvening()) {
-        if (const auto days = FHistory->Days(EveningFirstDay(FQuota, now), now.date())) {
-            FEvening = EveningState(TDailyTotals(*days), FQuota, now);
+        if (const auto days = FHistory->Bounds(EveningFirstDay(FQuota, now), now.date())) {
+            FEvening = EveningState(*days, FQuota, now);
         }
     }
     QString line = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();

@@ -10,6 +10,7 @@ const QString Section = QStringLiteral("Quota");
 const QString RecentDaysKey = QStringLiteral("RecentDays");
 const QString RecentMBKey = QStringLiteral("RecentMB");
 const QString MonthLteMBKey = QStringLiteral("MonthLteMB");
+const QString MonthMBKey = QStringLiteral("MonthMB");
 const QString AlertPercentKey = QStringLiteral("AlertPercent");
 const QString EveningFromKey = QStringLiteral("EveningFrom");
 const QString EveningToKey = QStringLiteral("EveningTo");
@@ -38,6 +39,8 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
         std::clamp(ini.ReadInt64(Section, RecentMBKey, defaults.RecentMB), qint64{0}, QuotaMBMax);
     s.MonthLteMB = std::clamp(ini.ReadInt64(Section, MonthLteMBKey, defaults.MonthLteMB), qint64{0},
                               QuotaMBMax);
+    s.MonthMB =
+        std::clamp(ini.ReadInt64(Section, MonthMBKey, defaults.MonthMB), qint64{0}, QuotaMBMax);
     s.AlertPercent =
         qint32(std::clamp(ini.ReadInt64(Section, AlertPercentKey, defaults.AlertPercent),
                           qint64{AlertPercentMin}, qint64{AlertPercentMax}));
@@ -51,9 +54,6 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
     const QTime t = ReadTime(to);
     s.EveningFrom = f.isValid() ? f : defaults.EveningFrom;
     s.EveningTo = t.isValid() ? t : defaults.EveningTo;
-    if (s.EveningFrom == s.EveningTo) {
-        s.EveningFrom = s.EveningTo = QTime();
-    }
     return s;
 }
 
@@ -62,6 +62,7 @@ void WriteQuotaSettings(const QString& AIniFileName, const TQuotaSettings& ASett
         .WriteEntries({{Section, RecentDaysKey, QString::number(ASettings.RecentDays)},
                        {Section, RecentMBKey, QString::number(ASettings.RecentMB)},
                        {Section, MonthLteMBKey, QString::number(ASettings.MonthLteMB)},
+                       {Section, MonthMBKey, QString::number(ASettings.MonthMB)},
                        {Section, AlertPercentKey, QString::number(ASettings.AlertPercent)},
                        {Section, EveningFromKey,
                         TimeText(ASettings.HasEvening() ? ASettings.EveningFrom : QTime())},

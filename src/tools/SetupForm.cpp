@@ -21,6 +21,7 @@
 #include "common/CommonLib.h"
 #include "common/CommonLibGui.h"
 #include "common/TabKeysGui.h"
+#include "history/EveningRules.h"
 #include "shell/QuotaSettings.h"
 #include "shell/SettingsFile.h"
 #include "shell/TaskTraySettings.h"
@@ -196,6 +197,8 @@ QWidget* TSetupForm::CreateQuotaPage() {
     // "&L" is the login box's on the other tab.
     UpDown_MonthLteMB = addRow(QStringLiteral("今月の LTE 上限(&M):"),
                                limitField("UpDown_MonthLteMB"), QStringLiteral("MB"));
+    UpDown_MonthMB = addRow(QStringLiteral("今月の上限(&T):"), limitField("UpDown_MonthMB"),
+                            QStringLiteral("MB"));
     UpDown_AlertPercent = addRow(
         QStringLiteral("警告する割合(&A):"),
         NewNumberField("UpDown_AlertPercent", AlertPercentMin, AlertPercentMax, TabSheet_Quota),
@@ -208,13 +211,21 @@ QWidget* TSetupForm::CreateQuotaPage() {
                                   NewTimeField("TimeEdit_EveningFrom", TabSheet_Quota), QString());
     TimeEdit_EveningTo = addRow(QStringLiteral("終了(&N):"),
                                 NewTimeField("TimeEdit_EveningTo", TabSheet_Quota), QString());
+    // The span the two times mean, 24 hours when they are equal.
+    Label_EveningSpan = new QLabel(TabSheet_Quota);
+    Label_EveningSpan->setObjectName(QStringLiteral("Label_EveningSpan"));
+    grid->addWidget(Label_EveningSpan, grid->rowCount(), 0, 1, 4);
     for (QTimeEdit* edit : {TimeEdit_EveningFrom, TimeEdit_EveningTo}) {
         connect(CheckBox_Evening, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+        connect(edit, &QTimeEdit::timeChanged, this, &TSetupForm::ShowEveningSpan);
     }
+    connect(CheckBox_Evening, &QCheckBox::toggled, this, &TSetupForm::ShowEveningSpan);
     grid->setColumnStretch(3, 1);
 
-    auto* note = new QLabel(QStringLiteral("直近の上限は今日を含む日数分の合計で、\n"
-                                           "全ネットワーク分です (1 GB = 1024 MB)。"),
+    auto* note = new QLabel(QStringLiteral("上限は WiMAX 2+ と LTE の合計で、\n"
+                                           "ノーリミットモードの通信は数えません。\n"
+                                           "直近の上限は今日を含む日数分です\n"
+                                           "(1 GB = 1024 MB)。"),
                             TabSheet_Quota);
     note->setObjectName(QStringLiteral("Label_QuotaNote"));
 
@@ -248,6 +259,7 @@ void TSetupForm::FormShow() {
     UpDown_RecentDays->setValue(q.RecentDays);
     UpDown_RecentMB->setValue(int(q.RecentMB));
     UpDown_MonthLteMB->setValue(int(q.MonthLteMB));
+    UpDown_MonthMB->setValue(int(q.MonthMB));
     UpDown_AlertPercent->setValue(q.AlertPercent);
     // Without an evening the fields keep the usual times, for when it is turned on again.
     const TQuotaSettings defaults;
@@ -256,6 +268,16 @@ void TSetupForm::FormShow() {
     TimeEdit_EveningTo->setTime(q.HasEvening() ? q.EveningTo : defaults.EveningTo);
     TimeEdit_EveningFrom->setEnabled(q.HasEvening());
     TimeEdit_EveningTo->setEnabled(q.HasEvening());
+    ShowEveningSpan();
+}
+
+void TSetupForm::ShowEveningSpan() {
+    TQuotaSettings q;
+    q.EveningFrom = TimeEdit_EveningFrom->time();
+    q.EveningTo = TimeEdit_EveningTo->time();
+    Label_EveningSpan->setText(CheckBox_Evening->isChecked()
+                                   ? QStringLiteral("夜の制限: ") + EveningSpanCaption(q)
+                                   : QStringLiteral("夜の速度制限は見込みません"));
 }
 
 void TSetupForm::Button1Click() {
@@ -268,7 +290,8 @@ void TSetupForm::Button1Click() {
                            UpDown_MonthLteMB->value(),
                            UpDown_AlertPercent->value(),
                            evening ? TimeEdit_EveningFrom->time() : QTime(),
-                           evening ? TimeEdit_EveningTo->time() : QTime()};
+                           evening ? TimeEdit_EveningTo->time() : QTime(),
+                           UpDown_MonthMB->value()};
     // The login entry first: when it is refused, nothing at all is written.
     if (!AutoStart.Set(CheckBox_AutoStart->isChecked())) {
         MsgDlg(QStringLiteral("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,

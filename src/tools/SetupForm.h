@@ -8,6 +8,7 @@
 #include "tools/AutoStart.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -57,6 +58,7 @@ private:
     QWidget* CreateQuotaPage();
     void FormCreate();
     void FormShow();
+    void ShowEveningSpan();
 
     TFolderOpener FOpenFolder;
 
@@ -75,10 +77,12 @@ private:
     QSpinBox* UpDown_RecentDays = nullptr;
     QSpinBox* UpDown_RecentMB = nullptr;
     QSpinBox* UpDown_MonthLteMB = nullptr;
+    QSpinBox* UpDown_MonthMB = nullptr;
     QSpinBox* UpDown_AlertPercent = nullptr;
     QCheckBox* CheckBox_Evening = nullptr;
     QTimeEdit* TimeEdit_EveningFrom = nullptr;
     QTimeEdit* TimeEdit_EveningTo = nullptr;
+    QLabel* Label_EveningSpan = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 };

@@ -26,6 +26,7 @@ constexpr QColor AxisColor{128, 128, 128};
 constexpr QColor GridColor{228, 228, 228};
 // Apart from the three networks' colours, and light enough to show on their bars.
 constexpr QColor RecentLimitColor{224, 96, 0};
+constexpr QColor MonthLimitColor{0, 144, 160};
 // Apart from the networks' colours and the limits'.
 constexpr QColor EveningColor{176, 0, 176};
 const QString EveningLegend = QStringLiteral("速度制限の夜");
@@ -253,18 +254,24 @@ struct TLimit {
     QString Text;
 };
 
-// The limits that are set, each as its share of one day; the month's LTE limit spread over
-// the days of today's month.
+// The limits that are set, each as its share of one day; the month's limits spread over the
+// days of today's month. WiMAX is stacked on top, so the bars below each line are what it
+// counts.
 QList<TLimit> DailyLimits(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota) {
     QList<TLimit> limits;
     if (AQuota.RecentMB > 0) {
         limits << TLimit{DailyShare(AQuota.RecentMB, AQuota.RecentDays), RecentLimitColor,
                          QStringLiteral("直近上限/日")};
     }
+    const QDate last = ADays.last().Day;
+    const int monthDays = last.isValid() ? last.daysInMonth() : 31;
     if (AQuota.MonthLteMB > 0) {
-        const QDate last = ADays.last().Day;
-        limits << TLimit{DailyShare(AQuota.MonthLteMB, last.isValid() ? last.daysInMonth() : 31),
-                         LteColor, QStringLiteral("LTE上限/日")};
+        limits << TLimit{DailyShare(AQuota.MonthLteMB, monthDays), LteColor,
+                         QStringLiteral("LTE上限/日")};
+    }
+    if (AQuota.MonthMB > 0) {
+        limits << TLimit{DailyShare(AQuota.MonthMB, monthDays), MonthLimitColor,
+                         QStringLiteral("月上限/日")};
     }
     return limits;
 }
@@ -364,7 +371,8 @@ QList<QDate> LimitedEvenings(const TDailyTotals& ATotals, const TQuotaSettings& 
         return days;
     }
     for (QDate day = AFrom; day <= ATo.addDays(1); day = day.addDays(1)) {
-        if (EveningLimited(ATotals, AQuota, day)) {
+        // Only evenings the history knows to be limited: an unknown one is not marked.
+        if (EveningLimited(ATotals, AQuota, day) == true) {
             days << day;
         }
     }

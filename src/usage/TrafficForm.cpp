@@ -261,14 +261,14 @@ void TTrafficForm::FillHistory() {
     const TQuotaSettings& quota = Recorder->Quota();
     const QDate today = Recorder->Now().date();
     // The days before the first one shown decide the first evenings shown.
-    const auto days =
-        Recorder->History().Days(today.addDays(-(ShownDayCount - 1) - quota.RecentDays), today);
+    const QDate from = today.addDays(-(ShownDayCount - 1) - quota.RecentDays);
+    const auto days = Recorder->History().Days(from, today);
+    const auto bounds = days ? Recorder->History().Bounds(from, today) : std::nullopt;
     const QList<THistoryDay> shown =
         days ? days->mid(days->size() - ShownDayCount) : QList<THistoryDay>();
     HistoryChart1->SetDays(
         shown, quota,
-        days ? LimitedEvenings(TDailyTotals(*days), quota, shown.first().Day, today)
-             : QList<QDate>());
+        bounds ? LimitedEvenings(*bounds, quota, shown.first().Day, today) : QList<QDate>());
     const auto& totals = Recorder->Totals();
     const auto& evening = Recorder->Evening();
     QString text = days && totals

@@ -271,10 +271,12 @@ TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings
         ASSERT_TRUE(
             history.Record({counters, {}, true}, QDateTime(today.addDays(-5), QTime(12, 0))));
         for (const auto& [daysAgo, mb] : {std::pair{4, 300}, {3, 500}, {2, 400}, {1, 200}}) {
-            counters.W2Down += mb * BytesPerMB;
             const QDate day = today.addDays(-daysAgo);
+            // Read at midnight too, with nothing moved: every byte has its day.
+            ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day, QTime(0, 0))));
+            counters.W2Down += mb * BytesPerMB;
             ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day, QTime(12, 0))));
-            booked.Add(day, mb * BytesPerMB);
+            booked.Add(day, {mb * BytesPerMB, 0, 0, 0, 0, 0});
         }
         // The router's counters where the history left them: the program's reads add nothing.
         Router([&](TSimRouterState& r) {
@@ -304,8 +306,8 @@ TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings
     EXPECT_TRUE(totals.endsWith(EveningTotalsText(*expected, quota))) << totals.toStdString();
 
     const QJsonObject status = QJsonDocument::fromJson(app.StatusAnswer()).object();
-    EXPECT_EQ(status["tonight_limited"].toBool(), expected->TonightLimited);
-    EXPECT_EQ(status["next_limited"].toBool(), expected->NextLimited);
+    EXPECT_EQ(status["tonight_limited"].toBool(), expected->TonightLimited.value());
+    EXPECT_EQ(status["next_limited"].toBool(), expected->NextLimited.value());
     EXPECT_EQ(status["next_left_bytes"].toInteger(), expected->NextLeft);
     EXPECT_TRUE(status["text"].toString().endsWith(hint))
         << status["text"].toString().toStdString();

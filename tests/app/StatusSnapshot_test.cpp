@@ -17,14 +17,26 @@ const QDateTime Evening(Today, QTime(21, 30));
 const QStringList Keys = {"battery_charging",
                           "battery_percent",
                           "mode",
+                          "month_bytes",
+                          "month_bytes_max",
+                          "month_bytes_min",
+                          "month_limit_bytes",
                           "month_lte_bytes",
+                          "month_lte_bytes_max",
+                          "month_lte_bytes_min",
                           "month_lte_limit_bytes",
                           "network",
                           "network_name",
+                          "next_bytes",
+                          "next_bytes_max",
+                          "next_bytes_min",
                           "next_left_bytes",
                           "next_limited",
+                          "next_unknown_reason",
                           "read_at",
                           "recent_bytes",
+                          "recent_bytes_max",
+                          "recent_bytes_min",
                           "recent_days",
                           "recent_limit_bytes",
                           "signal",
@@ -32,9 +44,15 @@ const QStringList Keys = {"battery_charging",
                           "source",
                           "text",
                           "today_bytes",
+                          "today_bytes_max",
+                          "today_bytes_min",
+                          "tonight_bytes",
+                          "tonight_bytes_max",
+                          "tonight_bytes_min",
                           "tonight_from",
                           "tonight_limited",
-                          "tonight_to"};
+                          "tonight_to",
+                          "tonight_unknown_reason"};
 
 THistoryDay W2Day(const QDate& ADay, qint64 ABytes) {
     return THistoryDay{ADay, {ABytes, 0, 0, 0, 0, 0}};
@@ -50,8 +68,8 @@ TQuotaSettings Limits(qint64 ARecentMB, qint64 AMonthLteMB, bool AEvening = true
     return q;
 }
 
-// Four days of history (11 GB before today: tonight is limited), and 0.2 GB of LTE that moved
-// since the last booked read.
+// Four days of history (11 GB before today: tonight is limited), 3 GB of LTE on the first, and
+// 0.2 GB of LTE that moved since the last booked read, an hour ago.
 TStatusSnapshot Full() {
     TStatusSnapshot s;
     s.Source = "router";
@@ -60,11 +78,14 @@ TStatusSnapshot Full() {
                  true,
                  QDateTime(Today, QTime(21, 30), QTimeZone(9 * 3600))};
     s.Quota = Limits(10240, 7168);
-    const QList<THistoryDay> days = {W2Day(Today.addDays(-3), 4 * GB),
+    s.Quota.MonthMB = 20480;
+    const QList<THistoryDay> days = {{QDate(2026, 12, 1), {0, 0, 3 * GB, 0, 9 * GB, 0}},
+                                     W2Day(Today.addDays(-3), 4 * GB),
                                      W2Day(Today.addDays(-2), 4 * GB),
-                                     W2Day(Today.addDays(-1), 3 * GB), W2Day(Today, 1 * GB)};
-    const TTrafficCounters unbooked{0, 0, GB / 5, 0, 0, 0};
-    s.Usage = StatusUsageOf({8 * GB, 3 * GB}, days, s.Quota, Evening, unbooked);
+                                     W2Day(Today.addDays(-1), 3 * GB),
+                                     W2Day(Today, 1 * GB)};
+    const THistorySpan unbooked{Evening.addSecs(-3600), {}, {0, 0, GB / 5, 0, 0, 0}};
+    s.Usage = StatusUsageOf(TDailyTotals(days), s.Quota, Evening, unbooked);
     return s;
 }
 
@@ -83,7 +104,7 @@ TStatusSnapshot NoEvening() {
     s.Reading.Mode = ModeNoLimit;
     s.Reading.Charging = false;
     s.Quota = Limits(10240, 0, false);
-    s.Usage = StatusUsageOf({}, {}, s.Quota, Evening);
+    s.Usage = StatusUsageOf(TDailyTotals(), s.Quota, Evening);
     return s;
 }
 
@@ -105,16 +126,25 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
     QJsonObject full = Json(R"j({"source": "router", "read_at": "2026-12-16T21:30:00+09:00",
         "network": "wimax2+", "network_name": "WiMAX2+", "signal": 3, "signal_bars": 4,
         "battery_percent": 80, "battery_charging": true, "mode": "HS",
-        "today_bytes": 1288490188, "recent_days": 3, "recent_bytes": 8804682956,
+        "today_bytes": 1288490188, "today_bytes_min": 1288490188,
+        "today_bytes_max": 1288490188, "recent_days": 3, "recent_bytes": 8804682956,
+        "recent_bytes_min": 8804682956, "recent_bytes_max": 8804682956,
         "recent_limit_bytes": 10737418240, "month_lte_bytes": 3435973836,
-        "month_lte_limit_bytes": 7516192768, "tonight_limited": true,
-        "next_limited": false, "next_left_bytes": 1932735284})j");
+        "month_lte_bytes_min": 3435973836, "month_lte_bytes_max": 3435973836,
+        "month_lte_limit_bytes": 7516192768, "month_bytes": 16320875724,
+        "month_bytes_min": 16320875724, "month_bytes_max": 16320875724,
+        "month_limit_bytes": 21474836480, "tonight_limited": true,
+        "tonight_unknown_reason": null, "tonight_bytes": 11811160064,
+        "tonight_bytes_min": 11811160064, "tonight_bytes_max": 11811160064,
+        "next_limited": false, "next_unknown_reason": null, "next_left_bytes": 1932735284,
+        "next_bytes": 8804682956, "next_bytes_min": 8804682956,
+        "next_bytes_max": 8804682956})j");
     full["tonight_from"] = tonightFrom;
     full["tonight_to"] = tonightTo;
     const Case cases[] = {
         {"full", Full(),
          "WiMAX2+ 電波 3/4 電池 80% 充電中 ハイスピード 今日 1.2 GB 3日間 8.2/10 GB 今月LTE "
-         "3.2/7 GB 今夜 制限あり 明日の夜まで あと 1.8 GB",
+         "3.2/7 GB 今月 15.2/20 GB 今夜 制限あり 今日あと 1.8 GB で明日の夜 制限",
          full},
         {"no history", NoHistory(), "WiMAX(10MHz) 電波 4/5 電池 55%",
          Json(R"j({"source": "instance", "read_at": "2026-12-16T08:05:00Z",
@@ -123,7 +153,13 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "today_bytes": null, "recent_days": 3, "recent_bytes": null,
             "recent_limit_bytes": null, "month_lte_bytes": null, "month_lte_limit_bytes": null,
             "tonight_limited": null, "tonight_from": null, "tonight_to": null,
-            "next_limited": null, "next_left_bytes": null})j")},
+            "next_limited": null, "next_left_bytes": null, "today_bytes_min": null, "today_bytes_max": null,
+            "recent_bytes_min": null, "recent_bytes_max": null, "month_lte_bytes_min": null,
+            "month_lte_bytes_max": null, "month_bytes": null, "month_bytes_min": null,
+            "month_bytes_max": null, "month_limit_bytes": null,
+            "tonight_unknown_reason": null, "tonight_bytes": null, "tonight_bytes_min": null,
+            "tonight_bytes_max": null, "next_unknown_reason": null, "next_bytes": null,
+            "next_bytes_min": null, "next_bytes_max": null})j")},
         {"no evening, not connected", NoEvening(),
          "未接続 電池 40% ノーリミット 今日 0 MB 3日間 0 MB/10 GB",
          Json(R"j({"source": "router", "read_at": null,
@@ -132,7 +168,13 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "today_bytes": 0, "recent_days": 3, "recent_bytes": 0,
             "recent_limit_bytes": 10737418240, "month_lte_bytes": 0,
             "month_lte_limit_bytes": null, "tonight_limited": null, "tonight_from": null,
-            "tonight_to": null, "next_limited": null, "next_left_bytes": null})j")},
+            "tonight_to": null, "next_limited": null, "next_left_bytes": null,
+            "today_bytes_min": 0, "today_bytes_max": 0, "recent_bytes_min": 0,
+            "recent_bytes_max": 0, "month_lte_bytes_min": 0, "month_lte_bytes_max": 0,
+            "month_bytes": 0, "month_bytes_min": 0, "month_bytes_max": 0,
+            "month_limit_bytes": null, "tonight_unknown_reason": null, "tonight_bytes": null,
+            "tonight_bytes_min": null, "tonight_bytes_max": null, "next_unknown_reason": null,
+            "next_bytes": null, "next_bytes_min": null, "next_bytes_max": null})j")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -152,27 +194,73 @@ TEST(StatusSnapshotTest, ARouterThatDidNotAnswerIsNoReading) {
     EXPECT_EQ(StatusFailure(s), QStringLiteral("ルータに接続できません"));
 }
 
-TEST(StatusSnapshotTest, TheUsageCountsTheUnbookedBytesToTodayAndItsEvenings) {
+TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
     const TQuotaSettings quota = Limits(10240, 0);
+    // 3 GB on 12/13 and 12/15, 2 GB today; no-limit mode's 5 GB never counts.
     const QList<THistoryDay> days = {W2Day(Today.addDays(-3), 3 * GB),
-                                     W2Day(Today.addDays(-1), 3 * GB), W2Day(Today, 2 * GB)};
-    const TTrafficCounters unbooked{GB, 0, 0, 0, 0, 0};
+                                     W2Day(Today.addDays(-1), 3 * GB),
+                                     {Today, {2 * GB, 0, 0, 0, 5 * GB, 0}}};
+    const TTrafficCounters gb{GB, 0, 0, 0, 4 * GB, 0};
     struct Case {
+        const char* Name;
         QDateTime Now;
+        QDateTime LastBooked;
         QDate Tonight;
-        qint64 TonightBytes;
-        qint64 NextBytes;
+        qint64 TodayMin, TodayMax;
+        qint64 TonightMin, TonightMax;
+        std::optional<bool> TonightLimited;
+        qint64 NextMin, NextMax;
+        const char* Evening;  // the line's evening words
     };
-    // At 01:00 tonight's evening is yesterday's, still running; at 21:30 it is today's.
-    for (const Case& c : {Case{QDateTime(Today, QTime(1, 0)), Today.addDays(-1), 3 * GB, 6 * GB},
-                          Case{Evening, Today, 6 * GB, 6 * GB}}) {
-        SCOPED_TRACE(c.Now.toString().toStdString());
-        const TStatusUsage u = StatusUsageOf({5 * GB, 0}, days, quota, c.Now, unbooked);
-        EXPECT_EQ(u.TodayBytes, 3 * GB);
-        EXPECT_EQ(u.Totals.RecentBytes, 6 * GB);
+    const Case cases[] = {
+        // At 01:00 tonight's evening is yesterday's, still running; at 21:30 it is today's.
+        {"small hours, booked today", QDateTime(Today, QTime(1, 0)), QDateTime(Today, QTime(0, 30)),
+         Today.addDays(-1), 3 * GB, 3 * GB, 3 * GB, 3 * GB, false, 6 * GB, 6 * GB,
+         "今日の夜 制限なし"},
+        {"evening, booked today", Evening, QDateTime(Today, QTime(9, 0)), Today, 3 * GB, 3 * GB,
+         6 * GB, 6 * GB, false, 6 * GB, 6 * GB, "今日あと 4.0 GB で明日の夜 制限"},
+        // Booked last yesterday evening: the bytes since may have moved on either day.
+        {"booked before midnight", QDateTime(Today, QTime(1, 0)),
+         QDateTime(Today.addDays(-1), QTime(23, 0)), Today.addDays(-1), 2 * GB, 3 * GB, 3 * GB,
+         3 * GB, false, 6 * GB, 7 * GB, "今日の夜 制限なし"},
+        // Booked last three days ago: today's own evening cannot be told.
+        {"booked days ago", Evening, QDateTime(Today.addDays(-3), QTime(9, 0)), Today, 2 * GB,
+         3 * GB, 6 * GB, 7 * GB, false, 5 * GB, 6 * GB, "今日あと 4.0 GB で明日の夜 制限"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TStatusUsage u =
+            StatusUsageOf(TDailyTotals(days), quota, c.Now, {c.LastBooked, {}, gb});
+        EXPECT_EQ(u.TodayBytes.Min, c.TodayMin);
+        EXPECT_EQ(u.TodayBytes.Max, c.TodayMax);
         ASSERT_TRUE(u.Evening.has_value());
         EXPECT_EQ(u.Evening->Tonight, c.Tonight);
-        EXPECT_EQ(u.Evening->TonightBytes, c.TonightBytes);
-        EXPECT_EQ(u.Evening->NextBytes, c.NextBytes);
+        EXPECT_EQ(u.Evening->TonightBytes.Min, c.TonightMin);
+        EXPECT_EQ(u.Evening->TonightBytes.Max, c.TonightMax);
+        EXPECT_EQ(u.Evening->TonightLimited, c.TonightLimited);
+        EXPECT_EQ(u.Evening->NextBytes.Min, c.NextMin);
+        EXPECT_EQ(u.Evening->NextBytes.Max, c.NextMax);
+        EXPECT_EQ(EveningHintText(*u.Evening), QString::fromUtf8(c.Evening));
     }
+
+    // An evening the history cannot tell: null beside both bounds, and the reason.
+    TStatusSnapshot s = Full();
+    s.Quota = quota;
+    s.Usage =
+        StatusUsageOf(TDailyTotals(), quota, Evening,
+                      {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GB, 0, 0, 0, 0, 0}});
+    const QJsonObject json = StatusJson(s);
+    EXPECT_TRUE(json["tonight_limited"].isNull());
+    EXPECT_EQ(json["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));
+    EXPECT_TRUE(json["tonight_bytes"].isNull());
+    EXPECT_EQ(json["tonight_bytes_min"].toInteger(), 0);
+    EXPECT_EQ(json["tonight_bytes_max"].toInteger(), 12 * GB);
+    EXPECT_TRUE(json["next_limited"].isNull());
+    EXPECT_TRUE(json["next_left_bytes"].isNull());
+    EXPECT_TRUE(json["recent_bytes"].isNull());
+    EXPECT_EQ(json["recent_bytes_max"].toInteger(), 12 * GB);
+    EXPECT_TRUE(StatusLine(s).endsWith(
+        QStringLiteral("今日 0 MB～12.0 GB 3日間 0 MB～12.0 GB/10 GB 今夜・明日の夜 不明 "
+                       "(記録のない日あり)")))
+        << StatusLine(s).toStdString();
 }

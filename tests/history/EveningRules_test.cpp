@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "support/QtPrinters.h"
+
 namespace {
 
 constexpr qint64 GiB = 1024 * BytesPerMB;
@@ -21,12 +23,19 @@ TQuotaSettings Quota(int ADays, qint64 ARecentMB, QTime AFrom = QTime(18, 0),
     return q;
 }
 
+// WiMAX 2+ bytes per day; the limit counts them as it counts LTE's.
 TDailyTotals Totals(std::initializer_list<std::pair<QDate, qint64>> ADays) {
     TDailyTotals t;
     for (const auto& [day, bytes] : ADays) {
-        t.Add(day, bytes);
+        t.Add(day, {bytes / 2, 0, 0, bytes - bytes / 2, 0, 0});
     }
     return t;
+}
+
+TDailyTotals WithSpan(TDailyTotals ADays, const QDateTime& AStart, const QDateTime& AEnd,
+                      qint64 ABytes) {
+    ADays.AddSpan({AStart, AEnd, {ABytes, 0, 0, 0, 0, 0}});
+    return ADays;
 }
 
 }  // namespace
@@ -74,10 +83,11 @@ TEST(EveningRules, TonightIsDecidedByTheDaysBeforeItAndTodayDecidesTomorrow) {
         EXPECT_EQ(s->TonightTo, QDateTime(c.Tonight.addDays(1), QTime(2, 0)));
         EXPECT_EQ(s->InEvening, c.InEvening);
         EXPECT_FALSE(s->TonightOver);
-        EXPECT_EQ(s->TonightBytes, c.TonightBytes);
+        EXPECT_EQ(s->TonightBytes.Min, c.TonightBytes);
+        EXPECT_EQ(s->TonightBytes.Max, c.TonightBytes);
         EXPECT_EQ(s->TonightLimited, c.TonightLimited);
-        EXPECT_EQ(s->NextBytes, c.NextBytes);
-        EXPECT_FALSE(s->NextLimited);
+        EXPECT_EQ(s->NextBytes.Min, c.NextBytes);
+        EXPECT_EQ(s->NextLimited, false);
         EXPECT_EQ(s->NextLeft, 10 * GiB - c.NextBytes);
         EXPECT_EQ(s->NextDecided, c.NextDecided);
         EXPECT_EQ(EveningFirstDay(q, c.Now), c.Tonight.addDays(-3));
@@ -90,8 +100,8 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
         TQuotaSettings Quota;
         TDailyTotals Days;
         QDateTime Now;
-        bool TonightLimited;
-        bool NextLimited;
+        std::optional<bool> TonightLimited;
+        std::optional<bool> NextLimited;
         qint64 NextLeft;
     } cases[] = {
         {"the limit itself is reached", Quota(1, 1024), Totals({{QDate(2026, 12, 15), GiB}}),
@@ -119,6 +129,48 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
          At(2026, 12, 1, 1), true, true, 0},
         {"an evening that ends before midnight", Quota(3, 1024, QTime(19, 0), QTime(23, 0)),
          Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 16, 23, 30), true, true, 0},
+        // No-limit mode never counts, however much it moved.
+        {"no-limit mode alone", Quota(1, 1024),
+         [] {
+             TDailyTotals t;
+             t.Add(QDate(2026, 12, 15), {0, 0, 0, 0, 10 * GiB, 10 * GiB});
+             t.Add(QDate(2026, 12, 16), {0, 0, 0, 0, 10 * GiB, 0});
+             return t;
+         }(),
+         At(2026, 12, 16, 12), false, false, GiB},
+        {"mixed with no-limit mode", Quota(2, 1024),
+         [] {
+             TDailyTotals t;
+             t.Add(QDate(2026, 12, 15), {GiB / 2, 0, 0, 0, 10 * GiB, 0});
+             t.Add(QDate(2026, 12, 16), {0, 0, 0, GiB / 4, 0, 10 * GiB});
+             return t;
+         }(),
+         At(2026, 12, 16, 12), false, false, GiB / 4},
+        // What the history cannot place: unknown where the bounds straddle the limit.
+        {"a weekend read on Monday", Quota(3, 1024),
+         WithSpan(TDailyTotals(), At(2026, 12, 11, 23), At(2026, 12, 14, 8), 2 * GiB),
+         At(2026, 12, 14, 12), std::nullopt, std::nullopt, 0},
+        {"a span wholly inside the window", Quota(3, 1024),
+         WithSpan(TDailyTotals(), At(2026, 12, 13, 20), At(2026, 12, 15, 8), GiB),
+         At(2026, 12, 16, 12), true, std::nullopt, 0},
+        {"a span too small to matter", Quota(3, 1024),
+         WithSpan(TDailyTotals(), At(2026, 12, 12, 20), At(2026, 12, 13, 8), GiB / 2),
+         At(2026, 12, 16, 12), false, false, GiB},
+        {"certain days reach it whatever the span held", Quota(1, 1024),
+         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 14, 20), At(2026, 12, 15, 8),
+                  GiB),
+         At(2026, 12, 16, 12), true, false, GiB},
+        // Today's traffic still unbooked in the small hours, across midnight: the next evening
+        // (today's) is unknown, tonight's is not touched.
+        {"unbooked across midnight", Quota(1, 1024),
+         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 16, 23), At(2026, 12, 17, 1),
+                  GiB),
+         At(2026, 12, 17, 1), true, std::nullopt, 0},
+        // 24 hours from 13:00: at noon the evening that runs began yesterday.
+        {"24 hours, before its time", Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
+         Totals({{QDate(2026, 12, 15), 2 * GiB}}), At(2026, 12, 16, 12, 59), false, true, 0},
+        {"24 hours, at its time", Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
+         Totals({{QDate(2026, 12, 15), 2 * GiB}}), At(2026, 12, 16, 13), true, false, GiB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -137,6 +189,37 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
     EXPECT_FALSE(over->InEvening);
     EXPECT_EQ(over->TonightTo, At(2026, 12, 16, 23));
 
+    // Over at its exact end: not on and over at once, and no notice then.
+    const TQuotaSettings early = Quota(3, 1024, QTime(19, 0), QTime(23, 0));
+    const TDailyTotals full = Totals({{QDate(2026, 12, 15), GiB}});
+    const struct {
+        QDateTime Now;
+        bool InEvening;
+        bool Over;
+    } edges[] = {{At(2026, 12, 16, 18, 59), false, false},
+                 {At(2026, 12, 16, 19), true, false},
+                 {At(2026, 12, 16, 22, 59), true, false},
+                 {At(2026, 12, 16, 23), false, true}};
+    for (const auto& e : edges) {
+        SCOPED_TRACE(e.Now.toString().toStdString());
+        const std::optional<TEveningState> s = EveningState(full, early, e.Now);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->InEvening, e.InEvening);
+        EXPECT_EQ(s->TonightOver, e.Over);
+        EXPECT_EQ(EveningNotice(*s, early).has_value(), e.InEvening);
+    }
+
+    // The 24-hour evening: from its time until the same time the next day.
+    const TQuotaSettings allDay = Quota(3, 1024, QTime(13, 0), QTime(13, 0));
+    const std::optional<TEveningState> day = EveningState(full, allDay, At(2026, 12, 16, 12));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->TonightFrom, At(2026, 12, 15, 13));
+    EXPECT_EQ(day->TonightTo, At(2026, 12, 16, 13));
+    EXPECT_TRUE(day->InEvening);
+    EXPECT_FALSE(day->TonightOver);
+    EXPECT_TRUE(day->NextDecided);
+    EXPECT_EQ(EveningFirstDay(allDay, At(2026, 12, 16, 12)), QDate(2026, 12, 12));
+
     EXPECT_FALSE(EveningState(TDailyTotals(), Quota(3, 0), late)) << "no limit";
     EXPECT_FALSE(EveningState(TDailyTotals(), Quota(3, 1024, QTime(), QTime()), late))
         << "no evening";
@@ -148,10 +231,11 @@ TEST(EveningRules, TotalsStopAtTheLimitsOf64Bits) {
     const std::optional<TEveningState> s =
         EveningState(days, Quota(3, QuotaMBMax), At(2026, 12, 16, 12));
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->TonightBytes, std::numeric_limits<qint64>::max());
-    EXPECT_TRUE(s->TonightLimited);
-    EXPECT_TRUE(EveningLimited(days, Quota(3, QuotaMBMax), QDate(2026, 12, 16)));
-    EXPECT_FALSE(EveningLimited(days, Quota(3, QuotaMBMax), QDate(2026, 12, 14)));
+    EXPECT_EQ(s->TonightBytes.Min, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(s->TonightLimited, true);
+    EXPECT_EQ(EveningLimited(days, Quota(3, QuotaMBMax), QDate(2026, 12, 16)), true);
+    EXPECT_EQ(EveningLimited(days, Quota(3, QuotaMBMax), QDate(2026, 12, 14)), false);
+    EXPECT_EQ(EveningLimited(days, Quota(3, 0), QDate(2026, 12, 16)), false) << "no limit set";
 }
 
 TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
@@ -167,17 +251,32 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
         const char* Totals;
     } cases[] = {
         {"nothing limited", Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}), At(2026, 12, 16, 12),
-         "明日の夜まで あと 1.5 GB",
-         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 GB)　明日の夜 あと 1.5 GB"},
+         "今日あと 1.5 GB で明日の夜 制限",
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日あと 1.5 GB で明日の夜 "
+         "制限"},
         {"tonight limited", limitedTonight, At(2026, 12, 16, 12),
-         "今夜 制限あり 明日の夜まで あと 9.5 GB",
-         "今夜 18:00〜翌 2:00 制限あり (前3日間 10.0 GB / 10 GB)　明日の夜 あと 9.5 GB"},
+         "今夜 制限あり 今日あと 9.5 GB で明日の夜 制限",
+         "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　今日あと 9.5 GB "
+         "で明日の夜 "
+         "制限"},
         {"tomorrow limited", fullToday, At(2026, 12, 16, 12), "明日の夜 制限あり",
-         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 GB)　明日の夜 制限あり"},
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　明日の夜 制限あり"},
         {"small hours", fullToday, At(2026, 12, 17, 1), "今日の夜 制限あり",
-         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 GB)　今日の夜 制限あり"},
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日の夜 制限あり"},
         {"small hours, nothing ahead", limitedTonight, At(2026, 12, 18, 1), "今日の夜 制限なし",
-         "今夜 18:00〜翌 2:00 制限なし (前3日間 512 MB / 10 GB)　今日の夜 制限なし"},
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 512 MB / 10 GB)　今日の夜 制限なし"},
+        {"a weekend read on Monday",
+         WithSpan(TDailyTotals(), At(2026, 12, 11, 23), At(2026, 12, 14, 8), 10 * GiB),
+         At(2026, 12, 14, 12), "今夜・明日の夜 不明 (記録のない日あり)",
+         "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 0 MB～10.0 GB / 10 GB)　"
+         "明日の夜 不明 (記録のない日あり)"},
+        // The night's span lies wholly inside the next evening's days: certain there.
+        {"one night unread",
+         WithSpan(Totals({{QDate(2026, 12, 14), 9 * GiB}}), At(2026, 12, 15, 23),
+                  At(2026, 12, 16, 8), 2 * GiB),
+         At(2026, 12, 16, 12), "今夜 不明 (日付をまたぐ記録あり) 明日の夜 制限あり",
+         "今夜 18:00～翌2:00 不明 (日付をまたぐ記録あり) (前日までの3日間 9.0～11.0 GB / 10 GB)　"
+         "明日の夜 制限あり"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -187,9 +286,30 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
         EXPECT_EQ(EveningTotalsText(*s, q), QString::fromUtf8(c.Totals));
     }
 
-    EXPECT_EQ(EveningWarningText(q), QStringLiteral("明日 18:00〜翌 2:00 は速度制限の見込みです"));
+    EXPECT_EQ(EveningWarningText(q), QStringLiteral("明日 18:00～翌2:00 は速度制限の見込みです"));
     EXPECT_EQ(EveningWarningText(Quota(3, 1024, QTime(19, 30), QTime(23, 0))),
-              QStringLiteral("明日 19:30〜23:00 は速度制限の見込みです"));
+              QStringLiteral("明日 19:30～23:00 は速度制限の見込みです"));
+    const struct {
+        TQuotaSettings Quota;
+        const char* Span;
+        const char* Caption;
+    } spans[] = {
+        {q, "18:00～翌2:00", "18:00～翌2:00"},
+        {Quota(3, 1024, QTime(19, 30), QTime(23, 0)), "19:30～23:00", "19:30～23:00"},
+        {Quota(3, 1024, QTime(13, 0), QTime(13, 0)), "13:00～翌13:00", "13:00～翌13:00 (24時間)"},
+        {Quota(3, 1024, QTime(0, 0), QTime(0, 0)), "00:00～翌0:00", "00:00～翌0:00 (24時間)"},
+    };
+    for (const auto& c : spans) {
+        EXPECT_EQ(EveningSpanText(c.Quota), QString::fromUtf8(c.Span));
+        EXPECT_EQ(EveningSpanCaption(c.Quota), QString::fromUtf8(c.Caption));
+    }
+    // One day before: the day before, by name.
+    const std::optional<TEveningState> one =
+        EveningState(limitedTonight, Quota(1, 1024), At(2026, 12, 14, 19));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(
+        EveningNotice(*one, Quota(1, 1024))->Text,
+        QStringLiteral("今夜 18:00～翌2:00 は速度制限の見込みです (前日 10.0 GB / 上限 1 GB)"));
     EXPECT_EQ(EveningWarningText(Quota(3, 1024, QTime(), QTime())), QString());
 
     // The notice only inside a limited evening, under that evening's own key.
@@ -199,8 +319,13 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
             EveningNotice(*EveningState(limitedTonight, q, now), q);
         ASSERT_TRUE(n) << now.toString().toStdString();
         EXPECT_EQ(n->Key, QStringLiteral("evening:2026-12-16"));
-        EXPECT_EQ(n->Text, QStringLiteral("今夜 18:00〜翌 2:00 は速度制限の見込みです "
-                                          "(前3日間 10.0 GB / 上限 10 GB)"));
+        EXPECT_EQ(n->Text, QStringLiteral("今夜 18:00～翌2:00 は速度制限の見込みです "
+                                          "(前日までの3日間 10.0 GB / 上限 10 GB)"));
     }
     EXPECT_FALSE(EveningNotice(*EveningState(fullToday, q, At(2026, 12, 16, 19)), q));
+    // None for an evening the history cannot tell.
+    EXPECT_FALSE(EveningNotice(
+        *EveningState(WithSpan(TDailyTotals(), At(2026, 12, 11, 23), At(2026, 12, 14, 8), 10 * GiB),
+                      q, At(2026, 12, 14, 19)),
+        q));
 }

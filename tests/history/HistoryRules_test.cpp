@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "router/ClearTime.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -16,6 +17,23 @@ TTrafficRead Read(TTrafficCounters ACounters, QDateTime AReset = June1, bool AWi
 
 std::array<qint64, 6> Six(const TTrafficCounters& c) {
     return {c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp};
+}
+
+TBoundedBytes Exact(qint64 ABytes) {
+    return {ABytes, ABytes};
+}
+
+THistoryTotals Totals(qint64 ARecent, qint64 AMonthLte, qint64 AMonth = 0) {
+    return {Exact(ARecent), Exact(AMonthLte), Exact(AMonth)};
+}
+
+QDateTime At(int ADay, int AHour, int AMinute = 0) {
+    return QDateTime(QDate(2026, 12, ADay), QTime(AHour, AMinute));
+}
+
+// Bytes on WiMAX 2+ (AW2), LTE and WiMAX, down only.
+TTrafficCounters Net(qint64 AW2, qint64 ALte = 0, qint64 AWimax = 0) {
+    return {AW2, 0, ALte, 0, AWimax, 0};
 }
 
 }  // namespace
@@ -56,15 +74,16 @@ TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
         {"garbage below zero", Read({-5, 220, 330, 440, 550, 660}), {0, 20, 30, 40, 50, 60}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Six(ReadingDelta({before, c.Before}, c.Now)), c.Delta) << c.Name;
+        EXPECT_EQ(Six(ReadingDelta({before, c.Before, {}}, c.Now)), c.Delta) << c.Name;
     }
 }
 
 TEST(HistoryRules, AFailedWimaxAnswerKeepsTheLastWimaxReading) {
-    const THistoryReading before{{100, 200, 300, 400, 500, 600}, June1};
+    const THistoryReading before{{100, 200, 300, 400, 500, 600}, June1, {}};
     const THistoryReading kept =
         NextReading(before, Read({110, 220, 330, 440, 0, 0}, June1, false));
     EXPECT_EQ(Six(kept.Counters), (std::array<qint64, 6>{110, 220, 330, 440, 500, 600}));
+    EXPECT_FALSE(kept.Time.isValid()) << "the history sets the booking's time";
     // The next answer counts from the last one that came, not from the failed one's 0.
     EXPECT_EQ(Six(ReadingDelta(kept, Read({110, 220, 330, 440, 510, 610}))),
               (std::array<qint64, 6>{0, 0, 0, 0, 10, 10}));
@@ -86,16 +105,16 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     quota.MonthLteMB = 7 * 1024 + 512;
     quota.AlertPercent = 80;
 
-    const auto at80 = DueQuotaAlerts({8 * GiB, 0}, quota, today);
+    const auto at80 = DueQuotaAlerts(Totals(8 * GiB, 0), quota, today);
     ASSERT_EQ(at80.size(), 1);
     EXPECT_EQ(at80[0].Key, "recent:2026-12-14+3");
     EXPECT_EQ(at80[0].Level, 80);
     EXPECT_EQ(at80[0].Text, "直近3日間の通信量が 8.0 GB になりました (上限 10 GB の 80%)");
 
-    EXPECT_TRUE(DueQuotaAlerts({8 * GiB - 1, 0}, quota, today).isEmpty());
+    EXPECT_TRUE(DueQuotaAlerts(Totals(8 * GiB - 1, 0), quota, today).isEmpty());
 
     // Past the limit at once: both levels, lowest first, so that both are remembered.
-    const auto both = DueQuotaAlerts({0, 8 * GiB}, quota, today);
+    const auto both = DueQuotaAlerts(Totals(0, 8 * GiB), quota, today);
     ASSERT_EQ(both.size(), 2);
     EXPECT_EQ(both[0].Key, "month-lte:2026-12");
     EXPECT_EQ(both[0].Level, 80);
@@ -104,17 +123,30 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
 
     // The full window slows down tomorrow's evening, and says so while there is an evening.
     quota.AlertPercent = 100;
-    const auto full = DueQuotaAlerts({10 * GiB, 0}, quota, today);
+    const auto full = DueQuotaAlerts(Totals(10 * GiB, 0), quota, today);
     ASSERT_EQ(full.size(), 1);
     EXPECT_EQ(full[0].Text,
-              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)"
-              " 明日 18:00〜翌 2:00 は速度制限の見込みです");
+              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)。"
+              "明日 18:00～翌2:00 は速度制限の見込みです");
     quota.EveningFrom = quota.EveningTo = QTime();
-    EXPECT_EQ(DueQuotaAlerts({10 * GiB, 0}, quota, today)[0].Text,
+    EXPECT_EQ(DueQuotaAlerts(Totals(10 * GiB, 0), quota, today)[0].Text,
               "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)");
+    // The month over WiMAX 2+ and LTE, under its own key.
+    quota.MonthMB = 7 * 1024;
+    const auto month = DueQuotaAlerts(Totals(0, 0, 7 * GiB), quota, today);
+    ASSERT_EQ(month.size(), 1);
+    EXPECT_EQ(month[0].Key, "month:2026-12");
+    EXPECT_EQ(month[0].Level, 100);
+    EXPECT_EQ(month[0].Text,
+              "今月の通信量 (WiMAX 2+ と LTE) が 7.0 GB になりました (上限 7 GB の 100%)");
+    // Only the lower bound raises a warning; the text gives both.
+    EXPECT_TRUE(DueQuotaAlerts({{9 * GiB, 20 * GiB}, {}, {}}, quota, today).isEmpty());
+    EXPECT_EQ(DueQuotaAlerts({{10 * GiB, 11 * GiB}, {}, {}}, quota, today)[0].Text,
+              "直近3日間の通信量が 10.0～11.0 GB になりました (上限 10 GB の 100%)");
     quota.RecentMB = 0;
     quota.MonthLteMB = 0;
-    EXPECT_TRUE(DueQuotaAlerts({1000 * GiB, 1000 * GiB}, quota, today).isEmpty());
+    quota.MonthMB = 0;
+    EXPECT_TRUE(DueQuotaAlerts(Totals(1000 * GiB, 1000 * GiB, 1000 * GiB), quota, today).isEmpty());
 }
 
 TEST(HistoryRules, AmountsAreInGBFromOneGBAndInMBBelow) {
@@ -126,11 +158,15 @@ TEST(HistoryRules, AmountsAreInGBFromOneGBAndInMBBelow) {
     EXPECT_EQ(LimitGBText(500), "500 MB");
     EXPECT_EQ(LimitGBText(1024), "1 GB");
     EXPECT_EQ(LimitGBText(7680), "7.5 GB");
+    EXPECT_EQ(BoundsText(Exact(GiB)), "1.0 GB");
+    EXPECT_EQ(BoundsText({GiB, 3 * GiB / 2}), "1.0～1.5 GB");
+    EXPECT_EQ(BoundsText({100 * BytesPerMB, 200 * BytesPerMB}), "100～200 MB");
+    EXPECT_EQ(BoundsText({100 * BytesPerMB, 2 * GiB}), "100 MB～2.0 GB");
 }
 
 TEST(HistoryRules, TheHintLineShowsOnlyTheLimitsThatAreSet) {
     TQuotaSettings quota;
-    const THistoryTotals totals{8 * GiB + GiB / 2, GiB};
+    const THistoryTotals totals = Totals(8 * GiB + GiB / 2, GiB, 2 * GiB);
     EXPECT_EQ(QuotaHintLine(totals, quota), "");
     quota.RecentMB = 10240;
     EXPECT_EQ(QuotaHintLine(totals, quota), "3日間 8.5/10 GB");
@@ -138,8 +174,194 @@ TEST(HistoryRules, TheHintLineShowsOnlyTheLimitsThatAreSet) {
     EXPECT_EQ(QuotaHintLine(totals, quota), "3日間 8.5/10 GB 今月LTE 1.0/7 GB");
     quota.RecentMB = 0;
     EXPECT_EQ(QuotaHintLine(totals, quota), "今月LTE 1.0/7 GB");
+    quota.MonthMB = 7168;
+    EXPECT_EQ(QuotaHintLine(totals, quota), "今月LTE 1.0/7 GB 今月 2.0/7 GB");
+    quota.MonthMB = 0;
     quota.MonthLteMB = 500;
-    EXPECT_EQ(QuotaHintLine({0, 300 * BytesPerMB}, quota), "今月LTE 300 MB/500 MB");
+    EXPECT_EQ(QuotaHintLine(Totals(0, 300 * BytesPerMB), quota), "今月LTE 300 MB/500 MB");
+    quota.RecentMB = 10240;
+    EXPECT_EQ(QuotaHintLine({{8 * GiB, 9 * GiB}, {}, {}}, quota),
+              "3日間 8.0～9.0/10 GB 今月LTE 0 MB/500 MB");
+
+    // The history tab's line: every total beside its limit, the month's when it is set.
+    EXPECT_EQ(QuotaTotalsText({{8 * GiB, 9 * GiB}, Exact(GiB), Exact(2 * GiB)}, quota),
+              "直近3日間 8.0～9.0 GB / 10 GB (80～90%)　今月の LTE 1.0 GB / 500 MB (204%)");
+    quota.MonthMB = 4096;
+    quota.MonthLteMB = 0;
+    EXPECT_EQ(QuotaTotalsText({Exact(0), Exact(GiB), Exact(2 * GiB)}, quota),
+              "直近3日間 0 MB / 10 GB (0%)　今月の LTE 1.0 GB (上限なし)"
+              "　今月 (WiMAX 2+ と LTE) 2.0 GB / 4 GB (50%)");
+}
+
+TEST(HistoryRules, OnlyWimax2AndLteCountAndNoLimitModeNeverFillsALimit) {
+    TQuotaSettings quota;
+    quota.RecentDays = 3;
+    const struct {
+        const char* Name;
+        QList<THistoryDay> Days;
+        qint64 Recent;
+        qint64 MonthLte;
+        qint64 Month;
+    } cases[] = {
+        {"no-limit mode alone", {{QDate(2026, 12, 16), Net(0, 0, 5 * GiB)}}, 0, 0, 0},
+        {"mixed days",
+         {{QDate(2026, 12, 14), Net(400, 100, 2000)},
+          {QDate(2026, 12, 15), {1, 2, 3, 4, 5, 6}},
+          {QDate(2026, 12, 16), Net(300)}},
+         400 + 100 + 1 + 2 + 3 + 4 + 300,
+         100 + 3 + 4,
+         400 + 100 + 1 + 2 + 3 + 4 + 300},
+        // The month reaches back past the window; the window past the month's first.
+        {"windows apart",
+         {{QDate(2026, 12, 1), Net(7, 11, 13)}, {QDate(2026, 11, 30), Net(17)}},
+         0,
+         11,
+         18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const THistoryTotals t = HistoryTotals(TDailyTotals(c.Days), quota, QDate(2026, 12, 16));
+        EXPECT_EQ(t.Recent.Max, c.Recent);
+        EXPECT_EQ(t.Recent.Min, c.Recent);
+        EXPECT_EQ(t.MonthLte.Min, c.MonthLte);
+        EXPECT_EQ(t.Month.Min, c.Month);
+    }
+    EXPECT_EQ(
+        HistoryTotals(TDailyTotals({{QDate(2026, 12, 2), Net(0, 0, 1)}}), quota, QDate(2026, 12, 2))
+            .Recent.Min,
+        0);
+    EXPECT_EQ(
+        HistoryTotals(TDailyTotals({{QDate(2026, 11, 30), Net(5)}}), quota, QDate(2026, 12, 1))
+            .Recent.Min,
+        5);
+}
+
+TEST(HistoryRules, ASpanAcrossMidnightIsCertainOnlyForAWindowThatHoldsItWhole) {
+    // Certain days: 12/14 1 MB, 12/15 2 MB, 12/16 4 MB (in bytes as given).
+    const QList<THistoryDay> days = {{QDate(2026, 12, 14), Net(1)},
+                                     {QDate(2026, 12, 15), Net(2)},
+                                     {QDate(2026, 12, 16), Net(4)}};
+    const struct {
+        const char* Name;
+        THistorySpan Span;
+        QDate From, To;
+        qint64 Min, Max;
+        bool UnrecordedDay;
+    } cases[] = {
+        {"across one midnight, window on its later day",
+         {At(15, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 16),
+         QDate(2026, 12, 16),
+         4,
+         104,
+         false},
+        {"across one midnight, window on its earlier day",
+         {At(15, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 15),
+         QDate(2026, 12, 15),
+         2,
+         102,
+         false},
+        {"across one midnight, both days",
+         {At(15, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 15),
+         QDate(2026, 12, 16),
+         106,
+         106,
+         false},
+        {"across several, window inside it",
+         {At(13, 20), At(17, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         107,
+         true},
+        {"wholly inside the window",
+         {At(14, 20), At(16, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         107,
+         107,
+         false},
+        {"across the window's start",
+         {At(13, 20), At(15, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         107,
+         true},
+        {"across its end only by its last day",
+         {At(16, 20), At(17, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         107,
+         false},
+        {"ending at the window's first midnight",
+         {At(13, 20), At(14, 0), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         7,
+         false},
+        {"starting at its last midnight",
+         {At(17, 0), At(18, 8), Net(100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         7,
+         false},
+        {"no-limit mode only",
+         {At(13, 20), At(17, 8), Net(0, 0, 100)},
+         QDate(2026, 12, 14),
+         QDate(2026, 12, 16),
+         7,
+         7,
+         false},
+        // A clock set back across midnight: the same days, read the other way round.
+        {"a clock set back",
+         {At(16, 8), At(15, 20), Net(100)},
+         QDate(2026, 12, 16),
+         QDate(2026, 12, 16),
+         4,
+         104,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TBoundedBytes b = TDailyTotals(days, {c.Span}).Sum(c.From, c.To);
+        EXPECT_EQ(b.Min, c.Min);
+        EXPECT_EQ(b.Max, c.Max);
+        EXPECT_EQ(b.Known(), c.Min == c.Max);
+        EXPECT_EQ(b.UnrecordedDay, c.UnrecordedDay);
+    }
+    EXPECT_EQ(TDailyTotals(days).Sum(QDate(2026, 12, 16), QDate(2026, 12, 15)).Max, 0);
+    EXPECT_TRUE(CrossesMidnight(At(15, 23, 59), At(16, 0)));
+    EXPECT_FALSE(CrossesMidnight(At(16, 0), At(16, 23, 59)));
+    EXPECT_FALSE(CrossesMidnight(QDateTime(), At(16, 0))) << "a reading of unknown time";
+}
+
+TEST(HistoryRules, ALimitIsReachedByTheLowerBoundAndMissedByTheUpperOne) {
+    const qint64 limit = GiB;
+    const struct {
+        TBoundedBytes Bytes;
+        qint64 LimitMB;
+        std::optional<bool> Reached;
+        const char* Reason;
+    } cases[] = {
+        {Exact(limit), 1024, true, ""},
+        {Exact(limit - 1), 1024, false, ""},
+        {{limit, 2 * limit}, 1024, true, "日付をまたぐ記録あり"},
+        {{0, limit - 1}, 1024, false, "日付をまたぐ記録あり"},
+        {{0, limit}, 1024, std::nullopt, "日付をまたぐ記録あり"},
+        {{0, limit, true}, 1024, std::nullopt, "記録のない日あり"},
+        {{5 * limit, 5 * limit}, 0, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Bytes.Min << ".." << c.Bytes.Max);
+        EXPECT_EQ(LimitReached(c.Bytes, c.LimitMB), c.Reached);
+        EXPECT_EQ(UnknownReason(c.Bytes), QString::fromUtf8(c.Reason));
+    }
 }
 
 TEST(HistoryRules, TheDayTableHasAHeadingAndOneLinePerDay) {

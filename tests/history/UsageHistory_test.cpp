@@ -1,5 +1,6 @@
 #include "history/UsageHistory.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -51,8 +52,21 @@ TEST_F(UsageHistoryTest, ReadsAreBookedToTheirHourAndDayAndTheFirstReadBooksNoth
     EXPECT_TRUE(h.Record(Counters(5100), At(14, 23, 59)));
     EXPECT_TRUE(h.Record(Counters(5300), At(15, 0, 1)));  // the next day
     EXPECT_TRUE(h.Record(Counters(5700), At(15, 9, 30)));
+    // 23:59 to 0:01 crosses midnight: certain for neither day, kept as a span.
     EXPECT_EQ(W2PerDay(h, QDate(2026, 12, 13), QDate(2026, 12, 16)),
-              (QList<qint64>{0, 100, 600, 0}));
+              (QList<qint64>{0, 100, 400, 0}));
+    const auto spans = h.Spans(QDate(2026, 12, 15), QDate(2026, 12, 15));
+    ASSERT_TRUE(spans);
+    ASSERT_EQ(spans->size(), 1);
+    EXPECT_EQ(spans->first().Start, At(14, 23, 59));
+    EXPECT_EQ(spans->first().End, At(15, 0, 1));
+    EXPECT_EQ(spans->first().Bytes.W2Down, 200);
+    EXPECT_EQ(h.Spans(QDate(2026, 12, 16), QDate(2026, 12, 16))->size(), 0);
+    EXPECT_EQ(h.Spans(QDate(2026, 12, 14), QDate(2026, 12, 14))->size(), 1);
+    const auto bounds = h.Bounds(QDate(2026, 12, 15), QDate(2026, 12, 15));
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->Sum(QDate(2026, 12, 15), QDate(2026, 12, 15)).Min, 400);
+    EXPECT_EQ(bounds->Sum(QDate(2026, 12, 15), QDate(2026, 12, 15)).Max, 600);
 
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
     db.setDatabaseName(File());
@@ -63,7 +77,7 @@ TEST_F(UsageHistoryTest, ReadsAreBookedToTheirHourAndDayAndTheFirstReadBooksNoth
     while (q.next()) {
         rows << q.value(0).toString() + " " + q.value(1).toString() + " " + q.value(2).toString();
     }
-    EXPECT_EQ(rows, (QStringList{"2026-12-14 23 100", "2026-12-15 0 200", "2026-12-15 9 400"}));
+    EXPECT_EQ(rows, (QStringList{"2026-12-14 23 100", "2026-12-15 9 400"}));
     q.finish();
     ASSERT_TRUE(q.exec("PRAGMA journal_mode"));
     ASSERT_TRUE(q.next());
@@ -86,12 +100,18 @@ TEST_F(UsageHistoryTest, CountingStartsFromAReadWithEveryCounter) {
     noWimax.WimaxAnswered = false;
     EXPECT_TRUE(h.Record(noWimax, At(1, 23)));
     EXPECT_TRUE(h.Record(Counters(5450, 0, 900070), At(2, 1)));
+    EXPECT_TRUE(h.Record(Counters(5460, 0, 900075), At(2, 2)));
     const auto days = h.Days(QDate(2026, 12, 1), QDate(2026, 12, 2));
     ASSERT_TRUE(days);
     EXPECT_EQ((*days)[0].Bytes.W2Down, 300);
     EXPECT_EQ((*days)[0].Bytes.WDown, 50);
-    EXPECT_EQ((*days)[1].Bytes.W2Down, 50);
-    EXPECT_EQ((*days)[1].Bytes.WDown, 20);
+    EXPECT_EQ((*days)[1].Bytes.W2Down, 10);
+    EXPECT_EQ((*days)[1].Bytes.WDown, 5);
+    const auto spans = h.Spans(QDate(2026, 12, 1), QDate(2026, 12, 2));
+    ASSERT_TRUE(spans);
+    ASSERT_EQ(spans->size(), 1);
+    EXPECT_EQ(spans->first().Bytes.W2Down, 50);
+    EXPECT_EQ(spans->first().Bytes.WDown, 20);
 }
 
 TEST_F(UsageHistoryTest, ClearingsAndDaysWithoutTheProgramLoseNothingAndCountNothingTwice) {
@@ -107,16 +127,25 @@ TEST_F(UsageHistoryTest, ClearingsAndDaysWithoutTheProgramLoseNothingAndCountNot
     ASSERT_TRUE(days);
     ASSERT_EQ(days->size(), 5);
     EXPECT_EQ((*days)[0].Bytes.W2Down, 200);
-    for (int i = 1; i < 4; ++i) {
+    for (int i = 1; i < 5; ++i) {
         EXPECT_EQ(DayTotal((*days)[i].Bytes), 0) << i;
     }
-    EXPECT_EQ((*days)[4].Bytes.W2Down, 700);  // booked to the read that first saw it
-    EXPECT_EQ((*days)[4].Bytes.LteDown, 40);
-    EXPECT_EQ((*days)[4].Bytes.WDown, 10);
+    // The days the program did not run are no quiet days: the five days hold 200 to 940.
+    const auto bounds = h.Bounds(QDate(2026, 12, 1), QDate(2026, 12, 5));
+    ASSERT_TRUE(bounds);
+    const TBoundedBytes monday = bounds->Sum(QDate(2026, 12, 5), QDate(2026, 12, 5));
+    EXPECT_EQ(monday.Min, 0);
+    EXPECT_EQ(monday.Max, 740);  // WiMAX's 10 never counts
+    EXPECT_EQ(bounds->Sum(QDate(2026, 12, 1), QDate(2026, 12, 5)).Min, 940);
+    EXPECT_TRUE(bounds->Sum(QDate(2026, 12, 2), QDate(2026, 12, 2)).UnrecordedDay);
+    // The export books the span to the read that first saw it, as it always did.
     const auto all = h.AllDays();
     ASSERT_TRUE(all);
     EXPECT_EQ(all->size(), 5);
     EXPECT_EQ(all->first().Day, QDate(2026, 12, 1));
+    EXPECT_EQ(all->last().Bytes.W2Down, 700);
+    EXPECT_EQ(all->last().Bytes.LteDown, 40);
+    EXPECT_EQ(all->last().Bytes.WDown, 10);
 }
 
 TEST_F(UsageHistoryTest, TheRecentWindowSlidesAndTheMonthStartsOnTheFirst) {
@@ -124,11 +153,15 @@ TEST_F(UsageHistoryTest, TheRecentWindowSlidesAndTheMonthStartsOnTheFirst) {
     h.Record(Counters(0), At(29, 12, 0, 11));
     qint64 w2 = 0;
     qint64 lte = 0;
-    // 100 bytes each day from 11/29 to 12/2, LTE 10 of them.
+    // 100 bytes each day from 11/29 to 12/2, LTE 10 of them, and no-limit mode's that never
+    // count; each day read first at 13:00, which moved nothing across midnight.
+    qint64 wimax = 0;
     for (const QDateTime& t : {At(29, 13, 0, 11), At(30, 13, 0, 11), At(1, 13), At(2, 13)}) {
+        h.Record(Counters(w2, lte, wimax), t);
         w2 += 90;
         lte += 10;
-        h.Record(Counters(w2, lte), t);
+        wimax += 1000;
+        h.Record(Counters(w2, lte, wimax), t.addSecs(3600));
     }
     TQuotaSettings quota;
     quota.RecentDays = 3;
@@ -141,9 +174,71 @@ TEST_F(UsageHistoryTest, TheRecentWindowSlidesAndTheMonthStartsOnTheFirst) {
                           Case{QDate(2026, 12, 5), 0, 20}, Case{QDate(2027, 1, 1), 0, 0}}) {
         const auto t = h.Totals(quota, c.Today);
         ASSERT_TRUE(t);
-        EXPECT_EQ(t->RecentBytes, c.Recent) << c.Today.toString().toStdString();
-        EXPECT_EQ(t->MonthLteBytes, c.MonthLte) << c.Today.toString().toStdString();
+        EXPECT_EQ(t->Recent.Min, c.Recent) << c.Today.toString().toStdString();
+        EXPECT_EQ(t->Recent.Max, c.Recent) << c.Today.toString().toStdString();
+        EXPECT_EQ(t->MonthLte.Min, c.MonthLte) << c.Today.toString().toStdString();
+        EXPECT_EQ(t->Month.Max, c.MonthLte * 10) << c.Today.toString().toStdString();
     }
+}
+
+// A database of the first schema: what it booked stays as it was, certain per day.
+TEST_F(UsageHistoryTest, AnOlderDatabaseGainsSpansAndKeepsItsRows) {
+    QDir().mkpath(FDir.path() + "/Roamlet");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+        db.setDatabaseName(File());
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"CREATE TABLE hourly (day TEXT NOT NULL, hour INTEGER NOT NULL,"
+              " w2_down INTEGER NOT NULL DEFAULT 0, w2_up INTEGER NOT NULL DEFAULT 0,"
+              " lte_down INTEGER NOT NULL DEFAULT 0, lte_up INTEGER NOT NULL DEFAULT 0,"
+              " wimax_down INTEGER NOT NULL DEFAULT 0, wimax_up INTEGER NOT NULL DEFAULT 0,"
+              " PRIMARY KEY (day, hour)) WITHOUT ROWID",
+              "CREATE TABLE reading (id INTEGER PRIMARY KEY CHECK (id = 1), time TEXT NOT NULL,"
+              " w2_down INTEGER NOT NULL, w2_up INTEGER NOT NULL, lte_down INTEGER NOT NULL,"
+              " lte_up INTEGER NOT NULL, wimax_down INTEGER NOT NULL,"
+              " wimax_up INTEGER NOT NULL, reset TEXT)",
+              "CREATE TABLE alerts (key TEXT NOT NULL, level INTEGER NOT NULL,"
+              " time TEXT NOT NULL, PRIMARY KEY (key, level)) WITHOUT ROWID",
+              // A weekend booked to Monday morning by the older version.
+              "INSERT INTO hourly (day, hour, w2_down) VALUES ('2026-12-14', 8, 700)",
+              "INSERT INTO reading VALUES (1, '2026-12-14T08:00:00', 1000, 0, 0, 0, 0, 0,"
+              " NULL)",
+              "PRAGMA user_version = 1"}) {
+            ASSERT_TRUE(q.exec(sql)) << sql;
+        }
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("old");
+    {
+        // A reader alone changes nothing, and reads it.
+        TUsageHistory reader(File(), TUsageHistory::TAccess::ReadOnly);
+        EXPECT_EQ(W2PerDay(reader, QDate(2026, 12, 14), QDate(2026, 12, 14)), QList<qint64>{700});
+        EXPECT_EQ(reader.Spans(QDate(2026, 12, 14), QDate(2026, 12, 15))->size(), 0);
+    }
+    TUsageHistory h(File());
+    ASSERT_FALSE(h.Paused());
+    EXPECT_EQ(h.LastReading()->Time, At(14, 8));
+    EXPECT_TRUE(h.Record(Counters(1300), At(15, 9)));
+    EXPECT_EQ(W2PerDay(h, QDate(2026, 12, 14), QDate(2026, 12, 15)), (QList<qint64>{700, 0}));
+    const auto spans = h.Spans(QDate(2026, 12, 15), QDate(2026, 12, 15));
+    ASSERT_TRUE(spans);
+    ASSERT_EQ(spans->size(), 1);
+    EXPECT_EQ(spans->first().Bytes.W2Down, 300);
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek2");
+    db.setDatabaseName(File());
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("PRAGMA user_version"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 2);
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("peek2");
 }
 
 TEST_F(UsageHistoryTest, AWarningIsTakenOnceAndRemainsTakenAfterARestart) {

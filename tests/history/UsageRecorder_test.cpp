@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/QtPrinters.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -64,10 +65,18 @@ TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaits
                         true});
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(r.ReadTimer()->isActive());
+    // One shared read handed over twice (once to each who joined it) is booked once.
+    const TTrafficRead shared{{FSim.RouterState().W2Down + 7, 0, FSim.RouterState().LteDown, 0,
+                               FSim.RouterState().WDown, 0},
+                              {},
+                              true};
+    r.Book(shared, 42);
+    r.Book(shared, 42);
+    EXPECT_EQ(changed.count(), 2);
 
     const auto days = FHistory->Days(FNow.date(), FNow.date());
     ASSERT_TRUE(days);
-    EXPECT_EQ(days->first().Bytes.W2Down, 1005);
+    EXPECT_EQ(days->first().Bytes.W2Down, 1007);
     EXPECT_EQ(days->first().Bytes.LteDown, 20);
 }
 
@@ -87,8 +96,8 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
         ASSERT_TRUE(ReadAfter(200 * MiB));
         ASSERT_EQ(alerts.count(), 2);
         EXPECT_EQ(alerts[1][0].toString(),
-                  "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)"
-                  " 明日 18:00〜翌 2:00 は速度制限の見込みです");
+                  "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)。"
+                  "明日 18:00～翌2:00 は速度制限の見込みです");
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_EQ(hints.last()[0].toString(), "3日間 1.1/1 GB 明日の夜 制限あり");
     }
@@ -102,6 +111,7 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
 
     // Three days on the window holds other days: the old traffic has left it.
     FNow = FNow.addDays(3);
+    ASSERT_TRUE(ReadAfter(0));
     ASSERT_TRUE(ReadAfter(850 * MiB));
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(),
@@ -114,7 +124,7 @@ TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {
     ASSERT_TRUE(ReadAfter(900 * MiB));
     Ini("Quota", "RecentMB", "1024");  // set while the program was not running
     TUsageRecorder& r = Recorder();
-    EXPECT_EQ(r.HintLine(), "3日間 900 MB/1 GB 明日の夜まで あと 124 MB");
+    EXPECT_EQ(r.HintLine(), "3日間 900 MB/1 GB 今日あと 124 MB で明日の夜 制限");
     QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
     ASSERT_TRUE(ReadAfter(0));
     ASSERT_EQ(alerts.count(), 1);
@@ -141,12 +151,13 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     FNow = FNow.addMonths(1);
     Ini("Quota", "RecentMB", "1024");
     r.QuotaChanged();
+    ASSERT_TRUE(ReadAfter(0));  // the month's first read: nothing moved while off
     alerts.clear();
     ASSERT_TRUE(ReadAfter(500 * MiB, 600 * MiB));
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)"
-              " 明日 18:00〜翌 2:00 は速度制限の見込みです");
+              "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)。"
+              "明日 18:00～翌2:00 は速度制限の見込みです");
     EXPECT_EQ(alerts[1][0].toString(),
               "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
 }
@@ -221,8 +232,11 @@ protected:
         Recorder();
         const std::pair<int, qint64> reads[] = {
             {13, 0}, {13, 700 * MiB}, {14, 200 * MiB}, {15, 200 * MiB}, {16, 100 * MiB}};
+        // Each day read at 8:59 first: nothing moved overnight, so every byte has its day.
         for (const auto& [day, bytes] : reads) {
-            FNow = QDateTime(QDate(2026, 12, day), QTime(9, 0));
+            FNow = QDateTime(QDate(2026, 12, day), QTime(8, 59));
+            ASSERT_TRUE(ReadAfter(0));
+            FNow = FNow.addSecs(60);
             ASSERT_TRUE(ReadAfter(bytes));
         }
     }
@@ -245,8 +259,8 @@ QDateTime At(int ADay, int AHour, int AMinute = 0) {
 
 constexpr int HourMs = 3600 * 1000;
 
-const QString Notice16 =
-    QStringLiteral("今夜 18:00〜翌 2:00 は速度制限の見込みです (前3日間 1.1 GB / 上限 1 GB)");
+const QString Notice16 = QStringLiteral(
+    "今夜 18:00～翌2:00 は速度制限の見込みです (前日までの3日間 1.1 GB / 上限 1 GB)");
 
 }  // namespace
 
@@ -258,13 +272,13 @@ TEST_F(UsageRecorderEveningTest, TheHintFollowsTheEveningByTheClockAlone) {
         const char* Hint;
         int NextMomentMs;  // the evening's start or end, or midnight
     } cases[] = {
-        {At(16, 9), "3日間 500 MB/1 GB 今夜 制限あり 明日の夜まで あと 524 MB", 9 * HourMs},
-        {At(16, 18, 30), "3日間 500 MB/1 GB 今夜 制限あり 明日の夜まで あと 524 MB",
+        {At(16, 9), "3日間 500 MB/1 GB 今夜 制限あり 今日あと 524 MB で明日の夜 制限", 9 * HourMs},
+        {At(16, 18, 30), "3日間 500 MB/1 GB 今夜 制限あり 今日あと 524 MB で明日の夜 制限",
          11 * HourMs / 2},
         // Past midnight tonight's evening is still the 16th's; the 17th's is decided.
         {At(17, 1), "3日間 300 MB/1 GB 今夜 制限あり 今日の夜 制限なし", HourMs},
-        {At(17, 2), "3日間 300 MB/1 GB 明日の夜まで あと 724 MB", 16 * HourMs},
-        {At(17, 23, 59), "3日間 300 MB/1 GB 明日の夜まで あと 724 MB", 60 * 1000},
+        {At(17, 2), "3日間 300 MB/1 GB 今日あと 724 MB で明日の夜 制限", 16 * HourMs},
+        {At(17, 23, 59), "3日間 300 MB/1 GB 今日あと 724 MB で明日の夜 制限", 60 * 1000},
     };
     for (const auto& c : cases) {
         FNow = c.Now;
@@ -323,5 +337,18 @@ TEST_F(UsageRecorderEveningTest,
     r.QuotaChanged();
     ASSERT_EQ(FAlerts->count(), 2);
     EXPECT_EQ((*FAlerts)[1][0].toString(),
-              "今夜 18:00〜翌 2:00 は速度制限の見込みです (前3日間 500 MB / 上限 500 MB)");
+              "今夜 18:00～翌2:00 は速度制限の見込みです (前日までの3日間 500 MB / 上限 500 MB)");
+}
+
+TEST_F(UsageRecorderEveningTest, DaysWithoutTheProgramLeaveTheEveningsUnknownAndSayNothing) {
+    BookDays();
+    // Off from 12/16 9:00 until inside the evening of 12/19; the router counted 2 GB meanwhile.
+    FNow = At(19, 19);
+    TUsageRecorder& r = Restart();
+    ASSERT_TRUE(ReadAfter(2048 * MiB));
+    ASSERT_TRUE(r.Evening());
+    EXPECT_EQ(r.Evening()->TonightLimited, std::nullopt);
+    EXPECT_EQ(r.Evening()->NextLimited, std::nullopt);
+    EXPECT_EQ(r.HintLine(), "3日間 0 MB～2.0 GB/1 GB 今夜・明日の夜 不明 (記録のない日あり)");
+    EXPECT_EQ(FAlerts->count(), 0);
 }

@@ -15,6 +15,7 @@ struct TExpected {
     qint64 RecentMB;
     qint64 MonthLteMB;
     qint32 AlertPercent;
+    qint64 MonthMB = 0;
 };
 
 void ExpectSettings(const TQuotaSettings& AActual, const TExpected& AExpected,
@@ -23,6 +24,7 @@ void ExpectSettings(const TQuotaSettings& AActual, const TExpected& AExpected,
     EXPECT_EQ(AActual.RecentMB, AExpected.RecentMB) << AContent.constData();
     EXPECT_EQ(AActual.MonthLteMB, AExpected.MonthLteMB) << AContent.constData();
     EXPECT_EQ(AActual.AlertPercent, AExpected.AlertPercent) << AContent.constData();
+    EXPECT_EQ(AActual.MonthMB, AExpected.MonthMB) << AContent.constData();
 }
 
 TEST_F(QuotaSettingsTest, NoFileOrSectionGivesDefaultsAndCreatesNothing) {
@@ -39,8 +41,10 @@ TEST_F(QuotaSettingsTest, HandEditedValuesOutOfRangeGiveTheNearestEndAndGarbageT
         QByteArray Content;
         TExpected Expected;
     } cases[] = {
-        {"[Quota]\nRecentDays=7\nRecentMB=5120\nMonthLteMB=7168\nAlertPercent=90\n",
-         {7, 5120, 7168, 90}},
+        {"[Quota]\nRecentDays=7\nRecentMB=5120\nMonthLteMB=7168\nAlertPercent=90\nMonthMB=7168\n",
+         {7, 5120, 7168, 90, 7168}},
+        {"[Quota]\nMonthMB=10000001\n", {3, 0, 0, 80, 10'000'000}},
+        {"[Quota]\nMonthMB=-7\n", {3, 0, 0, 80, 0}},
         {"[Quota]\nRecentDays=1\nRecentMB=10000000\nMonthLteMB=10000000\nAlertPercent=1\n",
          {1, 10'000'000, 10'000'000, 1}},
         {"[Quota]\nRecentDays=0\nRecentMB=-1\nMonthLteMB=10000001\nAlertPercent=101\n",
@@ -62,20 +66,26 @@ TEST_F(QuotaSettingsTest, HandEditedValuesOutOfRangeGiveTheNearestEndAndGarbageT
 
 TEST_F(QuotaSettingsTest, WritesTheKeysInOrderAfterTheOtherSections) {
     put("[TaskTray]\r\nUpdateSec=10\r\n");
-    WriteQuotaSettings(Path, {7, 10'000'000, 0, 100});
+    TQuotaSettings written{7, 10'000'000, 0, 100};
+    written.MonthMB = 7168;
+    WriteQuotaSettings(Path, written);
     EXPECT_EQ(get(),
               "[TaskTray]\r\nUpdateSec=10\r\n\r\n"
-              "[Quota]\r\nRecentDays=7\r\nRecentMB=10000000\r\nMonthLteMB=0\r\nAlertPercent=100\r\n"
-              "EveningFrom=18:00\r\nEveningTo=02:00\r\n");
-    ExpectSettings(ReadQuotaSettings(Path), {7, 10'000'000, 0, 100}, get());
+              "[Quota]\r\nRecentDays=7\r\nRecentMB=10000000\r\nMonthLteMB=0\r\nMonthMB=7168\r\n"
+              "AlertPercent=100\r\nEveningFrom=18:00\r\nEveningTo=02:00\r\n");
+    ExpectSettings(ReadQuotaSettings(Path), {7, 10'000'000, 0, 100, 7168}, get());
 
     // No evening is written as two empty keys, and read back as none.
     WriteQuotaSettings(Path, {7, 10'000'000, 0, 100, QTime(), QTime()});
     EXPECT_TRUE(get().endsWith("EveningFrom=\r\nEveningTo=\r\n")) << get().constData();
     EXPECT_FALSE(ReadQuotaSettings(Path).HasEvening());
+    // Equal times are a 24-hour evening, written and read back as such.
+    WriteQuotaSettings(Path, {7, 10'000'000, 0, 100, QTime(13, 0), QTime(13, 0)});
+    EXPECT_TRUE(get().endsWith("EveningFrom=13:00\r\nEveningTo=13:00\r\n")) << get().constData();
+    EXPECT_TRUE(ReadQuotaSettings(Path).HasEvening());
 }
 
-TEST_F(QuotaSettingsTest, TheEveningIsTwoTimesBothEmptyForNone) {
+TEST_F(QuotaSettingsTest, TheEveningIsTwoTimesBothEmptyForNoneAndEqualFor24Hours) {
     const struct {
         QByteArray Content;
         const char* From;  // "" for none
@@ -90,8 +100,10 @@ TEST_F(QuotaSettingsTest, TheEveningIsTwoTimesBothEmptyForNone) {
         {"[Quota]\nEveningFrom=\nEveningTo=03:00\n", "18:00", "03:00"},
         {"[Quota]\nEveningFrom=25:00\nEveningTo=6pm\n", "18:00", "02:00"},
         {"[Quota]\nEveningFrom=17:00:30\n", "18:00", "02:00"},
-        // An evening of no length is none.
-        {"[Quota]\nEveningFrom=02:00\n", "", ""},
+        // Equal times: from that time until the same time the next day.
+        {"[Quota]\nEveningFrom=02:00\n", "02:00", "02:00"},
+        {"[Quota]\nEveningFrom=13:00\nEveningTo=13:00\n", "13:00", "13:00"},
+        {"[Quota]\nEveningFrom=0:00\nEveningTo=00:00\n", "00:00", "00:00"},
     };
     for (const auto& c : cases) {
         put(c.Content);

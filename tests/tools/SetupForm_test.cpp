@@ -121,6 +121,7 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
         {"UpDown_RecentDays", 1, 31, "直近の日数(&D):"},
         {"UpDown_RecentMB", 0, 10'000'000, "直近の上限(&R):"},
         {"UpDown_MonthLteMB", 0, 10'000'000, "今月の LTE 上限(&M):"},
+        {"UpDown_MonthMB", 0, 10'000'000, "今月の上限(&T):"},
         {"UpDown_AlertPercent", 1, 100, "警告する割合(&A):"},
     };
     const auto labels = pages->widget(2)->findChildren<QLabel*>();
@@ -173,6 +174,7 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     } quota[] = {{"UpDown_RecentDays", "3"},
                  {"UpDown_RecentMB", "なし"},
                  {"UpDown_MonthLteMB", "なし"},
+                 {"UpDown_MonthMB", "なし"},
                  {"UpDown_AlertPercent", "80"}};
     for (const auto& q : quota) {
         EXPECT_EQ(EditOf(Field(q.Name))->text(), QString::fromUtf8(q.Shown)) << q.Name;
@@ -181,8 +183,8 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     Button("Button1")->click();
     EXPECT_EQ(get(),
               "[TaskTray]\r\nSignalVisible=1\r\nBattLevelVisible=1\r\nUpdateSec=10\r\n\r\n"
-              "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nAlertPercent=80\r\n"
-              "EveningFrom=18:00\r\nEveningTo=02:00\r\n");
+              "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nMonthMB=0\r\n"
+              "AlertPercent=80\r\nEveningFrom=18:00\r\nEveningTo=02:00\r\n");
     EXPECT_EQ(applied.count(), 1);
     EXPECT_TRUE(FForm->isHidden());
 }
@@ -194,11 +196,12 @@ TEST_F(SetupFormTest, OkWritesEveryKeyEvenWhenUnchanged) {
     EXPECT_EQ(Field("UpDown_RecentMB")->value(), 2048);
     Signal()->setChecked(false);
     Field("UpDown_MonthLteMB")->setValue(10'000'000);
+    Field("UpDown_MonthMB")->setValue(7168);
     Button("Button1")->click();
     EXPECT_EQ(get(),
               "[TaskTray]\nUpdateSec=30\nOther=x\nSignalVisible=0\nBattLevelVisible=1\n"
               "[Quota]\nAlertPercent=90\nRecentMB=2048\nRecentDays=3\nMonthLteMB=10000000\n"
-              "EveningFrom=18:00\nEveningTo=02:00\n");
+              "MonthMB=7168\nEveningFrom=18:00\nEveningTo=02:00\n");
 }
 
 TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
@@ -267,8 +270,8 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
         Button("Button1")->click();
         EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
                              "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
-                             "RecentMB=0\nMonthLteMB=0\nAlertPercent=80\nEveningFrom=18:00\n"
-                             "EveningTo=02:00\n")
+                             "RecentMB=0\nMonthLteMB=0\nMonthMB=0\nAlertPercent=80\n"
+                             "EveningFrom=18:00\nEveningTo=02:00\n")
             << c.Typed;
         EXPECT_TRUE(FForm->isHidden());
     }
@@ -290,11 +293,12 @@ TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
         {"UpDown_RecentMB", "0", "0", 0},  // "なし" need not be typed
         {"UpDown_RecentMB", "", "", 5},
         {"UpDown_MonthLteMB", "-7", "7", 7},
+        {"UpDown_MonthMB", "-7", "7", 7},
         {"UpDown_AlertPercent", "101", "10", 10},
     };
-    const char* const keys[] = {"RecentDays", "RecentMB", "MonthLteMB", "AlertPercent"};
+    const char* const keys[] = {"RecentDays", "RecentMB", "MonthLteMB", "MonthMB", "AlertPercent"};
     for (const Case& c : cases) {
-        put("[Quota]\nRecentDays=4\nRecentMB=4\nMonthLteMB=4\nAlertPercent=4\n");
+        put("[Quota]\nRecentDays=4\nRecentMB=4\nMonthLteMB=4\nMonthMB=4\nAlertPercent=4\n");
         FForm->show();
         QSpinBox* field = Field(c.Field);
         field->stepBy(1);  // the arrows make it 5
@@ -396,7 +400,8 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
 // The fixed size leaves the limits' tab little room: a longer caption or a wider number would be
 // cut, and a letter taken twice would reach only one of its controls.
 TEST_F(SetupFormTest, TheQuotaTabShowsEveryCaptionWholeWithAltLettersOfItsOwn) {
-    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\n");
+    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:"
+        "00\nEveningTo=13:00\n");
     auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
     QWidget* page = Control<QWidget>(FForm.get(), "TabSheet_Quota");
     pages->setCurrentWidget(page);
@@ -425,27 +430,35 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
     auto* box = Control<QCheckBox>(FForm.get(), "CheckBox_Evening");
     auto* from = Control<QTimeEdit>(FForm.get(), "TimeEdit_EveningFrom");
     auto* to = Control<QTimeEdit>(FForm.get(), "TimeEdit_EveningTo");
-    ASSERT_TRUE(box && from && to);
+    auto* span = Control<QLabel>(FForm.get(), "Label_EveningSpan");
+    ASSERT_TRUE(box && from && to && span);
     const struct {
         const char* InFile;  // the section's evening keys
         bool Checked;
         QTime From, To;  // as the fields show them
         std::function<void()> Change;
         const char* Written;
+        const char* Span;  // the span shown once changed
     } cases[] = {
-        {"", true, QTime(18, 0), QTime(2, 0), [] {}, "18:00/02:00"},
+        {"", true, QTime(18, 0), QTime(2, 0), [] {}, "18:00/02:00", "夜の制限: 18:00～翌2:00"},
         {"EveningFrom=19:30\nEveningTo=01:00\n", true, QTime(19, 30), QTime(1, 0),
-         [&] { to->setTime(QTime(23, 45)); }, "19:30/23:45"},
+         [&] { to->setTime(QTime(23, 45)); }, "19:30/23:45", "夜の制限: 19:30～23:45"},
         // No evening: the fields keep the usual times, greyed, until the box is checked.
-        {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0), [] {}, "/"},
+        {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0), [] {}, "/",
+         "夜の速度制限は見込みません"},
         {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0),
          [&] {
              box->setChecked(true);
              from->setTime(QTime(17, 0));
          },
-         "17:00/02:00"},
+         "17:00/02:00", "夜の制限: 17:00～翌2:00"},
         {"EveningFrom=20:00\nEveningTo=03:00\n", true, QTime(20, 0), QTime(3, 0),
-         [&] { box->setChecked(false); }, "/"},
+         [&] { box->setChecked(false); }, "/", "夜の速度制限は見込みません"},
+        // Equal times: 24 hours, kept as they are.
+        {"EveningFrom=13:00\nEveningTo=13:00\n", true, QTime(13, 0), QTime(13, 0), [] {},
+         "13:00/13:00", "夜の制限: 13:00～翌13:00 (24時間)"},
+        {"", true, QTime(18, 0), QTime(2, 0), [&] { to->setTime(QTime(18, 0)); }, "18:00/18:00",
+         "夜の制限: 18:00～翌18:00 (24時間)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);
@@ -459,6 +472,7 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
         EXPECT_EQ(from->displayFormat(), "HH:mm");
         c.Change();
         EXPECT_EQ(from->isEnabled(), box->isChecked());
+        EXPECT_EQ(span->text(), QString::fromUtf8(c.Span));
         Button("Button1")->click();
         const TSettingsFile file(Path);
         EXPECT_EQ(file.ReadString("Quota", "EveningFrom", "?") + u'/' +

@@ -314,7 +314,8 @@ TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
     FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
     Poll();
     ASSERT_NE(TrayIcon(Form()), nullptr);
-    EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+\n3日間 0 MB/10 GB 明日の夜まで あと 10.0 GB");
+    EXPECT_EQ(TrayIcon(Form())->toolTip(),
+              "WiMAX2+\n3日間 0 MB/10 GB 今日あと 10.0 GB で明日の夜 制限");
 
     TWindowFixture::Ini("Quota", "RecentMB", "0");
     recorder.QuotaChanged();

@@ -55,16 +55,19 @@ TEST(TrayIconState, TheTotalsLineFollowsTheNetworkWithinTheHintsLength) {
     EXPECT_TRUE(joined.startsWith("WiMAX(10MHz)\n888"));
     EXPECT_EQ(JoinTrayHint(QString(130, u'x'), "y"), QString(TrayHintMaxLength, u'x'));
 
-    // The longest totals line the limits make, with the evening's longest part, is never cut.
+    // The longest totals line the limits make, each total as bounds, with the evening's longest
+    // part (both evenings unknown), is never cut.
     TQuotaSettings quota;
     quota.RecentDays = RecentDaysMax;
-    quota.RecentMB = quota.MonthLteMB = QuotaMBMax;
+    quota.RecentMB = quota.MonthLteMB = quota.MonthMB = QuotaMBMax;
     const qint64 most = QuotaMBMax * BytesPerMB;
+    const TBoundedBytes wide{most - 2, most - 1, true};
     TEveningState evening;
-    evening.TonightLimited = true;
-    evening.NextLeft = most - 1;
-    const QString line =
-        QuotaHintLine({most - 1, most - 1}, quota) + u' ' + EveningHintText(evening);
+    evening.TonightLimited = std::nullopt;
+    evening.TonightBytes = wide;
+    evening.NextLimited = std::nullopt;
+    evening.NextBytes = wide;
+    const QString line = QuotaHintLine({wide, wide, wide}, quota) + u' ' + EveningHintText(evening);
     const QString first = TrayHintFor(NetWimax, 20000).value();
     EXPECT_EQ(JoinTrayHint(first, line), first + u'\n' + line);
 }

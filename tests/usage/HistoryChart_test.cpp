@@ -200,6 +200,16 @@ TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
          2 * GB,
          {{0.25, LteColor}, {0.5, any}},
          {QStringLiteral("直近上限/日"), QStringLiteral("LTE上限/日")}},
+        {"the month's WiMAX 2+ and LTE over December's 31 days",
+         [] {
+             TQuotaSettings q = Quota(0, 3, 0);
+             q.MonthMB = 31 * 1536;
+             return q;
+         }(),
+         {2026, 12, 14},
+         2 * GB,
+         {{0.75, any}},
+         {QStringLiteral("月上限/日")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -220,7 +230,8 @@ TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
             }
         }
         const QString texts = Texts(days, c.Quota).join(QString());
-        for (const QString& label : {QStringLiteral("直近上限/日"), QStringLiteral("LTE上限/日")}) {
+        for (const QString& label : {QStringLiteral("直近上限/日"), QStringLiteral("LTE上限/日"),
+                                     QStringLiteral("月上限/日")}) {
             EXPECT_EQ(texts.contains(label), c.Labels.contains(label)) << label.toStdString();
         }
     }
@@ -387,8 +398,13 @@ TEST(HistoryChart, TheLimitedEveningsAreThoseTheDaysBeforeThemFill) {
     const std::pair<int, qint64> days[] = {{10, 4 * GB}, {11, 4 * GB}, {12, 2 * GB},
                                            {14, 9 * GB}, {15, GB},     {16, GB / 2}};
     for (const auto& [day, bytes] : days) {
-        totals.Add(QDate(2026, 12, day), bytes);
+        totals.Add(QDate(2026, 12, day), {bytes, 0, 0, 0, 0, 0});
     }
+    // No-limit mode fills nothing; a day the program did not see marks no evening it may decide.
+    totals.Add(QDate(2026, 12, 13), {0, 0, 0, 0, 50 * GB, 0});
+    totals.AddSpan({QDateTime(QDate(2026, 12, 17), QTime(20, 0)),
+                    QDateTime(QDate(2026, 12, 19), QTime(8, 0)),
+                    {0, 0, 10 * GB, 0, 0, 0}});
     const auto dates = [](std::initializer_list<int> ADays) {
         QList<QDate> list;
         for (const int day : ADays) {
@@ -405,6 +421,7 @@ TEST(HistoryChart, TheLimitedEveningsAreThoseTheDaysBeforeThemFill) {
         QList<QDate> Marked;
     } cases[] = {
         {"the month to today, and tomorrow", Quota(10240, 3, 0), 12, 16, dates({13, 15, 16, 17})},
+        {"not the evenings the history cannot tell", Quota(10240, 3, 0), 17, 20, dates({17, 20})},
         {"the next evening of an earlier last day", Quota(10240, 3, 0), 14, 15, dates({15, 16})},
         {"one day before", Quota(9 * 1024, 1, 0), 12, 16, dates({15})},
         {"no recent limit", Quota(0, 3, 7168), 12, 16, {}},

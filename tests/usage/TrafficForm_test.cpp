@@ -479,37 +479,54 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
     const auto* label = Control<QLabel>(&form, "Label_Totals");
     const auto* chart = Control<THistoryChart>(&form, "HistoryChart");
     // 6 MB on 6/12, 5 MB on 6/13: 6/14's evening is limited from 6/13 on, 6/15's from 6/14 on.
+    // Each day is read just after midnight too, so that every byte has its day; but on 6/15 the
+    // program does not run, and 6 MB more are read on 6/16.
     const struct {
         int Day, Hour;
         qint64 MB;
         const char* Totals;
         QList<QDate> Marked;
+        bool ReadAtMidnight = true;
     } cases[] = {
         {12,
          9,
          6,
          "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00〜翌 2:00 制限なし (前3日間 0 MB / 10 MB)　明日の夜 あと 4 MB",
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 MB)　今日あと 4 MB で明日の夜 "
+         "制限",
          {}},
         {13,
          9,
          5,
          "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00〜翌 2:00 制限なし (前3日間 6 MB / 10 MB)　明日の夜 制限あり",
+         "今夜 18:00～翌2:00 制限なし (前日までの3日間 6 MB / 10 MB)　明日の夜 制限あり",
          {QDate(2015, 6, 14)}},
         {14,
          20,
          0,
          "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00〜翌 2:00 制限あり (前3日間 11 MB / 10 MB)　明日の夜 制限あり",
+         "今夜 18:00～翌2:00 制限あり (前日までの3日間 11 MB / 10 MB)　明日の夜 制限あり",
          {QDate(2015, 6, 14), QDate(2015, 6, 15)}},
+        {16,
+         20,
+         6,
+         // The span lies wholly inside the recent window: certain there.
+         "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
+         "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 5～11 MB / 10 MB)　"
+         "今日あと 4 MB で明日の夜 制限",
+         {QDate(2015, 6, 14), QDate(2015, 6, 15)},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Day);
+        if (c.ReadAtMidnight) {
+            FNow = QDateTime(QDate(2015, 6, c.Day), QTime(0, 0));
+            Refresh(form);
+        }
         FNow = QDateTime(QDate(2015, 6, c.Day), QTime(c.Hour, 0));
         Router([&](TSimRouterState& s) { s.W2Down += c.MB * 1024 * 1024; });
         Refresh(form);
-        EXPECT_EQ(label->text(), QString::fromUtf8(c.Totals));
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.Totals)) << label->text().toStdString();
         EXPECT_EQ(chart->Evenings(), c.Marked);
         const QRect needed = label->fontMetrics().boundingRect(
             label->contentsRect(), label->wordWrap() ? Qt::TextWordWrap : 0, label->text());

@@ -5,6 +5,8 @@
 
 #include <sys/socket.h>
 
+#include "router/RouterPaths.h"
+
 namespace {
 
 constexpr qsizetype MaxHeaderBytes = 64 * 1024;
@@ -158,8 +160,8 @@ void TSimConnection::Answer(const TSimCore::TPlan& APlan, bool ACloseAfter) {
             FCore->WithState([&](TSimState& state) { port = state.Port; });
             reply = TSimReply{};
             reply.Status = 302;
-            reply.Headers.append(
-                {"Location", "http://127.0.0.1:" + QByteArray::number(port) + "/html/login.htm"});
+            reply.Headers.append({"Location", "http://127.0.0.1:" + QByteArray::number(port) + "/" +
+                                                  LoginPagePath.toLatin1()});
             break;
         }
         case TSimFault::EmptyBody:

@@ -8,7 +8,7 @@
 
 // What the simulated router reports about itself. Tests set fields directly; the demo moves them.
 struct TSimRouterState {
-    // "api/monitoring/status"
+    // StatusPath (the paths: router/RouterPaths.h)
     QString ConnectionStatus = QStringLiteral("901");    // 900 connecting, 901 connected, 902 WiMAX
     QString CurrentNetworkType = QStringLiteral("102");  // 102 WiMAX 2+, 101 LTE, 0 WiMAX
     int SignalIcon = 4;                                  // 0 to 4
@@ -16,16 +16,16 @@ struct TSimRouterState {
     bool BatteryCharging = false;
     QString WanIPAddress = QStringLiteral("192.0.2.10");
 
-    // "api/wimax/status"
+    // WimaxStatusPath
     QString WimaxConnection = QStringLiteral("3");  // 3: connected over WiMAX
     int WimaxSignal = 3;                            // "single", 0 to 5
     int Bandwidth = 10000;                          // kHz
 
-    // "api/net/net-mode-wimax" and "api/net/net-wimax-limit"
+    // ModePath and LimitPath
     int WimaxMode = 0;  // 0 high speed, 1 high speed plus area, 2 no limit
     QString LimitEnable = QStringLiteral("0");
 
-    // Byte counters: "api/monitoring/month_statistics" and "api/wimax/status"
+    // Byte counters: MonthStatisticsPath and WimaxStatusPath
     qint64 W2Down = 3221225472, W2Up = 268435456;
     qint64 LteDown = 104857600, LteUp = 10485760;
     qint64 WDown = 52428800, WUp = 5242880;
@@ -43,16 +43,16 @@ struct TSimRouterState {
 };
 
 // Answers in the router's form: XML declaration, then <response> with one entry per line, CR LF.
-QString MonitoringStatusXml(const TSimRouterState& s);  // "api/monitoring/status"
-QString WimaxStatusXml(const TSimRouterState& s);       // "api/wimax/status"
-QString NetWimaxLimitXml(const TSimRouterState& s);     // "api/net/net-wimax-limit"
-QString NetModeWimaxXml(const TSimRouterState& s);      // "api/net/net-mode-wimax"
-QString MonthStatisticsXml(const TSimRouterState& s);   // "api/monitoring/month_statistics"
+QString MonitoringStatusXml(const TSimRouterState& s);  // StatusPath
+QString WimaxStatusXml(const TSimRouterState& s);       // WimaxStatusPath
+QString NetWimaxLimitXml(const TSimRouterState& s);     // LimitPath
+QString NetModeWimaxXml(const TSimRouterState& s);      // ModePath
+QString MonthStatisticsXml(const TSimRouterState& s);   // MonthStatisticsPath
 
 // Puts the router on the network that `mode` selects: 0 WiMAX 2+, 1 LTE, 2 WiMAX.
 void ConnectForMode(TSimRouterState& s, int mode);
 
-// A POST to "api/net/net-mode-wimax": reads <wimax_mode>N</wimax_mode> (N from 0 to 2) out of the
+// A POST to ModePath: reads <wimax_mode>N</wimax_mode> (N from 0 to 2) out of the
 // request. The new mode is reported at once; unless it was the mode already in force, the router
 // drops off the network and comes back on the mode's network ModeSwitchDelayMs after `nowMs`.
 // False, with the state untouched, for a request without a valid mode.

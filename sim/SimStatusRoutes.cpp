@@ -1,3 +1,4 @@
+#include "router/RouterPaths.h"
 #include "sim/SimTypes.h"
 
 namespace {
@@ -38,11 +39,10 @@ TSimReply DeviceControl(const TSimRequest& ARequest, TSimState&) {
 }  // namespace
 
 void RegisterStatusRoutes(TSimRoutes& ARoutes) {
-    ARoutes.insert(QStringLiteral("api/monitoring/status"), StateAnswer(&MonitoringStatusXml));
-    ARoutes.insert(QStringLiteral("api/wimax/status"), StateAnswer(&WimaxStatusXml));
-    ARoutes.insert(QStringLiteral("api/net/net-wimax-limit"), StateAnswer(&NetWimaxLimitXml));
-    ARoutes.insert(QStringLiteral("api/monitoring/month_statistics"),
-                   StateAnswer(&MonthStatisticsXml));
-    ARoutes.insert(QStringLiteral("api/net/net-mode-wimax"), &NetModeWimax);
-    ARoutes.insert(QStringLiteral("api/device/control"), &DeviceControl);
+    ARoutes.insert(StatusPath, StateAnswer(&MonitoringStatusXml));
+    ARoutes.insert(WimaxStatusPath, StateAnswer(&WimaxStatusXml));
+    ARoutes.insert(LimitPath, StateAnswer(&NetWimaxLimitXml));
+    ARoutes.insert(MonthStatisticsPath, StateAnswer(&MonthStatisticsXml));
+    ARoutes.insert(ModePath, &NetModeWimax);
+    ARoutes.insert(ControlPath, &DeviceControl);
 }

@@ -1,5 +1,6 @@
 #include <QRandomGenerator>
 
+#include "router/RouterPaths.h"
 #include "sim/SimTypes.h"
 
 namespace {
@@ -78,8 +79,8 @@ TSimReply Logout(const TSimRequest& ARequest, TSimState& AState) {
 }  // namespace
 
 void RegisterUserRoutes(TSimRoutes& ARoutes) {
-    ARoutes.insert(QStringLiteral("html/login.htm"), &LoginPage);
-    ARoutes.insert(QStringLiteral("api/user/login"), &Login);
-    ARoutes.insert(QStringLiteral("api/user/state-login"), &StateLogin);
-    ARoutes.insert(QStringLiteral("api/user/logout"), &Logout);
+    ARoutes.insert(LoginPagePath, &LoginPage);
+    ARoutes.insert(LoginPath, &Login);
+    ARoutes.insert(StateLoginPath, &StateLogin);
+    ARoutes.insert(LogoutPath, &Logout);
 }

@@ -1,6 +1,7 @@
 #include "app/RoamletApp.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "app/StatusCommand.h"
 #include "common/CommonLib.h"
@@ -9,6 +10,7 @@
 #include "router/HWD15Worker.h"
 #include "shell/RoamletChannel.h"
 #include "shell/SettingsFile.h"
+#include "shell/SleepWatch.h"
 #include "tools/ApiForm.h"
 #include "tools/ApiList.h"
 #include "tools/AutoStart.h"
@@ -23,6 +25,7 @@ TProgramSetup UserProgramSetup(bool ACreateFolder) {
                         QStringLiteral("/Roamlet.ini");
     setup.AutoStart = UserAutoStart();
     setup.HistoryFileName = UserUsageHistoryFileName();
+    setup.SleepBusAddress = QString();
     setup.HostName = THWD15::ResolveHostName(
         TSettingsFile(setup.IniFileName)
             .ReadString(QStringLiteral("Router"), QStringLiteral("Host"), QString()));
@@ -50,6 +53,21 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
       FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
       FHistory(std::make_unique<TUsageHistory>(ASetup.HistoryFileName)),
       FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)) {
+    // A reading just before the machine sleeps and one just after it wakes: what moved while it
+    // slept is then known to have moved in that time, and nothing of before or after is mixed in.
+    if (ASetup.SleepBusAddress) {
+        FSleepWatch = std::make_unique<TSleepWatch>(*ASetup.SleepBusAddress);
+        TUsageRecorder* recorder = FRecorder.get();
+        QObject::connect(FSleepWatch.get(), &TSleepWatch::AboutToSleep, recorder,
+                         [recorder, watch = QPointer<TSleepWatch>(FSleepWatch.get())] {
+                             recorder->ReadBeforeSleep([watch] {
+                                 if (watch) {
+                                     watch->SleepReady();
+                                 }
+                             });
+                         });
+        QObject::connect(FSleepWatch.get(), &TSleepWatch::Woke, recorder, &TUsageRecorder::ReadNow);
+    }
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
     QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
@@ -115,6 +133,7 @@ TRoamletApp::~TRoamletApp() {
     FSetupForm.reset();
     FTrafficDay.reset();
     FHideForm.reset();
+    FSleepWatch.reset();
     FRecorder.reset();
     FHistory.reset();
     FHWD15.reset();

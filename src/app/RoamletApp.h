@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include "tools/AutoStart.h"
 
@@ -12,6 +13,7 @@ class THWD15Worker;
 class THideForm;
 class TApiForm;
 class TSetupForm;
+class TSleepWatch;
 class TTrafficDay;
 class TTrafficForm;
 class TUsageHistory;
@@ -23,6 +25,9 @@ struct TProgramSetup {
     QString HostName;         // "host" or "host:port"
     TAutoStart AutoStart;     // none unless given
     QString HistoryFileName;  // the usage history's database
+    // The D-Bus address on which the machine's sleep is watched, empty for the system bus;
+    // none: not watched.
+    std::optional<QString> SleepBusAddress = std::nullopt;
 };
 
 // The settings file in the user's application-data folder (its folder created when missing and
@@ -63,6 +68,7 @@ private:
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<TUsageHistory> FHistory;
     std::unique_ptr<TUsageRecorder> FRecorder;
+    std::unique_ptr<TSleepWatch> FSleepWatch;
     std::unique_ptr<THideForm> FHideForm;
     std::unique_ptr<TTrafficDay> FTrafficDay;
     std::unique_ptr<TSetupForm> FSetupForm;

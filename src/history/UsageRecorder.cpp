@@ -77,11 +77,19 @@ void TUsageRecorder::ReadBeforeEnd() {
     Read(TRouterJobKind::Command);
 }
 
-void TUsageRecorder::Read(TRouterJobKind AKind) {
+void TUsageRecorder::ReadBeforeSleep(std::function<void()> ADone) {
+    if (FLastReadFailed || !FLastBooked.isValid()) {
+        ADone();
+        return;
+    }
+    Read(TRouterJobKind::Command, std::move(ADone));
+}
+
+void TUsageRecorder::Read(TRouterJobKind AKind, std::function<void()> AThen) {
     FReadTimer->stop();
     // Known once RunTrafficRead returns, which is before any continuation runs.
     auto job = std::make_shared<THWD15Worker::JobId>(0);
-    *job = RunTrafficRead(*FHWD15, this, AKind, [this, job](std::optional<TTrafficRead> ARead) {
+    auto done = [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
         FLastReadFailed = !ARead;
         if (ARead) {
             Booked(*ARead, *job);
@@ -90,7 +98,11 @@ void TUsageRecorder::Read(TRouterJobKind AKind) {
             FReadTimer->start();
         }
         Q_EMIT ReadFinished(ARead.has_value());
-    });
+        if (then) {
+            then();
+        }
+    };
+    *job = RunTrafficRead(*FHWD15, this, AKind, std::move(done));
 }
 
 void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<void(bool)> ADone) {

@@ -46,6 +46,10 @@ public:
     // read was booked in this run, a minute or more ago (60 s counts), and the last read found
     // the router.
     void ReadBeforeEnd();
+    // A read before the machine sleeps, as a command; ADone runs once it is booked or failed,
+    // or at once when the router did not answer the last read or none was booked in this run
+    // (a router that is not there could hold the sleep up).
+    void ReadBeforeSleep(std::function<void()> ADone);
     // Re-reads the limits after the settings changed.
     void QuotaChanged();
     // The whole history per day as CSV (UTF-8, CR LF, a heading line), replacing AFileName.
@@ -77,7 +81,8 @@ Q_SIGNALS:
     void CountersRead(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob);
 
 private:
-    void Read(TRouterJobKind AKind);
+    // AThen, when given, runs after the read is booked or failed.
+    void Read(TRouterJobKind AKind, std::function<void()> AThen = {});
     void Booked(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob);
     // The totals and the hint line from what is booked.
     void UpdateTotals();

@@ -5,6 +5,7 @@
 #include "common/CorvaneBase64.h"
 #include "common/uSha256.h"
 #include "router/HWD15Utils.h"
+#include "router/RouterPaths.h"
 
 QString SHA256Base64(const QString& AText) {
     QByteArray bytes = AText.toUtf8();
@@ -35,7 +36,7 @@ bool THWD15::Login(const QString& AUsername, const QString& APassword) {
                          QStringLiteral("</Password><password_type>4</password_type>");
     SetTokenHeader();
     QString answer;
-    if (!HttpPost(ApiUrl(QStringLiteral("api/user/login")), CompleteRequest(body), answer)) {
+    if (!HttpPost(ApiUrl(LoginPath), CompleteRequest(body), answer)) {
         return false;
     }
     QString code;
@@ -44,8 +45,7 @@ bool THWD15::Login(const QString& AUsername, const QString& APassword) {
 }
 
 bool THWD15::LoginEnabled() {
-    return ApiGetEntry(QStringLiteral("api/user/state-login"), QStringLiteral("State"), false,
-                       false) == u"0";
+    return ApiGetEntry(StateLoginPath, QStringLiteral("State"), false, false) == u"0";
 }
 
 bool THWD15::Logout() {
@@ -53,8 +53,7 @@ bool THWD15::Logout() {
         return false;
     }
     QString answer;
-    if (!ApiPost(QStringLiteral("api/user/logout"), QStringLiteral("<Logout>1</Logout>"), answer,
-                 false)) {
+    if (!ApiPost(LogoutPath, QStringLiteral("<Logout>1</Logout>"), answer, false)) {
         return false;
     }
     QString code;

@@ -6,10 +6,6 @@
 
 namespace {
 
-const QString LimitPath = QStringLiteral("api/net/net-wimax-limit");
-const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
-const QString ControlPath = QStringLiteral("api/device/control");
-
 // What the status answer alone says. Codes are compared as the router writes them: exactly,
 // without trimming.
 struct TStatusNetwork {
@@ -41,40 +37,40 @@ bool WimaxConnected(const QString& AConnection) {
 
 }  // namespace
 
-bool THWD15::GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel,
-                          int& varNLBandWidth) {
-    varNLBandWidth = 0;
-    varSignal = -1;
-    varBattLevel = -1;
-    varCurrentNet = NetNoStatus;
-    return GuardedCall(false, [&] {
+TStdStatus THWD15::ReadStdStatus() {
+    return GuardedCall(TStdStatus{}, [&] {
+        TStdStatus result;
         const QString status = ApiGetEntry(StatusPath, QString(), true, false);
         if (status.isEmpty()) {
-            return false;
+            return result;
         }
-        varCurrentNet = NetNotConnected;
-        varBattLevel = ReadXmlEntryInt(status, QStringLiteral("BatteryPercent"), -1);
+        result.Answered = true;
+        result.CurrentNet = NetNotConnected;
+        result.BattLevel = ReadXmlEntryInt(status, QStringLiteral("BatteryPercent"), -1);
         const TStatusNetwork network = NetworkOfStatus(status);
         if (network.ReadsSignalIcon) {
-            varCurrentNet = network.Code;
-            varSignal = ReadXmlEntryInt(status, QStringLiteral("SignalIcon"), -1);
+            result.CurrentNet = network.Code;
+            result.Signal = ReadXmlEntryInt(status, QStringLiteral("SignalIcon"), -1);
         } else if (network.MayBeWimax) {
             const QString wimax = ApiGetEntry(WimaxStatusPath, QString(), true, false);
             if (WimaxConnected(ReadXmlEntry(wimax, QStringLiteral("connection")))) {
-                varCurrentNet = NetWimax;
-                varSignal = ReadXmlEntryInt(wimax, QStringLiteral("single"), -1);
-                varNLBandWidth = ReadXmlEntryInt(wimax, QStringLiteral("bandwidth"), 0);
+                result.CurrentNet = NetWimax;
+                result.Signal = ReadXmlEntryInt(wimax, QStringLiteral("single"), -1);
+                result.NLBandWidth = ReadXmlEntryInt(wimax, QStringLiteral("bandwidth"), 0);
             }
         }
-        return varCurrentNet != NetNoStatus;
+        return result;
     });
 }
 
-TStdStatus THWD15::ReadStdStatus() {
-    TStdStatus status;
-    status.Answered =
-        GetStdStatus(status.CurrentNet, status.Signal, status.BattLevel, status.NLBandWidth);
-    return status;
+bool THWD15::GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel,
+                          int& varNLBandWidth) {
+    const TStdStatus status = ReadStdStatus();
+    varCurrentNet = status.CurrentNet;
+    varSignal = status.Signal;
+    varBattLevel = status.BattLevel;
+    varNLBandWidth = status.NLBandWidth;
+    return status.Answered;
 }
 
 int THWD15::GetCurrentNetwork() {

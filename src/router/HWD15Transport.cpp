@@ -6,10 +6,10 @@
 #include "router/AnswerText.h"
 #include "router/HWD15Utils.h"
 #include "router/RouterLog.h"
+#include "router/RouterPaths.h"
 
 namespace {
 
-const QString LoginPagePath = QStringLiteral("html/login.htm");
 const QString TokenMarker = QStringLiteral(R"(<meta name="csrf_token" content=")");
 const QString XmlDeclaration = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" ?>)");
 const QByteArray TokenHeader = "__RequestVerificationToken";

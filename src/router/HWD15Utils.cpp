@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "router/RouterPaths.h"
+
 THWD15::THWD15(const QString& AHostName) {
     CreateInit(AHostName);
     FElapsed.start();
@@ -9,7 +11,7 @@ THWD15::THWD15(const QString& AHostName) {
 
     FIdHttp.SetHeader("Content-Type", "www-form-urlencoreded");
     // Fixed at creation: it does not follow a later change of HostName.
-    FIdHttp.SetHeader("Referer", ("http://" + FHostName + "/html/login.htm").toUtf8());
+    FIdHttp.SetHeader("Referer", ("http://" + FHostName + u'/' + LoginPagePath).toUtf8());
     FIdHttp.SetHeader("Cache-control", "no-cache");
     FIdHttp.SetHeader("Pragma", "no-cache");
     FIdHttp.SetHeader("X-Requested-With", "XMLHttpRequest");

@@ -1,5 +1,16 @@
 #pragma once
 
+// The router client THWD15, spread over its files by topic:
+//   HWD15Utils.cpp      creation, the host and its checks, the monotonic clock, Abort
+//   HWD15Transport.cpp  URLs, the session and its token, GET and POST with their retries, the
+//                       failure kept
+//   HWD15Cache.cpp      the answer cache
+//   HWD15Xml.cpp        reading answers, ApiGetEntry, ApiGetValues
+//   HWD15Login.cpp      the password hash, login, logout
+//   HWD15Status.cpp     the status read, the mode, the limit flag, the restart
+//   HWD15Traffic.cpp    the byte counters, the traffic file, the wall clock
+// Its paths are in RouterPaths.h; its I/O thread is THWD15Worker (HWD15Worker.h).
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
@@ -134,10 +145,11 @@ public:
     // --- Status and mode ---
     // Network codes (CurrentNetwork code) and mode codes (WimaxMode code): see RouterCodes.h.
     // The status reads may be served from the answer cache; the mode and limit reads never are.
-    // GetStdStatus always writes all four values; true when a status answer came.
-    bool GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel, int& varNLBandWidth);
-    // The same read as one value.
+    // The poll's read: network, signal, battery and WiMAX bandwidth in one value (one request,
+    // two when the router may be on WiMAX).
     TStdStatus ReadStdStatus();
+    // ReadStdStatus as four out-values, always all written; true when a status answer came.
+    bool GetStdStatus(int& varCurrentNet, int& varSignal, int& varBattLevel, int& varNLBandWidth);
     // The network code; NetNoStatus without an answer.
     int GetCurrentNetwork();
     // The signal level of the network in use; -1 unknown.
@@ -164,18 +176,14 @@ public:
     int WimaxMode() { return GetWimaxMode(); }
 
     // --- Traffic ---
-    // The six byte counters and the router's last clearing (the zero date-time when it gives
-    // none or none that reads as a date). False, with no out-value written, when the month
-    // statistics do not come or are an error answer; the WiMAX counters are 0 when only their
-    // answer fails.
+    // The six byte counters, the router's last clearing (the zero date-time when it gives none
+    // or none that reads as a date) and whether the WiMAX counters came from an answer (they
+    // are 0 when only their answer fails). Nothing when the month statistics do not come or are
+    // an error answer.
+    std::optional<TTrafficRead> ReadTraffic();
+    // ReadTraffic as out-values; false, with none of them written, when it gives nothing.
     bool GetTraffic(qint64& W2Down, qint64& W2Up, qint64& LteDown, qint64& LteUp, qint64& WDown,
                     qint64& WUp, QDateTime& ResetDate);
-    // The same read, the six counters as one value.
-    bool GetTraffic(TTrafficCounters& varCounters, QDateTime& varResetDate);
-    // The same read, saying also whether the WiMAX counters came from an answer.
-    bool ReadTraffic(TTrafficRead& varRead);
-    // That read as one value; nothing when the counters cannot be read.
-    std::optional<TTrafficRead> ReadTraffic();
     // The sum of the six counters, or -1 when they cannot be read.
     qint64 GetTotalTraffic();
     // The property: GetTotalTraffic.

@@ -13,6 +13,7 @@
 
 #include "router/HWD15Worker.h"
 #include "router/RouterCodes.h"
+#include "tray/PollRules.h"
 
 class QAction;
 class QActionGroup;
@@ -47,6 +48,8 @@ public:
     // One poll of the router's status, drawn into the icon when it answers.
     void GetTraffic();
     // Draws the router state into the icon and the hint; a balloon when the network changed.
+    void UpdateTrayIcon(const TPollDrawing& ADrawing);
+    // The same with the drawing's five values in its order.
     void UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                         int ANLBandWidth);
     // A quota warning as a balloon (the desktop's notification where there is one).

@@ -121,8 +121,7 @@ void THideForm::Timer_StateCheckTimer() {
                 return;
             }
             // A job that failed outright draws like a router that did not answer.
-            const TPollDrawing d = PollDrawing(settings, status.value_or(TStdStatus{}));
-            UpdateTrayIcon(d.Signal, d.BarCount, d.BattLevel, d.CurrentNet, d.NLBandWidth);
+            UpdateTrayIcon(PollDrawing(settings, status.value_or(TStdStatus{})));
             if (!FTrayShown) {
                 FTrayShown = true;
                 if (TrayIcon1 != nullptr) {
@@ -191,7 +190,7 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
                       : Sender == pop_ModeHighSpeedPlus ? ModeHighSpeedPlus
                       : Sender == pop_ModeNoLimit       ? ModeNoLimit
                                                         : ModeUnknown;
-    UpdateTrayIcon(1, -1, -1, NetNoStatus, 0);
+    UpdateTrayIcon(ModeSwitchDrawing);
     Timer_StateCheck->SetEnabled(false);
     ++FModeSwitches;
     FLastWimaxMode = ModeUnknown;
@@ -226,8 +225,11 @@ void THideForm::pop_ExitClick() {
 
 void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                                int ANLBandWidth) {
-    const TTrayIconUpdate u = ComputeTrayIconUpdate(ASignal, ABarCount, ABattLevel, ACurrentNet,
-                                                    ANLBandWidth, FLastCurrentMode, FTrayHint);
+    UpdateTrayIcon(TPollDrawing{ASignal, ABarCount, ABattLevel, ACurrentNet, ANLBandWidth});
+}
+
+void THideForm::UpdateTrayIcon(const TPollDrawing& ADrawing) {
+    const TTrayIconUpdate u = ComputeTrayIconUpdate(ADrawing, FLastCurrentMode, FTrayHint);
     FTrayHint = u.Hint;
     if (TrayIcon1 == nullptr) {
         FLastTrayImages = u.Images;  // shown once the icon is made

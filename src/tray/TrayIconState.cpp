@@ -42,14 +42,14 @@ std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet,
     return AHint + QStringLiteral(" へ接続しました");
 }
 
-TTrayIconUpdate ComputeTrayIconUpdate(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
-                                      int ANLBandWidth, int& FLastCurrentMode,
+TTrayIconUpdate ComputeTrayIconUpdate(const TPollDrawing& ADrawing, int& FLastCurrentMode,
                                       const QString& AHint) {
+    const TPollDrawing& d = ADrawing;
     TTrayIconUpdate update;
-    update.Hint = TrayHintFor(ACurrentNet, ANLBandWidth).value_or(AHint);
-    update.BalloonText = TrayBalloonText(FLastCurrentMode, ACurrentNet, update.Hint);
-    FLastCurrentMode = ACurrentNet;
-    update.Images = DrawTrayImages(ASignal, ABarCount, ABattLevel, ACurrentNet);
+    update.Hint = TrayHintFor(d.CurrentNet, d.NLBandWidth).value_or(AHint);
+    update.BalloonText = TrayBalloonText(FLastCurrentMode, d.CurrentNet, update.Hint);
+    FLastCurrentMode = d.CurrentNet;
+    update.Images = DrawTrayImages(d.Signal, d.BarCount, d.BattLevel, d.CurrentNet);
     update.Image = update.Images.constFirst();
     return update;
 }

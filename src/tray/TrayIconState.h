@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "router/RouterCodes.h"
+#include "tray/PollRules.h"
 
 // Title of the balloon that announces a change of network.
 inline const QString TrayBalloonTitle = QStringLiteral("Roamlet");
@@ -35,7 +36,6 @@ struct TTrayIconUpdate {
 };
 
 // One redraw for the router state given: picture, hint and balloon. AHint is the hint shown
-// now; FLastCurrentMode (the code drawn last, NoModeYet at first) becomes ACurrentNet.
-TTrayIconUpdate ComputeTrayIconUpdate(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
-                                      int ANLBandWidth, int& FLastCurrentMode,
+// now; FLastCurrentMode (the code drawn last, NoModeYet at first) becomes ADrawing's CurrentNet.
+TTrayIconUpdate ComputeTrayIconUpdate(const TPollDrawing& ADrawing, int& FLastCurrentMode,
                                       const QString& AHint);

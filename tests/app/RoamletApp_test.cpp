@@ -25,6 +25,7 @@
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "support/Controls.h"
+#include "support/FakeLogind.h"
 #include "support/WindowFixture.h"
 #include "tools/ApiForm.h"
 #include "tools/SetupForm.h"
@@ -311,4 +312,33 @@ TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings
     EXPECT_EQ(status["next_left_bytes"].toInteger(), expected->NextLeft);
     EXPECT_TRUE(status["text"].toString().endsWith(hint))
         << status["text"].toString().toStdString();
+}
+
+TEST_F(RoamletAppTest, AReadingIsBookedJustBeforeTheMachineSleepsAndJustAfterItWakes) {
+    TFakeLogind logind;
+    if (!logind.Start()) {
+        GTEST_SKIP() << "dbus-daemon cannot start here";
+    }
+    TProgramSetup setup{IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"};
+    setup.SleepBusAddress = logind.Address();
+    TRoamletApp app(setup, {});
+    TUsageHistory& history = app.Recorder().History();
+    const auto bookedW2Down = [&] {
+        const auto last = history.LastReading();
+        return last ? last->Counters.W2Down : -1;
+    };
+    // The start's own read, and the lock that holds the first sleep back.
+    ASSERT_TRUE(WaitUntil([&] { return bookedW2Down() == FSim.RouterState().W2Down; }));
+    ASSERT_TRUE(WaitUntil([&] { return logind.HeldLocks() == 1; }));
+
+    Router([](TSimRouterState& r) { r.W2Down += 1000; });
+    logind.PrepareForSleep(true);
+    // Once the lock is let go the machine sleeps: the reading must be booked by then.
+    ASSERT_TRUE(WaitUntil([&] { return logind.HeldLocks() == 0; }));
+    EXPECT_EQ(bookedW2Down(), FSim.RouterState().W2Down);
+
+    Router([](TSimRouterState& r) { r.W2Down += 2000; });
+    logind.PrepareForSleep(false);
+    EXPECT_TRUE(WaitUntil([&] { return bookedW2Down() == FSim.RouterState().W2Down; }));
+    EXPECT_TRUE(WaitUntil([&] { return logind.HeldLocks() == 1; }));
 }

@@ -205,6 +205,33 @@ TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnsw
     EXPECT_TRUE(endReads(60));
 }
 
+TEST_F(UsageRecorderTest, TheReadBeforeSleepIsBookedBeforeItEndsAndSkippedWhereTheRouterMayHang) {
+    TUsageRecorder& r = Recorder();
+    // Whether the sleep's read reached the router, and the W2Down booked when it said it ended.
+    const auto sleepRead = [&] {
+        const int before = MonthReads();
+        std::optional<qint64> bookedAtEnd;
+        r.ReadBeforeSleep([&] {
+            const auto last = FHistory->LastReading();
+            bookedAtEnd = last ? last->Counters.W2Down : -1;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return bookedAtEnd.has_value(); }));
+        return std::pair{MonthReads() > before, bookedAtEnd.value_or(-1)};
+    };
+    // Nothing booked in this run: the router may not be there.
+    EXPECT_FALSE(sleepRead().first);
+    ASSERT_TRUE(ReadAfter(0));
+    // A booking of a moment ago is no reason to skip it, unlike at the end.
+    Router([](TSimRouterState& s) { s.W2Down += 77; });
+    EXPECT_EQ(sleepRead(), std::pair(true, FSim.RouterState().W2Down));
+
+    FSim.SetAnswer(MonthPath,
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002"
+                   "</code><message></message></error>");
+    ASSERT_FALSE(ReadAfter(0));
+    EXPECT_FALSE(sleepRead().first);
+}
+
 TEST_F(UsageRecorderTest, TheHistoryFileHoldsEveryDayAndAFileThatCannotBeWrittenSaysSo) {
     TUsageRecorder& r = Recorder();
     ASSERT_TRUE(ReadAfter(0));

@@ -208,8 +208,8 @@ TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
 TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
     THideForm& form = Form();
     EXPECT_EQ(form.LastCurrentMode(), -3);
-    form.UpdateTrayIcon(3, 4, 50, 1, 0);
-    EXPECT_EQ(form.LastCurrentMode(), 1);
+    form.UpdateTrayIcon({.Signal = 3, .BarCount = 4, .BattLevel = 50, .CurrentNet = NetLte});
+    EXPECT_EQ(form.LastCurrentMode(), NetLte);
     form.UpdateTrayIcon(3, 5, 50, 2, 10000);
     EXPECT_EQ(TrayIcon(form)->toolTip(), "WiMAX(10MHz)");
     EXPECT_EQ(form.LastCurrentMode(), 2);

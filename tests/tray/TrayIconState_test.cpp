@@ -128,8 +128,12 @@ TEST(TrayIconState, UpdateSequences) {
         QString hint;
         for (const Step& step : c.Steps) {
             SCOPED_TRACE(step.Net);
-            const TTrayIconUpdate update =
-                ComputeTrayIconUpdate(1, 4, 50, step.Net, step.BandWidth, lastMode, hint);
+            const TTrayIconUpdate update = ComputeTrayIconUpdate({.Signal = 1,
+                                                                  .BarCount = 4,
+                                                                  .BattLevel = 50,
+                                                                  .CurrentNet = step.Net,
+                                                                  .NLBandWidth = step.BandWidth},
+                                                                 lastMode, hint);
             EXPECT_EQ(lastMode, step.Net);
             EXPECT_EQ(update.Hint, QString::fromUtf8(step.Hint));
             EXPECT_EQ(update.BalloonText, Text(step.Balloon));
@@ -146,8 +150,11 @@ TEST(TrayIconState, UpdateCarriesThePicture) {
     const Case cases[] = {{3, 4, 50, 0}, {1, -1, -1, -2}, {-1, 0, 10, 1}, {2, 5, -1, 7}};
     for (const Case& c : cases) {
         int lastMode = NoModeYet;
-        const TTrayIconUpdate update =
-            ComputeTrayIconUpdate(c.Signal, c.BarCount, c.BattLevel, c.Net, 0, lastMode, QString());
+        const TTrayIconUpdate update = ComputeTrayIconUpdate({.Signal = c.Signal,
+                                                              .BarCount = c.BarCount,
+                                                              .BattLevel = c.BattLevel,
+                                                              .CurrentNet = c.Net},
+                                                             lastMode, QString());
         EXPECT_EQ(update.Image, DrawTrayImage(c.Signal, c.BarCount, c.BattLevel, c.Net)) << c.Net;
         EXPECT_EQ(update.Images, DrawTrayImages(c.Signal, c.BarCount, c.BattLevel, c.Net)) << c.Net;
     }

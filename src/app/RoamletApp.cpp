@@ -4,6 +4,7 @@
 
 #include "app/StatusCommand.h"
 #include "common/CommonLib.h"
+#include "history/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"
@@ -48,9 +49,11 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     : FSetup(ASetup),
       FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
       FHistory(std::make_unique<TUsageHistory>(ASetup.HistoryFileName)),
-      FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)) {
+      FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)),
+      FGuard(std::make_unique<TModeGuard>(*FHWD15, *FRecorder, ASetup.IniFileName)) {
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
+    ConnectGuard();
     QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&SetupForm()); });
 
@@ -67,6 +70,23 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     FHideForm->Channel()->SetStatusAnswer([this] { return StatusAnswer(); });
 }
 
+void TRoamletApp::ConnectGuard() {
+    QObject::connect(FGuard.get(), &TModeGuard::SwitchAnnounced, FHideForm.get(),
+                     &THideForm::ShowQuotaAlert);
+    QObject::connect(FHideForm.get(), &THideForm::ModeChosen, FGuard.get(),
+                     &TModeGuard::ModeChosenByHand);
+    // The guards' words go below the recorder's line. The tray sets that line itself first;
+    // this follows it.
+    const auto hint = [this] {
+        QStringList lines{FRecorder->HintLine(), FGuard->HintWords()};
+        lines.removeAll(QString());
+        FHideForm->SetHintLine(lines.join(u'\n'));
+    };
+    QObject::connect(FRecorder.get(), &TUsageRecorder::HintLineChanged, FHideForm.get(), hint);
+    QObject::connect(FGuard.get(), &TModeGuard::HintWordsChanged, FHideForm.get(), hint);
+    hint();
+}
+
 QByteArray TRoamletApp::StatusAnswer() const {
     const std::optional<TStdStatus>& last = FHideForm->LastStatus();
     if (!last) {
@@ -79,6 +99,7 @@ QByteArray TRoamletApp::StatusAnswer() const {
     snap.Reading.Mode = FHideForm->LastWimaxMode();
     snap.Quota = FRecorder->Quota();
     snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
+    snap.Guards = FGuard->States();
     return StatusAnswerText(snap);
 }
 
@@ -105,6 +126,7 @@ TRoamletApp::~TRoamletApp() {
     FTrafficForm.reset();
     FSetupForm.reset();
     FHideForm.reset();
+    FGuard.reset();
     FRecorder.reset();
     FHistory.reset();
     FHWD15.reset();

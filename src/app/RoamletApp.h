@@ -11,6 +11,7 @@ class QApplication;
 class THWD15Worker;
 class THideForm;
 class TApiForm;
+class TModeGuard;
 class TSetupForm;
 class TTrafficForm;
 class TUsageHistory;
@@ -52,14 +53,19 @@ public:
     TTrafficForm& TrafficForm() const { return *FTrafficForm; }
     TApiForm& ApiForm();
     TUsageRecorder& Recorder() const { return *FRecorder; }
+    TModeGuard& Guard() const { return *FGuard; }
     // The answer to a later start's "--status": what the tray and the history hold now.
     QByteArray StatusAnswer() const;
 
 private:
+    // The guards' notifications, hint words and the user's own mode choices.
+    void ConnectGuard();
+
     TProgramSetup FSetup;
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<TUsageHistory> FHistory;
     std::unique_ptr<TUsageRecorder> FRecorder;
+    std::unique_ptr<TModeGuard> FGuard;
     std::unique_ptr<THideForm> FHideForm;
     std::unique_ptr<TSetupForm> FSetupForm;
     std::unique_ptr<TTrafficForm> FTrafficForm;

@@ -125,6 +125,7 @@ QString StatusLine(const TStatusSnapshot& ASnapshot) {
             parts << EveningHintText(*u->Evening);
         }
     }
+    parts << GuardHintText(ASnapshot.Guards);
     parts.removeAll(QString());
     return parts.join(u' ');
 }
@@ -137,7 +138,7 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
     const auto& u = ASnapshot.Usage;
     const TEveningState* e = u && u->Evening ? &*u->Evening : nullptr;
     const QJsonValue null(QJsonValue::Null);
-    return QJsonObject{
+    QJsonObject json{
         {"text", StatusLine(ASnapshot)},
         {"source", ASnapshot.Source},
         {"read_at",
@@ -162,6 +163,11 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
         {"next_limited", e ? QJsonValue(e->NextLimited) : null},
         {"next_left_bytes", e ? Bytes(e->NextLeft) : null},
     };
+    const QJsonObject guards = GuardStatusJson(ASnapshot.Guards);
+    for (auto it = guards.begin(); it != guards.end(); ++it) {
+        json.insert(it.key(), it.value());
+    }
+    return json;
 }
 
 QString IsoLocalText(const QDateTime& ATime) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "history/EveningRules.h"
+#include "history/GuardRules.h"
 #include "history/HistoryRules.h"
 #include "router/RouterCodes.h"
 #include "router/StdStatus.h"
@@ -39,6 +40,7 @@ struct TStatusSnapshot {
     TStatusReading Reading;
     TQuotaSettings Quota;
     std::optional<TStatusUsage> Usage;  // none without a history, or while it is paused
+    TGuardStates Guards;
 };
 
 // The usage from the totals (as TUsageHistory::Totals sums them) and the days EveningState looks

@@ -17,7 +17,8 @@ class QTabWidget;
 class QWidget;
 
 // The settings dialog: the tray's three settings, the program's version, the folder that holds
-// the settings file, and the traffic limits the usage history watches. Not modal; closing it only
+// the settings file, the traffic limits the usage history watches, and the automatic mode
+// switches. Not modal; closing it only
 // hides it. It reads and writes the settings file itself and asks for the settings to be applied
 // through UpdateSettingsRequested.
 class TSetupForm : public QWidget {
@@ -55,6 +56,7 @@ private:
     QWidget* CreateTrayPage();
     QWidget* CreateOtherPage();
     QWidget* CreateQuotaPage();
+    QWidget* CreateGuardPage();
     void FormCreate();
     void FormShow();
 
@@ -81,4 +83,9 @@ private:
     QTimeEdit* TimeEdit_EveningTo = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    // The automatic mode switches' tab.
+    QWidget* TabSheet_Guard = nullptr;
+    QCheckBox* CheckBox_LteGuard = nullptr;
+    QSpinBox* UpDown_LteGuardPercent = nullptr;
+    QCheckBox* CheckBox_EveningGuard = nullptr;
 };

@@ -16,6 +16,8 @@ const QDateTime Evening(Today, QTime(21, 30));
 
 const QStringList Keys = {"battery_charging",
                           "battery_percent",
+                          "evening_guard",
+                          "lte_guard",
                           "mode",
                           "month_lte_bytes",
                           "month_lte_limit_bytes",
@@ -65,6 +67,7 @@ TStatusSnapshot Full() {
                                      W2Day(Today.addDays(-1), 3 * GB), W2Day(Today, 1 * GB)};
     const TTrafficCounters unbooked{0, 0, GB / 5, 0, 0, 0};
     s.Usage = StatusUsageOf({8 * GB, 3 * GB}, days, s.Quota, Evening, unbooked);
+    s.Guards = {TGuardState::Acted, TGuardState::Waiting};
     return s;
 }
 
@@ -108,13 +111,14 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
         "today_bytes": 1288490188, "recent_days": 3, "recent_bytes": 8804682956,
         "recent_limit_bytes": 10737418240, "month_lte_bytes": 3435973836,
         "month_lte_limit_bytes": 7516192768, "tonight_limited": true,
-        "next_limited": false, "next_left_bytes": 1932735284})j");
+        "next_limited": false, "next_left_bytes": 1932735284, "lte_guard": "acted",
+        "evening_guard": "waiting"})j");
     full["tonight_from"] = tonightFrom;
     full["tonight_to"] = tonightTo;
     const Case cases[] = {
         {"full", Full(),
          "WiMAX2+ 電波 3/4 電池 80% 充電中 ハイスピード 今日 1.2 GB 3日間 8.2/10 GB 今月LTE "
-         "3.2/7 GB 今夜 制限あり 明日の夜まで あと 1.8 GB",
+         "3.2/7 GB 今夜 制限あり 明日の夜まで あと 1.8 GB LTE 自動切替済み",
          full},
         {"no history", NoHistory(), "WiMAX(10MHz) 電波 4/5 電池 55%",
          Json(R"j({"source": "instance", "read_at": "2026-12-16T08:05:00Z",
@@ -123,7 +127,8 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "today_bytes": null, "recent_days": 3, "recent_bytes": null,
             "recent_limit_bytes": null, "month_lte_bytes": null, "month_lte_limit_bytes": null,
             "tonight_limited": null, "tonight_from": null, "tonight_to": null,
-            "next_limited": null, "next_left_bytes": null})j")},
+            "next_limited": null, "next_left_bytes": null, "lte_guard": "off",
+            "evening_guard": "off"})j")},
         {"no evening, not connected", NoEvening(),
          "未接続 電池 40% ノーリミット 今日 0 MB 3日間 0 MB/10 GB",
          Json(R"j({"source": "router", "read_at": null,
@@ -132,7 +137,8 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "today_bytes": 0, "recent_days": 3, "recent_bytes": 0,
             "recent_limit_bytes": 10737418240, "month_lte_bytes": 0,
             "month_lte_limit_bytes": null, "tonight_limited": null, "tonight_from": null,
-            "tonight_to": null, "next_limited": null, "next_left_bytes": null})j")},
+            "tonight_to": null, "next_limited": null, "next_left_bytes": null,
+            "lte_guard": "off", "evening_guard": "off"})j")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

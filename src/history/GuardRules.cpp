@@ -71,8 +71,9 @@ TGuardStep Step(TGuardAction AAction, const QString& AKey, TGuardDone ADone) {
 TGuardStep SwitchStep(const char* AGuard, const QString& AKey, TGuardDone ADone, int AToMode) {
     TGuardStep s = Step(TGuardAction::Switch, AKey, ADone);
     s.ToMode = AToMode;
-    s.NotTakenLog = QStringLiteral("%1: the router did not take the switch to %2; trying again "
-                                   "later")
+    s.NotTakenLog = QStringLiteral(
+                        "%1: the router did not take the switch to %2; trying again "
+                        "later")
                         .arg(QLatin1String(AGuard), QLatin1String(ModeWord(AToMode)));
     return s;
 }
@@ -95,14 +96,16 @@ std::optional<TGuardStep> EveningEndStep(const TGuardFacts& AFacts, const QDate&
     if (*AFacts.Mode == ModeNoLimit) {
         TGuardStep s = SwitchStep("evening guard", key, TGuardDone::Finished, ModeHighSpeed);
         s.Text = QStringLiteral("夜の速度制限の時間が終わったため、ハイスピードに戻しました");
-        s.Log = QStringLiteral("evening guard: the evening of %1 is over; switched from NL back "
-                               "to HS")
+        s.Log = QStringLiteral(
+                    "evening guard: the evening of %1 is over; switched from NL back "
+                    "to HS")
                     .arg(DayText(ADay));
         return s;
     }
     TGuardStep s = Step(TGuardAction::Remember, key, TGuardDone::Finished);
-    s.Log = QStringLiteral("evening guard: the evening of %1 is over and the router is in %2, "
-                           "changed by hand; left as it is")
+    s.Log = QStringLiteral(
+                "evening guard: the evening of %1 is over and the router is in %2, "
+                "changed by hand; left as it is")
                 .arg(DayText(ADay), QLatin1String(ModeWord(*AFacts.Mode)));
     return s;
 }
@@ -122,14 +125,16 @@ std::optional<TGuardStep> EveningStartStep(const TGuardFacts& AFacts) {
         TGuardStep s = SwitchStep("evening guard", key, TGuardDone::Switched, ModeNoLimit);
         s.Text = QStringLiteral("今夜 %1 は速度制限の見込みのため、ノーリミットに切り替えました")
                      .arg(EveningSpanText(AFacts.Quota));
-        s.Log = QStringLiteral("evening guard: the evening of %1 is limited; switched from HS to "
-                               "NL")
+        s.Log = QStringLiteral(
+                    "evening guard: the evening of %1 is limited; switched from HS to "
+                    "NL")
                     .arg(DayText(e.Day));
         return s;
     }
     TGuardStep s = Step(TGuardAction::Remember, key, TGuardDone::Finished);
-    s.Log = QStringLiteral("evening guard: the evening of %1 is limited, but the router is in %2; "
-                           "left as it is")
+    s.Log = QStringLiteral(
+                "evening guard: the evening of %1 is limited, but the router is in %2; "
+                "left as it is")
                 .arg(DayText(e.Day), QLatin1String(ModeWord(*AFacts.Mode)));
     return s;
 }
@@ -155,8 +160,9 @@ std::optional<TGuardStep> LteStep(const TGuardFacts& AFacts) {
     const QString limit = LimitGBText(AFacts.Quota.MonthLteMB);
     s.Text = QStringLiteral("今月の LTE が %1 / %2 になったため、ハイスピードに切り替えました")
                  .arg(amount, limit);
-    s.Log = QStringLiteral("LTE guard: this month's LTE traffic reached %1 of %2 (%3%); switched "
-                           "from HSP to HS")
+    s.Log = QStringLiteral(
+                "LTE guard: this month's LTE traffic reached %1 of %2 (%3%); switched "
+                "from HSP to HS")
                 .arg(amount, limit)
                 .arg(AFacts.Settings.LteGuardPercent);
     return s;

@@ -81,8 +81,8 @@ struct TGuardStep {
     QString Key;
     TGuardDone Done = TGuardDone::Nothing;
     int ToMode = ModeUnknown;
-    QString Text;  // the notification of a switch
-    QString Log;   // the log line of a switch or of what is remembered
+    QString Text;         // the notification of a switch
+    QString Log;          // the log line of a switch or of what is remembered
     QString NotTakenLog;  // the log line of a switch the router did not take
 };
 
@@ -111,6 +111,6 @@ TGuardStates GuardStates(const TGuardFacts& AFacts);
 // The status answer's keys: {"lte_guard": "off" | "waiting" | "acted", "evening_guard": ...}.
 QJsonObject GuardStatusJson(const TGuardStates& AStates);
 
-// The tray hint's words for the guards that acted: "LTE 自動切替済み", "夜 ノーリミットに自動切替中";
-// empty when none did.
+// The tray hint's words for the guards that acted: "LTE 自動切替済み", "夜
+// ノーリミットに自動切替中"; empty when none did.
 QString GuardHintText(const TGuardStates& AStates);

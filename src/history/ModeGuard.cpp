@@ -15,9 +15,9 @@ std::optional<TGuardDone> DoneOf(TUsageHistory& AHistory, const QString& AKey) {
     if (!level) {
         return std::nullopt;
     }
-    return *level >= int(TGuardDone::Finished) ? TGuardDone::Finished
+    return *level >= int(TGuardDone::Finished)   ? TGuardDone::Finished
            : *level >= int(TGuardDone::Switched) ? TGuardDone::Switched
-                                                  : TGuardDone::Nothing;
+                                                 : TGuardDone::Nothing;
 }
 
 }  // namespace
@@ -63,8 +63,8 @@ TGuardRun RunGuardJob(THWD15& AClient, TGuardFacts AFacts) {
     return run;
 }
 
-TModeGuard::TModeGuard(THWD15Worker& AHWD15, TUsageRecorder& ARecorder,
-                       const QString& AIniFileName, QObject* AParent)
+TModeGuard::TModeGuard(THWD15Worker& AHWD15, TUsageRecorder& ARecorder, const QString& AIniFileName,
+                       QObject* AParent)
     : QObject(AParent), FHWD15(&AHWD15), FRecorder(&ARecorder), FIniFileName(AIniFileName) {
     connect(FRecorder, &TUsageRecorder::HistoryChanged, this, &TModeGuard::Check);
     // After the recorder's own handler, which brings the evening state up to the moment; it also
@@ -123,15 +123,17 @@ bool TModeGuard::Apply(const TGuardFacts& AFacts, const TGuardRun& ARun) {
                 LogLine(GuardLog(), step.NotTakenLog);
                 return false;
             }
-            if (FRecorder->History().TakeAlert(step.Key, int(step.Done), now)) {
-                LogLine(GuardLog(), step.Log);
-                Q_EMIT SwitchAnnounced(step.Text);
+            if (!FRecorder->History().TakeAlert(step.Key, int(step.Done), now)) {
+                return false;
             }
+            LogLine(GuardLog(), step.Log);
+            Q_EMIT SwitchAnnounced(step.Text);
             return true;
         case TGuardAction::Remember:
-            if (FRecorder->History().TakeAlert(step.Key, int(step.Done), now)) {
-                LogLine(GuardLog(), step.Log);
+            if (!FRecorder->History().TakeAlert(step.Key, int(step.Done), now)) {
+                return false;
             }
+            LogLine(GuardLog(), step.Log);
             return true;
         case TGuardAction::LteLooked:
             FLteLook = TLteLook{MonthStart(AFacts.Now.date()), AFacts.MonthLteBytes.value_or(0)};

@@ -25,8 +25,8 @@ std::optional<TGuardFacts> ReadGuardFacts(TUsageHistory& AHistory, const TGuardS
 
 // What a guard's job found on the router.
 struct TGuardRun {
-    int Mode = ModeUnknown;  // the fresh read; ModeUnknown when it got no answer
-    TGuardStep Step;         // decided with it
+    int Mode = ModeUnknown;   // the fresh read; ModeUnknown when it got no answer
+    TGuardStep Step;          // decided with it
     int After = ModeUnknown;  // the mode read again after a switch
 };
 
@@ -66,7 +66,8 @@ Q_SIGNALS:
 
 private:
     std::optional<TGuardFacts> Facts() const;
-    // What the job found; true when something was remembered, so that the next step may be due.
+    // What the job found; true when something new was remembered, so that the next step may be
+    // due (never the same one again).
     bool Apply(const TGuardFacts& AFacts, const TGuardRun& ARun);
     void UpdateHintWords();
 

@@ -19,9 +19,9 @@ TGuardSettings ReadGuardSettings(const QString& AIniFileName) {
     const TGuardSettings defaults;
     TGuardSettings s;
     s.LteGuard = ini.ReadBool(Section, LteGuardKey, defaults.LteGuard);
-    s.LteGuardPercent = qint32(
-        std::clamp(ini.ReadInt64(Section, LteGuardPercentKey, defaults.LteGuardPercent),
-                   qint64{LteGuardPercentMin}, qint64{LteGuardPercentMax}));
+    s.LteGuardPercent =
+        qint32(std::clamp(ini.ReadInt64(Section, LteGuardPercentKey, defaults.LteGuardPercent),
+                          qint64{LteGuardPercentMin}, qint64{LteGuardPercentMax}));
     s.EveningGuard = ini.ReadBool(Section, EveningGuardKey, defaults.EveningGuard);
     return s;
 }

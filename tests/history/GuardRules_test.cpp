@@ -1,8 +1,7 @@
 #include "history/GuardRules.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -67,9 +66,8 @@ TEST(GuardRules, DecideGuards) {
          none, TAction::None},
         {"the share reached exactly: read the mode", At(12, 16, 12), false,
          [](auto& f) { Lte(f, Share); }, none, TAction::ReadMode},
-        {"the share reached in the LTE mode", At(12, 16, 12), false,
-         [](auto& f) { Lte(f, Share); }, ModeHighSpeedPlus, TAction::Switch, "lte-guard:2026-12",
-         TDone::Switched, ModeHighSpeed},
+        {"the share reached in the LTE mode", At(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
+         ModeHighSpeedPlus, TAction::Switch, "lte-guard:2026-12", TDone::Switched, ModeHighSpeed},
         {"the share reached in high speed", At(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
          ModeHighSpeed, TAction::LteLooked},
         {"the share reached in no limit", At(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
@@ -132,14 +130,40 @@ TEST(GuardRules, DecideGuards) {
         // The evening guard: tonight's start.
         {"limited, a minute before the start", At(12, 16, 17, 59), true, {}, none, TAction::None},
         {"limited, at the start", At(12, 16, 18), true, {}, none, TAction::ReadMode},
-        {"limited, at the start in high speed", At(12, 16, 18), true, {}, ModeHighSpeed,
-         TAction::Switch, "evening-guard:2026-12-16", TDone::Switched, ModeNoLimit},
-        {"a start inside the evening, past midnight", At(12, 17, 1, 30), true, {}, ModeHighSpeed,
-         TAction::Switch, "evening-guard:2026-12-16", TDone::Switched, ModeNoLimit},
-        {"limited, but in no limit already", At(12, 16, 18), true, {}, ModeNoLimit,
-         TAction::Remember, "evening-guard:2026-12-16", TDone::Finished},
-        {"limited, but in the LTE mode", At(12, 16, 18), true, {}, ModeHighSpeedPlus,
-         TAction::Remember, "evening-guard:2026-12-16", TDone::Finished},
+        {"limited, at the start in high speed",
+         At(12, 16, 18),
+         true,
+         {},
+         ModeHighSpeed,
+         TAction::Switch,
+         "evening-guard:2026-12-16",
+         TDone::Switched,
+         ModeNoLimit},
+        {"a start inside the evening, past midnight",
+         At(12, 17, 1, 30),
+         true,
+         {},
+         ModeHighSpeed,
+         TAction::Switch,
+         "evening-guard:2026-12-16",
+         TDone::Switched,
+         ModeNoLimit},
+        {"limited, but in no limit already",
+         At(12, 16, 18),
+         true,
+         {},
+         ModeNoLimit,
+         TAction::Remember,
+         "evening-guard:2026-12-16",
+         TDone::Finished},
+        {"limited, but in the LTE mode",
+         At(12, 16, 18),
+         true,
+         {},
+         ModeHighSpeedPlus,
+         TAction::Remember,
+         "evening-guard:2026-12-16",
+         TDone::Finished},
         {"an unknown evening", At(12, 16, 18), std::nullopt, {}, ModeHighSpeed, TAction::None},
         {"an evening not limited", At(12, 16, 18), false, {}, ModeHighSpeed, TAction::None},
         {"the evening guard off", At(12, 16, 18), true,
@@ -166,8 +190,7 @@ TEST(GuardRules, DecideGuards) {
              f.Quota.EveningTo = QTime(23, 0);
              f.TonightDone = TDone::Switched;
          },
-         ModeNoLimit, TAction::Switch, "evening-guard:2026-12-16", TDone::Finished,
-         ModeHighSpeed},
+         ModeNoLimit, TAction::Switch, "evening-guard:2026-12-16", TDone::Finished, ModeHighSpeed},
         {"the end with the evening guard turned off", At(12, 17, 2), false,
          [](auto& f) {
              f.PreviousDone = TDone::Switched;
@@ -197,32 +220,40 @@ TEST(GuardRules, DecideGuards) {
 }
 
 TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
-    TRow lte{"", At(12, 16, 12), false, [](auto& f) { Lte(f, 6861 * BytesPerMB); },
-             ModeHighSpeedPlus, TAction::Switch};
+    TRow lte{"",
+             At(12, 16, 12),
+             false,
+             [](auto& f) { Lte(f, 6861 * BytesPerMB); },
+             ModeHighSpeedPlus,
+             TAction::Switch};
     TGuardFacts f = Facts(lte);
     f.Quota.MonthLteMB = 7 * 1024;
     TGuardStep s = DecideGuards(f);
     EXPECT_EQ(s.Text, "今月の LTE が 6.7 GB / 7 GB になったため、ハイスピードに切り替えました");
-    EXPECT_EQ(s.Log, "LTE guard: this month's LTE traffic reached 6.7 GB of 7 GB (95%); switched "
-                     "from HSP to HS");
-    EXPECT_EQ(s.NotTakenLog, "LTE guard: the router did not take the switch to HS; trying again "
-                             "later");
+    EXPECT_EQ(s.Log,
+              "LTE guard: this month's LTE traffic reached 6.7 GB of 7 GB (95%); switched "
+              "from HSP to HS");
+    EXPECT_EQ(s.NotTakenLog,
+              "LTE guard: the router did not take the switch to HS; trying again "
+              "later");
 
     s = DecideGuards(Facts({"", At(12, 16, 18), true, {}, ModeHighSpeed, TAction::Switch}));
     EXPECT_EQ(s.Text, "今夜 18:00〜翌 2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
     EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is limited; switched from HS to NL");
 
-    s = DecideGuards(Facts({"", At(12, 17, 2), false,
-                            [](auto& g) { g.PreviousDone = TDone::Switched; }, ModeNoLimit,
-                            TAction::Switch}));
+    s = DecideGuards(
+        Facts({"", At(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
+               ModeNoLimit, TAction::Switch}));
     EXPECT_EQ(s.Text, "夜の速度制限の時間が終わったため、ハイスピードに戻しました");
-    EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is over; switched from NL back to HS");
+    EXPECT_EQ(s.Log,
+              "evening guard: the evening of 2026-12-16 is over; switched from NL back to HS");
 
-    s = DecideGuards(Facts({"", At(12, 17, 2), false,
-                            [](auto& g) { g.PreviousDone = TDone::Switched; }, ModeHighSpeedPlus,
-                            TAction::Remember}));
-    EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is over and the router is in HSP, "
-                     "changed by hand; left as it is");
+    s = DecideGuards(
+        Facts({"", At(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
+               ModeHighSpeedPlus, TAction::Remember}));
+    EXPECT_EQ(s.Log,
+              "evening guard: the evening of 2026-12-16 is over and the router is in HSP, "
+              "changed by hand; left as it is");
 }
 
 TEST(GuardRules, TheForecastIsReadForTonightOnly) {

@@ -34,7 +34,7 @@ protected:
                                                      [this] { return FNow; });
         FGuard = std::make_unique<TModeGuard>(*FWorker, *FRecorder, IniFile());
         QObject::connect(FGuard.get(), &TModeGuard::SwitchAnnounced,
-                [this](const QString& AText) { FAnnounced << AText; });
+                         [this](const QString& AText) { FAnnounced << AText; });
         QObject::connect(FGuard.get(), &TModeGuard::JobFinished, [this] { ++FJobs; });
         Moment();  // the start's look, as the program makes it once its event loop runs
     }
@@ -54,7 +54,8 @@ protected:
             const int jobs = FJobs;
             bool done = false;
             QObject context;
-            FWorker->Run(&context, TRouterJobKind::Command, [](THWD15&) {}, [&] { done = true; });
+            FWorker->Run(
+                &context, TRouterJobKind::Command, [](THWD15&) {}, [&] { done = true; });
             ASSERT_TRUE(WaitUntil([&] { return done; }));
             if (FJobs == jobs) {
                 return;
@@ -133,7 +134,8 @@ TEST_F(ModeGuardTest, ALimitedEveningIsSpentInNoLimitOnceWhateverRestartsAndCloc
     At(Dec(16, 18));
     EXPECT_EQ(Switches(), QStringList{"2"});
     ASSERT_EQ(FAnnounced.size(), 1);
-    EXPECT_EQ(FAnnounced[0], "今夜 18:00〜翌 2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
+    EXPECT_EQ(FAnnounced[0],
+              "今夜 18:00〜翌 2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
     EXPECT_EQ(FGuard->HintWords(), "夜 ノーリミットに自動切替中");
     ReadAfter(10 * MiB);
@@ -194,16 +196,28 @@ TEST_F(ModeGuardTest, AStartInsideTheEveningSwitchesAndAModeChosenByHandEndsItsW
     EXPECT_EQ(Switches(), (QStringList{"2", "2"}));
 }
 
-TEST_F(ModeGuardTest, NoAnswerToTheModeReadNoSwitchUntilOneComes) {
+TEST_F(ModeGuardTest, NoAnswerOrASwitchNotTakenIsTriedAgainAtTheNextBooking) {
     Ini("Quota", "EveningGuard", "1");
     BookABusyDay();
     FSim.AddFault(ModePath, TSimFault{TSimFault::ErrorStatus, 0, 500}, 2);
     At(Dec(16, 18));
     EXPECT_EQ(Switches(), QStringList());
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Waiting);
+
+    // A router that answers in high speed whatever it is sent.
+    TSimRouterState highSpeed;
+    highSpeed.WimaxMode = ModeHighSpeed;
+    FSim.SetAnswer(ModePath, NetModeWimaxXml(highSpeed));
     ReadAfter(0);
     EXPECT_EQ(Switches(), QStringList{"2"});
+    EXPECT_TRUE(FAnnounced.isEmpty());
+    EXPECT_EQ(FGuard->States().Evening, TGuardState::Waiting);
+
+    FSim.ClearAnswer(ModePath);
+    ReadAfter(0);
+    EXPECT_EQ(Switches(), (QStringList{"2", "2"}));
     EXPECT_EQ(FAnnounced.size(), 1);
+    EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
 }
 
 TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
@@ -216,7 +230,8 @@ TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
     ReadAfter(0, 6 * MiB);
     EXPECT_EQ(Switches(), QStringList{"0"});
     ASSERT_EQ(FAnnounced.size(), 1);
-    EXPECT_EQ(FAnnounced[0], "今月の LTE が 96 MB / 100 MB になったため、ハイスピードに切り替えました");
+    EXPECT_EQ(FAnnounced[0],
+              "今月の LTE が 96 MB / 100 MB になったため、ハイスピードに切り替えました");
     EXPECT_EQ(FGuard->States().Lte, TGuardState::Acted);
     EXPECT_EQ(FGuard->HintWords(), "LTE 自動切替済み");
 

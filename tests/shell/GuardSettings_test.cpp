@@ -38,8 +38,9 @@ TEST_F(GuardSettingsTest, BothGuardsAreOffUntilTurnedOnAndThePercentStaysInRange
 TEST_F(GuardSettingsTest, WritesItsKeysBesideTheLimitsAndReadsThemBack) {
     put("[Quota]\r\nMonthLteMB=7168\r\n");
     WriteGuardSettings(Path, {true, 90, false});
-    EXPECT_EQ(get(), "[Quota]\r\nMonthLteMB=7168\r\nLteGuard=1\r\nLteGuardPercent=90\r\n"
-                     "EveningGuard=0\r\n");
+    EXPECT_EQ(get(),
+              "[Quota]\r\nMonthLteMB=7168\r\nLteGuard=1\r\nLteGuardPercent=90\r\n"
+              "EveningGuard=0\r\n");
     const TGuardSettings s = ReadGuardSettings(Path);
     EXPECT_TRUE(s.LteGuard);
     EXPECT_EQ(s.LteGuardPercent, 90);

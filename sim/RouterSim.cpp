@@ -158,6 +158,10 @@ QStringList TRouterSim::RequestPaths() const {
     return paths;
 }
 
+QList<TSimRequest> TRouterSim::TakeRequests() {
+    return FCore->TakeRequests();
+}
+
 void TRouterSim::ClearLog() {
     FCore->ClearLog();
 }

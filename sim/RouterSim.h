@@ -66,6 +66,8 @@ public:
     QList<TSimRequest> Requests() const;
     QStringList RequestPaths() const;
     void ClearLog();
+    // The requests logged so far, taking them out of the log.
+    QList<TSimRequest> TakeRequests();
     // Blocks until the log holds ACount requests; false after ATimeoutMs.
     bool WaitForRequests(qsizetype ACount, int ATimeoutMs = 5000) const;
     // The most requests that were ever under way at once (since the log was cleared).

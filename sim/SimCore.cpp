@@ -1,6 +1,7 @@
 #include "sim/SimCore.h"
 
 #include <chrono>
+#include <utility>
 
 TSimCore::TSimCore() {
     FState.AdminPasswordHash = SimSha256Base64(QStringLiteral("admin"));
@@ -117,6 +118,11 @@ qint64 TSimCore::ClockMs() const {
 QList<TSimRequest> TSimCore::Requests() const {
     std::lock_guard lock(FLock);
     return FLog;
+}
+
+QList<TSimRequest> TSimCore::TakeRequests() {
+    std::lock_guard lock(FLock);
+    return std::exchange(FLog, {});
 }
 
 void TSimCore::ClearLog() {

@@ -33,6 +33,7 @@ public:
 
     QList<TSimRequest> Requests() const;
     void ClearLog();
+    QList<TSimRequest> TakeRequests();
     bool WaitForRequests(qsizetype ACount, int ATimeoutMs) const;
     int MaxInFlight() const;
     int InFlight() const;

@@ -1,6 +1,7 @@
 // roamlet-routersim: the simulated router on 127.0.0.1, for trying the program without one.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSaveFile>
 #include <QTimer>
 
@@ -27,7 +28,16 @@ int main(int argc, char* argv[]) {
                                             QStringLiteral("P"));
     const QCommandLineOption demoOption(QStringLiteral("demo"),
                                         QStringLiteral("Play a demo router."));
-    parser.addOptions({portOption, portFileOption, passwordOption, demoOption});
+    const QCommandLineOption modeOption(
+        QStringLiteral("mode"),
+        QStringLiteral("The mode to start in: 0 high speed (default), 1 high speed plus area, "
+                       "2 no limit."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption logOption(
+        QStringLiteral("log"),
+        QStringLiteral("Print every request to standard output: time, method, path, body."));
+    parser.addOptions(
+        {portOption, portFileOption, passwordOption, demoOption, modeOption, logOption});
     parser.process(app);
 
     bool portOk = false;
@@ -37,7 +47,18 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    bool modeOk = false;
+    const uint mode = parser.value(modeOption).toUInt(&modeOk);
+    if (!modeOk || mode > 2) {
+        std::fprintf(stderr, "roamlet-routersim: invalid mode\n");
+        return 2;
+    }
+
     TRouterSim sim;
+    sim.WithRouterState([&](TSimRouterState& s) {
+        s.WimaxMode = int(mode);
+        ConnectForMode(s, s.WimaxMode);
+    });
     if (parser.isSet(passwordOption)) {
         sim.SetAdminPassword(parser.value(passwordOption));
     }
@@ -71,6 +92,22 @@ int main(int argc, char* argv[]) {
             });
         });
         demoTimer.start(1000);
+    }
+
+    QTimer logTimer;
+    if (parser.isSet(logOption)) {
+        QObject::connect(&logTimer, &QTimer::timeout, [&] {
+            for (const TSimRequest& r : sim.TakeRequests()) {
+                const QString body = QString::fromUtf8(r.Body).simplified();
+                std::printf("%s %s %s%s%s\n",
+                            qPrintable(QDateTime::currentDateTime().toString(
+                                QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                            r.Method.constData(), qPrintable(r.Path), body.isEmpty() ? "" : " ",
+                            qPrintable(body));
+            }
+            std::fflush(stdout);
+        });
+        logTimer.start(100);
     }
 
     // Runs until killed; there is nothing to save.

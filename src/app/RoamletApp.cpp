@@ -5,6 +5,7 @@
 
 #include "app/StatusCommand.h"
 #include "common/CommonLib.h"
+#include "history/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"
@@ -52,7 +53,8 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     : FSetup(ASetup),
       FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
       FHistory(std::make_unique<TUsageHistory>(ASetup.HistoryFileName)),
-      FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)) {
+      FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)),
+      FGuard(std::make_unique<TModeGuard>(*FHWD15, *FRecorder, ASetup.IniFileName)) {
     // A reading just before the machine sleeps and one just after it wakes: what moved while it
     // slept is then known to have moved in that time, and nothing of before or after is mixed in.
     if (ASetup.SleepBusAddress) {
@@ -70,6 +72,7 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     }
     FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
+    ConnectGuard();
     QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&SetupForm()); });
 
@@ -87,6 +90,23 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     FHideForm->Channel()->SetStatusAnswer([this] { return StatusAnswer(); });
 }
 
+void TRoamletApp::ConnectGuard() {
+    QObject::connect(FGuard.get(), &TModeGuard::SwitchAnnounced, FHideForm.get(),
+                     &THideForm::ShowQuotaAlert);
+    QObject::connect(FHideForm.get(), &THideForm::ModeChosen, FGuard.get(),
+                     &TModeGuard::ModeChosenByHand);
+    // The guards' words go below the recorder's line. The tray sets that line itself first;
+    // this follows it.
+    const auto hint = [this] {
+        QStringList lines{FRecorder->HintLine(), FGuard->HintWords()};
+        lines.removeAll(QString());
+        FHideForm->SetHintLine(lines.join(u'\n'));
+    };
+    QObject::connect(FRecorder.get(), &TUsageRecorder::HintLineChanged, FHideForm.get(), hint);
+    QObject::connect(FGuard.get(), &TModeGuard::HintWordsChanged, FHideForm.get(), hint);
+    hint();
+}
+
 QByteArray TRoamletApp::StatusAnswer() const {
     const std::optional<TStdStatus>& last = FHideForm->LastStatus();
     if (!last) {
@@ -99,6 +119,7 @@ QByteArray TRoamletApp::StatusAnswer() const {
     snap.Reading.Mode = FHideForm->LastWimaxMode();
     snap.Quota = FRecorder->Quota();
     snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
+    snap.Guards = FGuard->States();
     return StatusAnswerText(snap);
 }
 
@@ -134,6 +155,7 @@ TRoamletApp::~TRoamletApp() {
     FTrafficDay.reset();
     FHideForm.reset();
     FSleepWatch.reset();
+    FGuard.reset();
     FRecorder.reset();
     FHistory.reset();
     FHWD15.reset();

@@ -12,6 +12,7 @@ class QApplication;
 class THWD15Worker;
 class THideForm;
 class TApiForm;
+class TModeGuard;
 class TSetupForm;
 class TSleepWatch;
 class TTrafficDay;
@@ -60,15 +61,20 @@ public:
     TTrafficDay& TrafficDay() const { return *FTrafficDay; }
     TApiForm& ApiForm();
     TUsageRecorder& Recorder() const { return *FRecorder; }
+    TModeGuard& Guard() const { return *FGuard; }
     // The answer to a later start's "--status": what the tray and the history hold now.
     QByteArray StatusAnswer() const;
 
 private:
+    // The guards' notifications, hint words and the user's own mode choices.
+    void ConnectGuard();
+
     TProgramSetup FSetup;
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<TUsageHistory> FHistory;
     std::unique_ptr<TUsageRecorder> FRecorder;
     std::unique_ptr<TSleepWatch> FSleepWatch;
+    std::unique_ptr<TModeGuard> FGuard;
     std::unique_ptr<THideForm> FHideForm;
     std::unique_ptr<TTrafficDay> FTrafficDay;
     std::unique_ptr<TSetupForm> FSetupForm;

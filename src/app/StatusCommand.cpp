@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "app/RoamletApp.h"
+#include "history/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "router/HWD15Utils.h"
 #include "router/RouterPaths.h"
 #include "shell/ChannelClient.h"
 #include "shell/ChannelFrame.h"
+#include "shell/GuardSettings.h"
 #include "shell/RuntimeDir.h"
 
 namespace {
@@ -99,7 +101,15 @@ TRouterAnswer ReadRouterStatus() {
     const THistorySpan unbooked = traffic && last
                                       ? THistorySpan{last->Time, {}, ReadingDelta(*last, *traffic)}
                                       : THistorySpan{};
-    snap.Usage = ReadStatusUsage(history, snap.Quota, QDateTime::currentDateTime(), unbooked);
+    const QDateTime now = QDateTime::currentDateTime();
+    snap.Usage = ReadStatusUsage(history, snap.Quota, now, unbooked);
+    const auto guards =
+        ReadGuardFacts(history, ReadGuardSettings(setup.IniFileName), snap.Quota,
+                       snap.Usage ? std::optional(snap.Usage->Totals) : std::nullopt,
+                       snap.Usage ? snap.Usage->Evening : std::nullopt, now);
+    if (guards) {
+        snap.Guards = GuardStates(*guards);
+    }
     return {snap, {}};
 }
 

@@ -143,6 +143,7 @@ QString StatusLine(const TStatusSnapshot& ASnapshot) {
             parts << EveningHintText(*u->Evening);
         }
     }
+    parts << GuardHintText(ASnapshot.Guards);
     parts.removeAll(QString());
     return parts.join(u' ');
 }
@@ -186,6 +187,10 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
     PutBounds(json, QStringLiteral("month"), u ? &u->Totals.Month : nullptr);
     PutBounds(json, QStringLiteral("tonight"), e ? &e->TonightBytes : nullptr);
     PutBounds(json, QStringLiteral("next"), e ? &e->NextBytes : nullptr);
+    const QJsonObject guards = GuardStatusJson(ASnapshot.Guards);
+    for (auto it = guards.begin(); it != guards.end(); ++it) {
+        json.insert(it.key(), it.value());
+    }
     return json;
 }
 

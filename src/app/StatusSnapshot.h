@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "history/EveningRules.h"
+#include "history/GuardRules.h"
 #include "history/HistoryRules.h"
 #include "router/RouterCodes.h"
 #include "router/StdStatus.h"
@@ -40,6 +41,7 @@ struct TStatusSnapshot {
     TStatusReading Reading;
     TQuotaSettings Quota;
     std::optional<TStatusUsage> Usage;  // none without a history, or while it is paused
+    TGuardStates Guards;
 };
 
 // The days the usage looks at: the month, the rolling window and the days EveningState reads.

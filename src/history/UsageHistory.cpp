@@ -439,3 +439,17 @@ bool TUsageHistory::TakeAlert(const QString& AKey, int ALevel, const QDateTime& 
         return false;
     }
 }
+
+std::optional<int> TUsageHistory::TakenLevel(const QString& AKey) {
+    if (!Open()) {
+        return std::nullopt;
+    }
+    try {
+        QSqlQuery q = Run(QSqlDatabase::database(FConnection, false),
+                          QStringLiteral("SELECT MAX(level) FROM alerts WHERE key = ?"), {AKey});
+        return q.next() ? q.value(0).toInt() : 0;
+    } catch (const ESqlFailure& e) {
+        Pause(e.Reason);
+        return std::nullopt;
+    }
+}

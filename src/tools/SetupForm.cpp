@@ -22,6 +22,7 @@
 #include "common/CommonLibGui.h"
 #include "common/TabKeysGui.h"
 #include "history/EveningRules.h"
+#include "shell/GuardSettings.h"
 #include "shell/QuotaSettings.h"
 #include "shell/SettingsFile.h"
 #include "shell/TaskTraySettings.h"
@@ -83,6 +84,7 @@ void TSetupForm::CreateControls() {
     PageControl1->addTab(CreateTrayPage(), QStringLiteral("タスクトレイ"));
     PageControl1->addTab(CreateOtherPage(), QStringLiteral("その他"));
     PageControl1->addTab(CreateQuotaPage(), QStringLiteral("通信量"));
+    PageControl1->addTab(CreateGuardPage(), QStringLiteral("自動切替"));
 
     Button1 = NewButton(QStringLiteral("OK"), "Button1", this);
     Button2 = NewButton(QStringLiteral("キャンセル"), "Button2", this);
@@ -237,6 +239,46 @@ QWidget* TSetupForm::CreateQuotaPage() {
     return TabSheet_Quota;
 }
 
+QWidget* TSetupForm::CreateGuardPage() {
+    TabSheet_Guard = new QWidget;
+    TabSheet_Guard->setObjectName(QStringLiteral("TabSheet_Guard"));
+    CheckBox_LteGuard =
+        new QCheckBox(QStringLiteral("今月の LTE が上限に近づいたら\nハイスピードに切り替える(&G)"),
+                      TabSheet_Guard);
+    CheckBox_LteGuard->setObjectName(QStringLiteral("CheckBox_LteGuard"));
+    auto* label = new QLabel(QStringLiteral("上限の割合(&P):"), TabSheet_Guard);
+    UpDown_LteGuardPercent = NewNumberField("UpDown_LteGuardPercent", LteGuardPercentMin,
+                                            LteGuardPercentMax, TabSheet_Guard);
+    UpDown_LteGuardPercent->setFixedWidth(64);
+    label->setBuddy(UpDown_LteGuardPercent);
+    connect(CheckBox_LteGuard, &QCheckBox::toggled, UpDown_LteGuardPercent, &QWidget::setEnabled);
+    CheckBox_EveningGuard = new QCheckBox(
+        QStringLiteral("速度制限の見込みの夜は\nノーリミットに切り替える(&V)"), TabSheet_Guard);
+    CheckBox_EveningGuard->setObjectName(QStringLiteral("CheckBox_EveningGuard"));
+    auto* note = new QLabel(QStringLiteral("夜の終わりにハイスピードに戻します。\n"
+                                           "手動でモードを変えたあとは、LTE は\n"
+                                           "その月、夜はその夜のあいだ切り替えません。"),
+                            TabSheet_Guard);
+    note->setObjectName(QStringLiteral("Label_GuardNote"));
+
+    auto* percent = new QHBoxLayout;
+    percent->setContentsMargins(20, 0, 0, 0);  // under the box it belongs to
+    percent->addWidget(label);
+    percent->addWidget(UpDown_LteGuardPercent);
+    percent->addWidget(new QLabel(QStringLiteral("%"), TabSheet_Guard));
+    percent->addStretch();
+    auto* layout = new QVBoxLayout(TabSheet_Guard);
+    layout->setSpacing(6);
+    layout->addWidget(CheckBox_LteGuard);
+    layout->addLayout(percent);
+    layout->addSpacing(6);
+    layout->addWidget(CheckBox_EveningGuard);
+    layout->addSpacing(6);
+    layout->addWidget(note);
+    layout->addStretch();
+    return TabSheet_Guard;
+}
+
 void TSetupForm::FormCreate() {
     PageControl1->setCurrentIndex(0);
     Memo1->setPlainText(AboutText(GetApplicationVersion()));
@@ -269,6 +311,11 @@ void TSetupForm::FormShow() {
     TimeEdit_EveningFrom->setEnabled(q.HasEvening());
     TimeEdit_EveningTo->setEnabled(q.HasEvening());
     ShowEveningSpan();
+    const TGuardSettings g = ReadGuardSettings(IniFileName);
+    CheckBox_LteGuard->setChecked(g.LteGuard);
+    UpDown_LteGuardPercent->setValue(g.LteGuardPercent);
+    UpDown_LteGuardPercent->setEnabled(g.LteGuard);
+    CheckBox_EveningGuard->setChecked(g.EveningGuard);
 }
 
 void TSetupForm::ShowEveningSpan() {
@@ -301,6 +348,9 @@ void TSetupForm::Button1Click() {
     try {
         WriteTaskTraySettings(IniFileName, s);
         WriteQuotaSettings(IniFileName, q);
+        WriteGuardSettings(IniFileName,
+                           {CheckBox_LteGuard->isChecked(), UpDown_LteGuardPercent->value(),
+                            CheckBox_EveningGuard->isChecked()});
     } catch (const ESettingsWriteError& e) {
         MsgDlg(e.Message(), QMessageBox::Critical, QMessageBox::Ok, this);
         return;

@@ -18,7 +18,8 @@ class QTabWidget;
 class QWidget;
 
 // The settings dialog: the tray's three settings, the program's version, the folder that holds
-// the settings file, and the traffic limits the usage history watches. Not modal; closing it only
+// the settings file, the traffic limits the usage history watches, and the automatic mode
+// switches. Not modal; closing it only
 // hides it. It reads and writes the settings file itself and asks for the settings to be applied
 // through UpdateSettingsRequested.
 class TSetupForm : public QWidget {
@@ -56,6 +57,7 @@ private:
     QWidget* CreateTrayPage();
     QWidget* CreateOtherPage();
     QWidget* CreateQuotaPage();
+    QWidget* CreateGuardPage();
     void FormCreate();
     void FormShow();
     void ShowEveningSpan();
@@ -85,4 +87,9 @@ private:
     QLabel* Label_EveningSpan = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    // The automatic mode switches' tab.
+    QWidget* TabSheet_Guard = nullptr;
+    QCheckBox* CheckBox_LteGuard = nullptr;
+    QSpinBox* UpDown_LteGuardPercent = nullptr;
+    QCheckBox* CheckBox_EveningGuard = nullptr;
 };

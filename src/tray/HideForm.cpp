@@ -98,6 +98,7 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
     if (plan.Mode) {
         const int mode = *plan.Mode;
         HWD15->Run(this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); });
+        Q_EMIT ModeChosen(mode);
     }
     if (!plan.TrafficFile.isEmpty()) {
         const QString file = plan.TrafficFile;

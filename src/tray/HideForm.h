@@ -104,6 +104,8 @@ Q_SIGNALS:
     void PollFinished();
     // The menu's mode items were set from the router's answers.
     void ModeItemsUpdated();
+    // The user chose a mode: from the menu, or by command words handed over.
+    void ModeChosen(int AMode);
 
 private:
     void FormCreate(const QStringList& AParams);

@@ -205,6 +205,7 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
             Timer_StateCheck->SetInterval(ModeSwitchFollowUpMs(value));
             Timer_StateCheck->SetEnabled(true);
         });
+    Q_EMIT ModeChosen(value);
 }
 
 void THideForm::pop_DataFormClick() {

@@ -16,6 +16,8 @@ const QDateTime Evening(Today, QTime(21, 30));
 
 const QStringList Keys = {"battery_charging",
                           "battery_percent",
+                          "evening_guard",
+                          "lte_guard",
                           "mode",
                           "month_bytes",
                           "month_bytes_max",
@@ -86,6 +88,7 @@ TStatusSnapshot Full() {
                                      W2Day(Today, 1 * GB)};
     const THistorySpan unbooked{Evening.addSecs(-3600), {}, {0, 0, GB / 5, 0, 0, 0}};
     s.Usage = StatusUsageOf(TDailyTotals(days), s.Quota, Evening, unbooked);
+    s.Guards = {TGuardState::Acted, TGuardState::Waiting};
     return s;
 }
 
@@ -138,13 +141,13 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
         "tonight_bytes_min": 11811160064, "tonight_bytes_max": 11811160064,
         "next_limited": false, "next_unknown_reason": null, "next_left_bytes": 1932735284,
         "next_bytes": 8804682956, "next_bytes_min": 8804682956,
-        "next_bytes_max": 8804682956})j");
+        "next_bytes_max": 8804682956, "lte_guard": "acted", "evening_guard": "waiting"})j");
     full["tonight_from"] = tonightFrom;
     full["tonight_to"] = tonightTo;
     const Case cases[] = {
         {"full", Full(),
          "WiMAX2+ 電波 3/4 電池 80% 充電中 ハイスピード 今日 1.2 GB 3日間 8.2/10 GB 今月LTE "
-         "3.2/7 GB 今月 15.2/20 GB 今夜 制限あり 今日あと 1.8 GB で明日の夜 制限",
+         "3.2/7 GB 今月 15.2/20 GB 今夜 制限あり 今日あと 1.8 GB で明日の夜 制限 LTE 自動切替済み",
          full},
         {"no history", NoHistory(), "WiMAX(10MHz) 電波 4/5 電池 55%",
          Json(R"j({"source": "instance", "read_at": "2026-12-16T08:05:00Z",
@@ -159,7 +162,8 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "month_bytes_max": null, "month_limit_bytes": null,
             "tonight_unknown_reason": null, "tonight_bytes": null, "tonight_bytes_min": null,
             "tonight_bytes_max": null, "next_unknown_reason": null, "next_bytes": null,
-            "next_bytes_min": null, "next_bytes_max": null})j")},
+            "next_bytes_min": null, "next_bytes_max": null, "lte_guard": "off",
+            "evening_guard": "off"})j")},
         {"no evening, not connected", NoEvening(),
          "未接続 電池 40% ノーリミット 今日 0 MB 3日間 0 MB/10 GB",
          Json(R"j({"source": "router", "read_at": null,
@@ -174,7 +178,8 @@ TEST(StatusSnapshotTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "month_bytes": 0, "month_bytes_min": 0, "month_bytes_max": 0,
             "month_limit_bytes": null, "tonight_unknown_reason": null, "tonight_bytes": null,
             "tonight_bytes_min": null, "tonight_bytes_max": null, "next_unknown_reason": null,
-            "next_bytes": null, "next_bytes_min": null, "next_bytes_max": null})j")},
+            "next_bytes": null, "next_bytes_min": null, "next_bytes_max": null,
+            "lte_guard": "off", "evening_guard": "off"})j")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -252,6 +252,11 @@ TEST_F(UsageHistoryTest, AWarningIsTakenOnceAndRemainsTakenAfterARestart) {
     TUsageHistory h(File());
     EXPECT_FALSE(h.TakeAlert("recent:2026-12-14+3", 80, At(16, 11)));
     EXPECT_FALSE(h.TakeAlert("recent:2026-12-15+3", 80, At(17, 1)));
+    // The highest level taken per key, read back by a reader that writes nothing.
+    TUsageHistory reader(File(), TUsageHistory::TAccess::ReadOnly);
+    EXPECT_EQ(reader.TakenLevel("recent:2026-12-14+3"), 100);
+    EXPECT_EQ(reader.TakenLevel("recent:2026-12-15+3"), 80);
+    EXPECT_EQ(reader.TakenLevel("recent:2026-12-16+3"), 0);
 }
 
 // Whatever is wrong with the file, the history pauses with one line, the file stays as it was,
@@ -272,6 +277,7 @@ TEST_F(UsageHistoryTest, AFileThatIsNoDatabaseOrOfANewerVersionPausesTheHistoryA
         EXPECT_FALSE(h.Record(Counters(2), At(1, 2)));
         EXPECT_FALSE(h.Days(QDate(2026, 12, 1), QDate(2026, 12, 2)));
         EXPECT_FALSE(h.TakeAlert("k", 80, At(1, 3)));
+        EXPECT_FALSE(h.TakenLevel("k"));
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -97,7 +97,7 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
-    ASSERT_EQ(pages->count(), 3);
+    ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(pages->widget(0)->objectName(), "TabSheet3");
     EXPECT_EQ(pages->tabText(0), QStringLiteral("タスクトレイ"));
@@ -105,6 +105,8 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_EQ(pages->tabText(1), QStringLiteral("その他"));
     EXPECT_EQ(pages->widget(2)->objectName(), "TabSheet_Quota");
     EXPECT_EQ(pages->tabText(2), QStringLiteral("通信量"));
+    EXPECT_EQ(pages->widget(3)->objectName(), "TabSheet_Guard");
+    EXPECT_EQ(pages->tabText(3), QStringLiteral("自動切替"));
 
     QSpinBox* upDown = UpDown();
     EXPECT_EQ(upDown->minimum(), 5);
@@ -184,7 +186,8 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     EXPECT_EQ(get(),
               "[TaskTray]\r\nSignalVisible=1\r\nBattLevelVisible=1\r\nUpdateSec=10\r\n\r\n"
               "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nMonthMB=0\r\n"
-              "AlertPercent=80\r\nEveningFrom=18:00\r\nEveningTo=02:00\r\n");
+              "AlertPercent=80\r\nEveningFrom=18:00\r\nEveningTo=02:00\r\n"
+              "LteGuard=0\r\nLteGuardPercent=95\r\nEveningGuard=0\r\n");
     EXPECT_EQ(applied.count(), 1);
     EXPECT_TRUE(FForm->isHidden());
 }
@@ -201,7 +204,8 @@ TEST_F(SetupFormTest, OkWritesEveryKeyEvenWhenUnchanged) {
     EXPECT_EQ(get(),
               "[TaskTray]\nUpdateSec=30\nOther=x\nSignalVisible=0\nBattLevelVisible=1\n"
               "[Quota]\nAlertPercent=90\nRecentMB=2048\nRecentDays=3\nMonthLteMB=10000000\n"
-              "MonthMB=7168\nEveningFrom=18:00\nEveningTo=02:00\n");
+              "MonthMB=7168\nEveningFrom=18:00\nEveningTo=02:00\nLteGuard=0\nLteGuardPercent=95\n"
+              "EveningGuard=0\n");
 }
 
 TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
@@ -271,7 +275,8 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
         EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
                              "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
                              "RecentMB=0\nMonthLteMB=0\nMonthMB=0\nAlertPercent=80\n"
-                             "EveningFrom=18:00\nEveningTo=02:00\n")
+                             "EveningFrom=18:00\nEveningTo=02:00\nLteGuard=0\nLteGuardPercent=95\n"
+                             "EveningGuard=0\n")
             << c.Typed;
         EXPECT_TRUE(FForm->isHidden());
     }
@@ -397,32 +402,85 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
     EXPECT_EQ(Field("UpDown_RecentMB")->value(), 3072);
 }
 
-// The fixed size leaves the limits' tab little room: a longer caption or a wider number would be
-// cut, and a letter taken twice would reach only one of its controls.
-TEST_F(SetupFormTest, TheQuotaTabShowsEveryCaptionWholeWithAltLettersOfItsOwn) {
-    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:"
-        "00\nEveningTo=13:00\n");
+// The fixed size leaves the limits' and the switches' tabs little room: a longer caption or a
+// wider number would be cut, and a letter taken twice would reach only one of its controls.
+TEST_F(SetupFormTest, TheQuotaAndGuardTabsShowEveryCaptionWholeWithAltLettersOfTheirOwn) {
+    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:00\n"
+        "EveningTo=13:00\nLteGuard=1\nLteGuardPercent=100\n");
     auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
-    QWidget* page = Control<QWidget>(FForm.get(), "TabSheet_Quota");
-    pages->setCurrentWidget(page);
     FForm->show();
-    QApplication::processEvents();
     const auto everyWidget = FForm->findChildren<QWidget*>();
-    for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QString name = w->objectName() + " " + w->property("text").toString();
-        EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
-        EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
-        EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
-        const QKeySequence letter = QKeySequence::mnemonic(w->property("text").toString());
-        if (letter.isEmpty()) {
-            continue;
-        }
-        for (QWidget* other : everyWidget) {
-            if (other != w && other->property("text").canConvert<QString>()) {
-                EXPECT_NE(QKeySequence::mnemonic(other->property("text").toString()), letter)
-                    << name.toStdString() << " / " << other->objectName().toStdString();
+    for (const char* pageName : {"TabSheet_Quota", "TabSheet_Guard"}) {
+        QWidget* page = Control<QWidget>(FForm.get(), pageName);
+        pages->setCurrentWidget(page);
+        QApplication::processEvents();
+        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QString name = w->objectName() + " " + w->property("text").toString();
+            EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
+            EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
+            const QKeySequence letter = QKeySequence::mnemonic(w->property("text").toString());
+            if (letter.isEmpty()) {
+                continue;
+            }
+            for (QWidget* other : everyWidget) {
+                if (other != w && other->property("text").canConvert<QString>()) {
+                    EXPECT_NE(QKeySequence::mnemonic(other->property("text").toString()), letter)
+                        << name.toStdString() << " / " << other->objectName().toStdString();
+                }
             }
         }
+    }
+}
+
+TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
+    auto* lte = Control<QCheckBox>(FForm.get(), "CheckBox_LteGuard");
+    QSpinBox* percent = Field("UpDown_LteGuardPercent");
+    auto* evening = Control<QCheckBox>(FForm.get(), "CheckBox_EveningGuard");
+    ASSERT_TRUE(lte && percent && evening);
+    EXPECT_EQ(percent->minimum(), 1);
+    EXPECT_EQ(percent->maximum(), 100);
+    const struct {
+        const char* InFile;  // the section's guard keys
+        bool Lte;
+        int Percent;
+        bool Evening;
+        std::function<void()> Change;
+        const char* Written;  // LteGuard/LteGuardPercent/EveningGuard
+    } cases[] = {
+        {"", false, 95, false, [] {}, "0/95/0"},
+        {"LteGuard=1\nLteGuardPercent=90\nEveningGuard=1\n", true, 90, true, [] {}, "1/90/1"},
+        {"", false, 95, false,
+         [&] {
+             lte->setChecked(true);
+             percent->setValue(80);
+             evening->setChecked(true);
+         },
+         "1/80/1"},
+        {"LteGuard=1\nEveningGuard=1\n", true, 95, true,
+         [&] {
+             lte->setChecked(false);
+             evening->setChecked(false);
+         },
+         "0/95/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.InFile);
+        put("[Quota]\n" + QByteArray(c.InFile));
+        FForm->show();
+        EXPECT_EQ(lte->isChecked(), c.Lte);
+        EXPECT_EQ(percent->value(), c.Percent);
+        EXPECT_EQ(percent->isEnabled(), c.Lte);
+        EXPECT_EQ(evening->isChecked(), c.Evening);
+        c.Change();
+        EXPECT_EQ(percent->isEnabled(), lte->isChecked());
+        Button("Button1")->click();
+        const TSettingsFile file(Path);
+        EXPECT_EQ(QStringList({file.ReadString("Quota", "LteGuard", "?"),
+                               file.ReadString("Quota", "LteGuardPercent", "?"),
+                               file.ReadString("Quota", "EveningGuard", "?")})
+                      .join(u'/'),
+                  c.Written);
     }
 }
 

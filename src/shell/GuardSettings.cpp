@@ -1,0 +1,37 @@
+#include "shell/GuardSettings.h"
+
+#include <algorithm>
+
+#include "common/CommonLib.h"
+#include "shell/SettingsFile.h"
+
+namespace {
+
+const QString Section = QStringLiteral("Quota");
+const QString LteGuardKey = QStringLiteral("LteGuard");
+const QString LteGuardPercentKey = QStringLiteral("LteGuardPercent");
+const QString EveningGuardKey = QStringLiteral("EveningGuard");
+
+}  // namespace
+
+TGuardSettings ReadGuardSettings(const QString& AIniFileName) {
+    const TSettingsFile ini(AIniFileName);
+    const TGuardSettings defaults;
+    TGuardSettings s;
+    s.LteGuard = ini.ReadBool(Section, LteGuardKey, defaults.LteGuard);
+    s.LteGuardPercent =
+        qint32(std::clamp(ini.ReadInt64(Section, LteGuardPercentKey, defaults.LteGuardPercent),
+                          qint64{LteGuardPercentMin}, qint64{LteGuardPercentMax}));
+    s.EveningGuard = ini.ReadBool(Section, EveningGuardKey, defaults.EveningGuard);
+    return s;
+}
+
+void WriteGuardSettings(const QString& AIniFileName, const TGuardSettings& ASettings) {
+    const auto flag = [](bool AOn) {
+        return BoolToString(AOn, QStringLiteral("1"), QStringLiteral("0"));
+    };
+    TSettingsFile(AIniFileName)
+        .WriteEntries({{Section, LteGuardKey, flag(ASettings.LteGuard)},
+                       {Section, LteGuardPercentKey, QString::number(ASettings.LteGuardPercent)},
+                       {Section, EveningGuardKey, flag(ASettings.EveningGuard)}});
+}

@@ -1,0 +1,50 @@
+#include "shell/GuardSettings.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include "support/IniFileFixture.h"
+
+namespace {
+
+using GuardSettingsTest = IniFileFixture;
+
+TEST_F(GuardSettingsTest, BothGuardsAreOffUntilTurnedOnAndThePercentStaysInRange) {
+    const struct {
+        QByteArray Content;
+        bool Lte;
+        qint32 Percent;
+        bool Evening;
+    } cases[] = {
+        {"", false, 95, false},
+        {"[Quota]\nRecentMB=10240\n", false, 95, false},
+        {"[Quota]\nLteGuard=1\nLteGuardPercent=90\nEveningGuard=1\n", true, 90, true},
+        {"[Quota]\nLteGuard=0\nLteGuardPercent=0\nEveningGuard=0\n", false, 1, false},
+        {"[Quota]\nLteGuardPercent=101\n", false, 100, false},
+        {"[Quota]\nLteGuardPercent=-4294967296\n", false, 1, false},
+        {"[Quota]\nLteGuard=yes\nLteGuardPercent=95%\nEveningGuard=on\n", false, 95, false},
+        {"[TaskTray]\nLteGuard=1\nEveningGuard=1\n", false, 95, false},
+    };
+    for (const auto& c : cases) {
+        put(c.Content);
+        const TGuardSettings s = ReadGuardSettings(Path);
+        EXPECT_EQ(s.LteGuard, c.Lte) << c.Content.constData();
+        EXPECT_EQ(s.LteGuardPercent, c.Percent) << c.Content.constData();
+        EXPECT_EQ(s.EveningGuard, c.Evening) << c.Content.constData();
+    }
+}
+
+TEST_F(GuardSettingsTest, WritesItsKeysBesideTheLimitsAndReadsThemBack) {
+    put("[Quota]\r\nMonthLteMB=7168\r\n");
+    WriteGuardSettings(Path, {true, 90, false});
+    EXPECT_EQ(get(),
+              "[Quota]\r\nMonthLteMB=7168\r\nLteGuard=1\r\nLteGuardPercent=90\r\n"
+              "EveningGuard=0\r\n");
+    const TGuardSettings s = ReadGuardSettings(Path);
+    EXPECT_TRUE(s.LteGuard);
+    EXPECT_EQ(s.LteGuardPercent, 90);
+    EXPECT_FALSE(s.EveningGuard);
+}
+
+}  // namespace

@@ -31,11 +31,15 @@ When Roamlet already runs, the words are handed to the running instance.
   --status    状態を 1 行で表示する (ステータスバー向け)
               print the state in one line, for status bars
   --status=json  同じ内容を JSON で表示する / the same as one JSON object:
-              text source read_at network network_name signal signal_bars
+              text tooltip class percentage (waybar 用 / for waybar)
+              source read_at network network_name signal signal_bars
               battery_percent battery_charging mode today_bytes recent_days
               recent_bytes recent_limit_bytes month_lte_bytes month_lte_limit_bytes
-              tonight_limited tonight_from tonight_to next_limited next_left_bytes
+              in_evening limited_now tonight_limited tonight_from tonight_to
+              next_limited next_left_bytes
               (不明・未設定は null / null when unknown or not set; man roamlet)
+              ほかのコマンドとは一緒に使えません (終了コード 2)
+              takes no other words (exit status 2)
   --help      この説明を表示する
               show this help
   --version   バージョンを表示する

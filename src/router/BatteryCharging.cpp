@@ -14,5 +14,6 @@ std::optional<bool> ChargingOf(const QString& ABatteryStatus) {
 }
 
 std::optional<bool> ReadCharging(THWD15& AClient) {
-    return ChargingOf(AClient.ApiGetEntry(StatusPath, QStringLiteral("BatteryStatus"), true, false));
+    return ChargingOf(
+        AClient.ApiGetEntry(StatusPath, QStringLiteral("BatteryStatus"), true, false));
 }

@@ -96,8 +96,13 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
     if (plan.Mode) {
         const int mode = *plan.Mode;
         FLastWimaxMode = ModeUnknown;
-        HWD15->Run(this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); });
-        ReadWimaxMode(false);
+        HWD15->Run(
+            this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); },
+            [this] {
+                if (!FEnding) {
+                    ReadWimaxMode(false);
+                }
+            });
     }
     if (!plan.TrafficFile.isEmpty()) {
         const QString file = plan.TrafficFile;

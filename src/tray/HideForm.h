@@ -115,7 +115,8 @@ private:
     // this one still ask what their creation asks.
     void RequestEnd();
     // Reads the mode in the background. AShared joins a read still waiting, for the reads that
-    // come with the time; a read after a switch must not join one asked before the switch.
+    // come with the time; a read after a switch (asked once it is done, and not when the program
+    // ends) must not join one asked before the switch.
     void ReadWimaxMode(bool AShared);
 
     int FLastCurrentMode = NoModeYet;

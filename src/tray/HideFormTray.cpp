@@ -226,8 +226,8 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
             }
             Timer_StateCheck->SetInterval(ModeSwitchFollowUpMs(value));
             Timer_StateCheck->SetEnabled(true);
+            ReadWimaxMode(false);
         });
-    ReadWimaxMode(false);
 }
 
 void THideForm::pop_DataFormClick() {

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -287,13 +288,16 @@ TEST_F(HideFormTest, MenuOpeningsReuseTheReadsStillWaitingSoPollsAndCommandsAreN
     }
     form.Timer_StateCheckTimer();
     form.RoamletExecuteMacro({"/M=NL"});
-    // The poll, the switch and the mode read after it.
-    EXPECT_EQ(FWorker->PendingJobs(), 4);
+    EXPECT_EQ(FWorker->PendingJobs(), 3);
     ASSERT_TRUE(WaitUntil([&] { return updated.size() == 5; }));
-    ASSERT_TRUE(WaitUntil([&] { return !FWorker->IsBusy(); }));
-    QStringList asked = Paths();
-    asked.removeAll("html/login.htm");
-    // The switch reads and posts; then the reads after the switch and after the first poll.
+    // The reads after the poll and the switch are asked once those are handed back.
+    QStringList asked;
+    ASSERT_TRUE(WaitUntil([&] {
+        asked = Paths();
+        asked.removeAll("html/login.htm");
+        return asked.size() >= 7 && !FWorker->IsBusy();
+    })) << asked.join(' ').toStdString();
+    // The switch reads and posts; then the reads after the first poll and after the switch.
     EXPECT_EQ(asked, (QStringList{"api/net/net-wimax-limit", "api/net/net-mode-wimax",
                                   "api/monitoring/status", "api/net/net-mode-wimax",
                                   "api/net/net-mode-wimax", "api/net/net-mode-wimax",
@@ -309,12 +313,11 @@ TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOu
     THideForm& form = Form({"/M=NL"});
     EXPECT_FALSE(StateCheckTimer(form)->Enabled());
     ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
-    // The switch went out first, then the read of the mode it left.
+    // The switch went out first; the read of the mode it left may follow.
     const auto requests = FSim.Requests();
-    ASSERT_GE(requests.size(), 2);
-    EXPECT_EQ(requests[requests.size() - 2].Method, "POST");
-    EXPECT_EQ(requests.constLast().Method, "GET");
-    EXPECT_EQ(requests.constLast().Path, "api/net/net-mode-wimax");
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const TSimRequest& r) { return r.Method == "POST"; }));
+    EXPECT_FALSE(Paths().contains("api/monitoring/status"));
     EXPECT_EQ(StateCheckTimer(form)->Interval(), 1000u);
 }
 

@@ -80,7 +80,8 @@ TEST(TrayTexts, TheUsageWordsAreTheTotalsThenTheEvening) {
         {0, 0, std::nullopt, ""},
         {0, 7168, std::nullopt, "今月LTE 1.0/7 GB"},
         {10240, 0, std::nullopt, "3日間 2.0/10 GB"},
-        {10240, 7168, limitedTonight, "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 明日の夜まで あと 1.0 GB"},
+        {10240, 7168, limitedTonight,
+         "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 明日の夜まで あと 1.0 GB"},
     };
     for (const Case& c : cases) {
         TQuotaSettings quota;

@@ -31,15 +31,23 @@ When Roamlet already runs, the words are handed to the running instance.
   --status    状態を 1 行で表示する (ステータスバー向け)
               print the state in one line, for status bars
   --status=json  同じ内容を JSON で表示する / the same as one JSON object:
-              text source read_at network network_name signal signal_bars
+              text tooltip class percentage (waybar 用 / for waybar)
+              source read_at network network_name signal signal_bars
               battery_percent battery_charging mode recent_days
-              today_bytes recent_bytes month_lte_bytes month_bytes
-              tonight_bytes next_bytes (each also as …_min and …_max: the
+              today_bytes today_bytes_min today_bytes_max
+              recent_bytes recent_bytes_min recent_bytes_max
+              month_lte_bytes month_lte_bytes_min month_lte_bytes_max
+              month_bytes month_bytes_min month_bytes_max
+              tonight_bytes tonight_bytes_min tonight_bytes_max
+              next_bytes next_bytes_min next_bytes_max (…_min and …_max: the
               bounds of what the history knows; …_bytes is null unless they agree)
               recent_limit_bytes month_lte_limit_bytes month_limit_bytes
-              tonight_limited tonight_unknown_reason tonight_from tonight_to
-              next_limited next_unknown_reason next_left_bytes
+              in_evening limited_now tonight_limited tonight_unknown_reason
+              tonight_from tonight_to next_limited next_unknown_reason next_left_bytes
+              lte_guard evening_guard
               (不明・未設定は null / null when unknown or not set; man roamlet)
+              ほかのコマンドとは一緒に使えません (終了コード 2)
+              takes no other words (exit status 2)
   --help      この説明を表示する
               show this help
   --version   バージョンを表示する

@@ -3,15 +3,13 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "app/StatusCommand.h"
-#include "common/CommonLib.h"
 #include "history/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"
 #include "shell/RoamletChannel.h"
-#include "shell/SettingsFile.h"
 #include "shell/SleepWatch.h"
+#include "status/StatusText.h"
 #include "tools/ApiForm.h"
 #include "tools/ApiList.h"
 #include "tools/AutoStart.h"
@@ -19,19 +17,6 @@
 #include "tray/HideForm.h"
 #include "usage/TrafficDay.h"
 #include "usage/TrafficForm.h"
-
-TProgramSetup UserProgramSetup(bool ACreateFolder) {
-    TProgramSetup setup;
-    setup.IniFileName = GetFolder_UserApp(QStringLiteral("Roamlet"), ACreateFolder) +
-                        QStringLiteral("/Roamlet.ini");
-    setup.AutoStart = UserAutoStart();
-    setup.HistoryFileName = UserUsageHistoryFileName();
-    setup.SleepBusAddress = QString();
-    setup.HostName = THWD15::ResolveHostName(
-        TSettingsFile(setup.IniFileName)
-            .ReadString(QStringLiteral("Router"), QStringLiteral("Host"), QString()));
-    return setup;
-}
 
 QString ProgramApiListFileName() {
     return ApiListFileName(QCoreApplication::applicationFilePath(),
@@ -87,7 +72,13 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
 
     QObject::connect(FHideForm.get(), &THideForm::ApiFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&ApiForm()); });
-    FHideForm->Channel()->SetStatusAnswer([this] { return StatusAnswer(); });
+
+    // Made once every window that serves it is there; nothing is delivered before the event loop
+    // runs, by which time the start's own words are under way.
+    FChannel = std::make_unique<TRoamletChannel>(ChannelTopic);
+    QObject::connect(FChannel.get(), &TRoamletChannel::MacroReceived, FHideForm.get(),
+                     &THideForm::RoamletExecuteMacro);
+    FChannel->SetStatusAnswer([this] { return StatusAnswer(); });
 }
 
 void TRoamletApp::ConnectGuard() {
@@ -117,6 +108,7 @@ QByteArray TRoamletApp::StatusAnswer() const {
     snap.Reading.Status = *last;
     snap.Reading.ReadAt = FHideForm->LastStatusAt();
     snap.Reading.Mode = FHideForm->LastWimaxMode();
+    snap.Reading.Charging = FHideForm->LastCharging();
     snap.Quota = FRecorder->Quota();
     snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
     snap.Guards = FGuard->States();
@@ -149,6 +141,7 @@ TApiForm& TRoamletApp::ApiForm() {
 }
 
 TRoamletApp::~TRoamletApp() {
+    FChannel.reset();
     FApiForm.reset();
     FTrafficForm.reset();
     FSetupForm.reset();

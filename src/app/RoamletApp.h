@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QString>
+#include <QByteArray>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
-#include "tools/AutoStart.h"
+#include "app/ProgramSetup.h"
 
 class QApplication;
 class THWD15Worker;
 class THideForm;
 class TApiForm;
 class TModeGuard;
+class TRoamletChannel;
 class TSetupForm;
 class TSleepWatch;
 class TTrafficDay;
@@ -20,32 +21,17 @@ class TTrafficForm;
 class TUsageHistory;
 class TUsageRecorder;
 
-// What the running program is built from: the settings file and the router's host.
-struct TProgramSetup {
-    QString IniFileName;
-    QString HostName;         // "host" or "host:port"
-    TAutoStart AutoStart;     // none unless given
-    QString HistoryFileName;  // the usage history's database
-    // The D-Bus address on which the machine's sleep is watched, empty for the system bus;
-    // none: not watched.
-    std::optional<QString> SleepBusAddress = std::nullopt;
-};
-
-// The settings file in the user's application-data folder (its folder created when missing and
-// ACreateFolder), the usage history in the user's data folder, and the router host that
-// ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in name gives.
-TProgramSetup UserProgramSetup(bool ACreateFolder = true);
-
 // The API list file: beside the executable, else in the installed data folder.
 QString ProgramApiListFileName();
 
-// The one place that builds the running program: the router client's owner, the usage history
-// and the windows in their creation order, each handed what it uses, wired to each other through
-// signals. The windows go in the reverse order, the hidden main window last, then the history
-// and the router client. The settings dialog, the data usage window and the API console are left
-// unbuilt until the tray first asks for them: most runs never open them, and their widgets are a
-// good part of the program's memory. The day's traffic is built at the start, which takes the
-// day's baseline.
+// The one place that builds the running program: the router client's owner, the usage history,
+// the windows and the hand-over channel in their creation order, each handed what it uses, wired
+// to each other through signals. They go in the reverse order: the channel first, so that
+// nothing handed over reaches a window being taken down, the hidden main window last of the
+// windows, then the history and the router client. The settings dialog, the data usage window and
+// the API console are left unbuilt until the tray first asks for them: most runs never open them,
+// and their widgets are a good part of the program's memory. The day's traffic is built at the
+// start, which takes the day's baseline.
 class TRoamletApp {
 public:
     TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams);
@@ -62,6 +48,7 @@ public:
     TApiForm& ApiForm();
     TUsageRecorder& Recorder() const { return *FRecorder; }
     TModeGuard& Guard() const { return *FGuard; }
+    TRoamletChannel& Channel() const { return *FChannel; }
     // The answer to a later start's "--status": what the tray and the history hold now.
     QByteArray StatusAnswer() const;
 
@@ -80,6 +67,7 @@ private:
     std::unique_ptr<TSetupForm> FSetupForm;
     std::unique_ptr<TTrafficForm> FTrafficForm;
     std::unique_ptr<TApiForm> FApiForm;
+    std::unique_ptr<TRoamletChannel> FChannel;
 };
 
 // Runs a first start (this process holds the single-instance guard) until the end is asked.

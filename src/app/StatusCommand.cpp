@@ -12,21 +12,26 @@
 #include <stop_token>
 #include <thread>
 
-#include "app/RoamletApp.h"
+#include "app/ProgramSetup.h"
+#include "common/ProgramLog.h"
 #include "history/ModeGuard.h"
 #include "history/UsageHistory.h"
+#include "router/BatteryCharging.h"
 #include "router/HWD15Utils.h"
-#include "router/RouterPaths.h"
 #include "shell/ChannelClient.h"
 #include "shell/ChannelFrame.h"
 #include "shell/GuardSettings.h"
 #include "shell/RuntimeDir.h"
+#include "status/StatusText.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const QString ChannelTopic = QStringLiteral("Roamlet");
+Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
+
+const QString JsonWord = QStringLiteral("--status=json");
+const QString LineWord = QStringLiteral("--status");
 const QString ErrorKey = QStringLiteral("error");
 
 // The whole read of the router, however many requests it takes; a status bar runs this every
@@ -60,16 +65,6 @@ struct TRouterAnswer {
     QString Reason;
 };
 
-std::optional<bool> ChargingOf(const QString& ABatteryStatus) {
-    if (ABatteryStatus == u"1") {
-        return true;
-    }
-    if (ABatteryStatus == u"0") {
-        return false;
-    }
-    return std::nullopt;
-}
-
 // One read of the router, then the history as it stands, without writing either file.
 TRouterAnswer ReadRouterStatus() {
     const TProgramSetup setup = UserProgramSetup(false);
@@ -89,8 +84,7 @@ TRouterAnswer ReadRouterStatus() {
         }
         snap.Reading.ReadAt = QDateTime::currentDateTime();
         // From the status answer just read, kept in the client's cache: no request.
-        snap.Reading.Charging = ChargingOf(
-            client.ApiGetEntry(StatusPath, QStringLiteral("BatteryStatus"), true, false));
+        snap.Reading.Charging = ReadCharging(client);
         snap.Reading.Mode = client.GetWimaxMode();
         traffic = client.ReadTraffic();
     }
@@ -129,36 +123,32 @@ int PrintAnswer(TStatusForm AForm, const QJsonObject& AAnswer) {
     return 0;
 }
 
-QJsonObject ErrorObject(const QString& AReason) {
-    return QJsonObject{{ErrorKey, AReason}};
-}
-
-QJsonObject AnswerObject(const TStatusSnapshot& ASnapshot) {
-    const auto failure = StatusFailure(ASnapshot);
-    return failure ? ErrorObject(*failure) : StatusJson(ASnapshot);
+QJsonObject AnswerObject(const QByteArray& AAnswerText) {
+    return QJsonDocument::fromJson(AAnswerText).object();
 }
 
 }  // namespace
 
 std::optional<TStatusForm> StatusFormAsked(const QStringList& AParams) {
-    if (AParams.contains(QStringLiteral("--status=json"))) {
+    if (AParams.contains(JsonWord)) {
         return TStatusForm::Json;
     }
-    if (AParams.contains(QStringLiteral("--status"))) {
+    if (AParams.contains(LineWord)) {
         return TStatusForm::Line;
     }
     return std::nullopt;
 }
 
-QByteArray StatusAnswerText(const TStatusSnapshot& ASnapshot) {
-    return QJsonDocument(AnswerObject(ASnapshot)).toJson(QJsonDocument::Compact);
-}
-
-QByteArray StatusErrorText(const QString& AReason) {
-    return QJsonDocument(ErrorObject(AReason)).toJson(QJsonDocument::Compact);
-}
-
-int RunStatusCommand(TStatusForm AForm) {
+int RunStatusCommand(const QStringList& AParams, TStatusForm AForm) {
+    QStringList others = AParams;
+    others.removeAll(JsonWord);
+    others.removeAll(LineWord);
+    if (!others.isEmpty()) {
+        // A script that means to switch the mode and then ask must not believe it switched.
+        LogLine(AppLog(), QStringLiteral("--status takes no other words; not carried out: %1")
+                              .arg(others.join(u' ')));
+        return 2;
+    }
     const QString runtime = RoamletRuntimeDir();
     if (!runtime.isEmpty()) {
         const TStatusAsk ask = AskStatus(ChannelSocketPath(runtime, ChannelTopic));
@@ -181,6 +171,6 @@ int RunStatusCommand(TStatusForm AForm) {
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
     const TRouterAnswer answer = ReadRouterStatus();
-    return PrintAnswer(
-        AForm, answer.Snapshot ? AnswerObject(*answer.Snapshot) : ErrorObject(answer.Reason));
+    return PrintAnswer(AForm, AnswerObject(answer.Snapshot ? StatusAnswerText(*answer.Snapshot)
+                                                           : StatusErrorText(answer.Reason)));
 }

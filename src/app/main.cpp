@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/CommandLineHelp.h"
+#include "app/ProgramSetup.h"
 #include "app/RoamletApp.h"
 #include "app/StatusCommand.h"
 #include "common/ProgramLog.h"
@@ -18,7 +19,6 @@ namespace {
 Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
 
 const QString GuardName = QStringLiteral("Rirodavizuz Roamlet");
-const QString Topic = QStringLiteral("Roamlet");
 
 // The platform to ask Qt for, or empty for Qt's own choice. Without a display the program runs
 // headless; an X display that cannot be opened (a DISPLAY inherited by a cron job, a dropped
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const std::optional<TStatusForm> form = StatusFormAsked(params)) {
-        return RunStatusCommand(*form);
+        return RunStatusCommand(params, *form);
     }
 
     // Made before the rest and freed last: the guard outlives everything below.
@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
 
     if (mutexCheck.AlreadyExists()) {
         // A forwarding start: no display, no application object, no window, no router.
-        mutexCheck.PostParamDDE(Topic, Topic, AbsolutiseTrafficPaths(params, QDir::currentPath()));
+        mutexCheck.PostParamDDE(ChannelTopic, ChannelTopic,
+                                AbsolutiseTrafficPaths(params, QDir::currentPath()));
         return 0;
     }
 

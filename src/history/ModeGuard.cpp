@@ -32,7 +32,8 @@ std::optional<TGuardFacts> ReadGuardFacts(TUsageHistory& AHistory, const TGuardS
     f.Settings = ASettings;
     f.Quota = AQuota;
     if (ATotals) {
-        f.MonthLteBytes = ATotals->MonthLteBytes;
+        // Only what certainly moved this month: a switch is never made on a guess.
+        f.MonthLteBytes = ATotals->MonthLte.Min;
     }
     f.Evening = GuardEveningOf(AQuota, AEvening, ANow);
     const QDate tonight = f.Evening ? f.Evening->Day : ANow.date();

@@ -7,7 +7,6 @@
 #include "common/ProgramLog.h"
 #include "history/UsageRecorder.h"
 #include "shell/CommandWords.h"
-#include "shell/RoamletChannel.h"
 #include "tray/StateCheckTimer.h"
 #include "tray/TrayHost.h"
 
@@ -15,7 +14,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(TrayLog, "roamlet.tray")
 
-const QString ChannelTopic = QStringLiteral("Roamlet");
 // At login the panel often comes up after the program.
 constexpr int TrayHostWaitMs = 30000;
 constexpr int TrayHostStepMs = 500;
@@ -60,10 +58,10 @@ void THideForm::FormCreate(const QStringList& AParams) {
         connect(Recorder, &TUsageRecorder::AlertRaised, this, &THideForm::ShowQuotaAlert);
         connect(Recorder, &TUsageRecorder::HintLineChanged, this, &THideForm::SetHintLine);
         FHintLine = Recorder->HintLine();
+        // The mode changes without a switch of ours (the router's own buttons, another tool):
+        // the recorder's read every five minutes brings a mode read along.
+        connect(Recorder, &TUsageRecorder::ReadFinished, this, [this] { ReadWimaxMode(true); });
     }
-
-    Roamlet = new TRoamletChannel(ChannelTopic, this);
-    connect(Roamlet, &TRoamletChannel::MacroReceived, this, &THideForm::RoamletExecuteMacro);
 
     if (!AParams.isEmpty()) {
         RoamletExecuteMacro(AParams);
@@ -97,7 +95,14 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
     const TCommandPlan plan = PlanCommandWords(Msg);
     if (plan.Mode) {
         const int mode = *plan.Mode;
-        HWD15->Run(this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); });
+        FLastWimaxMode = ModeUnknown;
+        HWD15->Run(
+            this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); },
+            [this] {
+                if (!FEnding) {
+                    ReadWimaxMode(false);
+                }
+            });
         Q_EMIT ModeChosen(mode);
     }
     if (!plan.TrafficFile.isEmpty()) {
@@ -115,6 +120,16 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
     }
     if (plan.End) {
         RequestEnd();
+    }
+}
+
+void THideForm::ReadWimaxMode(bool AShared) {
+    auto read = [](THWD15& c) { return c.GetWimaxMode(); };
+    auto done = [this](std::optional<int> AMode) { FLastWimaxMode = AMode.value_or(ModeUnknown); };
+    if (AShared) {
+        HWD15->RunShared(this, "wimax-mode", read, done);
+    } else {
+        HWD15->Run(this, TRouterJobKind::Background, read, done);
     }
 }
 

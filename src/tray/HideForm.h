@@ -19,13 +19,12 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QSystemTrayIcon;
-class TRoamletChannel;
 class TStateCheckTimer;
 class TUsageRecorder;
 
 // The hidden main window: the program's tray presence. It polls the router, draws the tray
 // icon, switches the router's mode from the tray menu and carries out command words, its own and
-// those handed over by later starts. The other windows are reached through its signals.
+// those the root hands it from later starts. The other windows are reached through its signals.
 class THideForm : public QWidget {
     Q_OBJECT
 public:
@@ -63,11 +62,13 @@ public:
     // before the first poll.
     const std::optional<TStdStatus>& LastStatus() const { return FLastStatus; }
     const QDateTime& LastStatusAt() const { return FLastStatusAt; }
-    // The mode the menu last read (ModeUnknown before that, and after a switch until the menu
-    // reads it again): polls do not ask for it.
+    // The mode last read: after the first poll, after every switch, after each of the
+    // recorder's own reads of the counters, and by the menu. Polls do not ask for it.
+    // ModeUnknown before the first read, and from a switch until its read.
     int LastWimaxMode() const { return FLastWimaxMode; }
-    // The hand-over channel; it answers status requests with what the root sets.
-    TRoamletChannel* Channel() const { return Roamlet; }
+    // Whether the router charged at the last poll, from the status answer the poll read; none
+    // when it did not say.
+    std::optional<bool> LastCharging() const { return FLastCharging; }
 
     // The network code the icon drew last (NoModeYet before the first drawing).
     int LastCurrentMode() const { return FLastCurrentMode; }
@@ -118,6 +119,10 @@ private:
     // cut off at once. It takes effect once the event loop runs, so that windows created after
     // this one still ask what their creation asks.
     void RequestEnd();
+    // Reads the mode in the background. AShared joins a read still waiting, for the reads that
+    // come with the time; a read after a switch (asked once it is done, and not when the program
+    // ends) must not join one asked before the switch.
+    void ReadWimaxMode(bool AShared);
 
     int FLastCurrentMode = NoModeYet;
     bool FEnding = false;
@@ -130,10 +135,12 @@ private:
     std::optional<TStdStatus> FLastStatus;
     QDateTime FLastStatusAt;
     int FLastWimaxMode = ModeUnknown;
-    QList<QImage> FLastTrayImages;  // one picture per size
-    QString FTrayHint;              // the network line
-    QString FHintLine;              // the totals line
-    QStringList FPendingAlerts;     // shown once the icon is made
+    std::optional<bool> FLastCharging;
+    bool FModeReadAfterPoll = false;  // the first poll's mode read is asked
+    QList<QImage> FLastTrayImages;    // one picture per size
+    QString FTrayHint;                // the network line
+    QString FHintLine;                // the totals line
+    QStringList FPendingAlerts;       // shown once the icon is made
     bool FTrayShown = false;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -147,5 +154,4 @@ private:
     QAction* pop_SetupForm = nullptr;
     QAction* pop_Exit = nullptr;
     TStateCheckTimer* Timer_StateCheck = nullptr;
-    TRoamletChannel* Roamlet = nullptr;
 };

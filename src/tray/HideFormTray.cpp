@@ -6,6 +6,7 @@
 
 #include <utility>
 
+#include "router/BatteryCharging.h"
 #include "router/HWD15Utils.h"
 #include "router/RouterCodes.h"
 #include "shell/TaskTraySettings.h"
@@ -15,6 +16,7 @@
 #include "tray/TrayHost.h"
 #include "tray/TrayIconPainter.h"
 #include "tray/TrayIconState.h"
+#include "tray/TrayTexts.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ QAction* AddModeItem(QMenu* menu, QActionGroup* group, const QString& caption, c
 struct TMenuModes {
     bool WildControl = true;
     int WimaxMode = ModeUnknown;
+};
+
+struct TPollAnswer {
+    TStdStatus Status;
+    std::optional<bool> Charging;
 };
 
 }  // namespace
@@ -112,11 +119,25 @@ void THideForm::Timer_StateCheckTimer() {
     const TTaskTraySettings settings = ReadTaskTraySettings(IniFileName);
     Timer_StateCheck->SetInterval(TStateCheckTimer::IntervalFromSeconds(settings.UpdateSec));
     HWD15->Run(
-        this, TRouterJobKind::Background, [](THWD15& c) { return c.ReadStdStatus(); },
-        [this, settings](std::optional<TStdStatus> status) {
+        this, TRouterJobKind::Background,
+        [](THWD15& c) {
+            TPollAnswer answer{c.ReadStdStatus(), std::nullopt};
+            if (answer.Status.Answered) {
+                answer.Charging = ReadCharging(c);
+            }
+            return answer;
+        },
+        [this, settings](std::optional<TPollAnswer> answer) {
+            const std::optional<TStdStatus> status =
+                answer ? std::optional(answer->Status) : std::nullopt;
             FLastPollAnswered = status && status->Answered;
             FLastStatus = status.value_or(TStdStatus{});
+            FLastCharging = answer ? answer->Charging : std::nullopt;
             FLastStatusAt = QDateTime::currentDateTime();
+            if (!FModeReadAfterPoll) {
+                FModeReadAfterPoll = true;
+                ReadWimaxMode(true);
+            }
             if (FModeSwitches > 0 || FEnding) {
                 return;
             }
@@ -204,6 +225,7 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
             }
             Timer_StateCheck->SetInterval(ModeSwitchFollowUpMs(value));
             Timer_StateCheck->SetEnabled(true);
+            ReadWimaxMode(false);
         });
     Q_EMIT ModeChosen(value);
 }

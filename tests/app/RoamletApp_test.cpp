@@ -341,53 +341,53 @@ TEST_F(RoamletAppTest, AReadingIsBookedJustBeforeTheMachineSleepsAndJustAfterItW
     logind.PrepareForSleep(false);
     EXPECT_TRUE(WaitUntil([&] { return bookedW2Down() == FSim.RouterState().W2Down; }));
     EXPECT_TRUE(WaitUntil([&] { return logind.HeldLocks() == 1; }));
-    TEST_F(RoamletAppTest, TheLteGuardSwitchesOnceAndTheHintAndTheStatusSaySo) {
-        Ini("Quota", "MonthLteMB", "100");
-        Ini("Quota", "LteGuard", "1");
-        const QString historyFile = FConfig.path() + "/usage.sqlite";
-        {
-            // 99 MB of LTE this month, past the share of 95; the router's counters where the
-            // history left them, in the LTE mode.
-            TUsageHistory history(historyFile);
-            const QDateTime now = QDateTime::currentDateTime();
-            TTrafficCounters counters;
-            ASSERT_TRUE(history.Record({counters, {}, true}, now.addSecs(-60)));
-            counters.LteDown = 99 * BytesPerMB;
-            ASSERT_TRUE(history.Record({counters, {}, true}, now));
-            Router([&](TSimRouterState& r) {
-                r.W2Down = r.W2Up = r.LteUp = r.WDown = r.WUp = 0;
-                r.LteDown = counters.LteDown;
-                r.WimaxMode = ModeHighSpeedPlus;
-            });
-        }
-        const auto switches = [this] {
-            QStringList bodies;
-            for (const TSimRequest& r : FSim.Requests()) {
-                if (r.Method == "POST" && r.Path == "api/net/net-mode-wimax") {
-                    bodies
-                        << QString::fromUtf8(r.Body).section("<wimax_mode>", 1).section("<", 0, 0);
-                }
-            }
-            return bodies;
-        };
-        TRoamletApp app({IniFile(), FSim.HostPort(), {}, historyFile}, {});
-        ASSERT_TRUE(WaitUntil([&] {
-            return app.HideForm().TrayHint().endsWith("\nLTE 自動切替済み");
-        })) << app.HideForm().TrayHint().toStdString();
-        EXPECT_EQ(switches(), QStringList{"0"});
-        // The status answer waits for the tray's first poll.
-        ASSERT_TRUE(WaitUntil([&] { return app.HideForm().LastStatus().has_value(); }));
-        const QJsonObject status = QJsonDocument::fromJson(app.StatusAnswer()).object();
-        EXPECT_EQ(status["lte_guard"].toString(), "acted");
-        EXPECT_EQ(status["evening_guard"].toString(), "off");
+}
 
-        // Back to LTE from the menu: the guard stays quiet for the month.
-        QSignalSpy booked(&app.Recorder(), &TUsageRecorder::HistoryChanged);
-        auto* lte = app.HideForm().findChild<QAction*>("pop_ModeHighSpeedPlus");
-        ASSERT_NE(lte, nullptr);
-        app.HideForm().pop_ModeHighSpeedClick(lte);
-        Router([](TSimRouterState& r) { r.LteDown += BytesPerMB; });
-        app.Recorder().ReadNow();
-        ASSERT_TRUE(WaitUntil([&] { return booked.count() > 0 && !app.HWD15().IsBusy(); }));
-        EXPECT_EQ(switches(), (QStringList{"0", "1"}));
+TEST_F(RoamletAppTest, TheLteGuardSwitchesOnceAndTheHintAndTheStatusSaySo) {
+    Ini("Quota", "MonthLteMB", "100");
+    Ini("Quota", "LteGuard", "1");
+    const QString historyFile = FConfig.path() + "/usage.sqlite";
+    {
+        // 99 MB of LTE this month, past the share of 95; the router's counters where the
+        // history left them, in the LTE mode.
+        TUsageHistory history(historyFile);
+        const QDateTime now = QDateTime::currentDateTime();
+        TTrafficCounters counters;
+        ASSERT_TRUE(history.Record({counters, {}, true}, now.addSecs(-60)));
+        counters.LteDown = 99 * BytesPerMB;
+        ASSERT_TRUE(history.Record({counters, {}, true}, now));
+        Router([&](TSimRouterState& r) {
+            r.W2Down = r.W2Up = r.LteUp = r.WDown = r.WUp = 0;
+            r.LteDown = counters.LteDown;
+            r.WimaxMode = ModeHighSpeedPlus;
+        });
     }
+    const auto switches = [this] {
+        QStringList bodies;
+        for (const TSimRequest& r : FSim.Requests()) {
+            if (r.Method == "POST" && r.Path == "api/net/net-mode-wimax") {
+                bodies << QString::fromUtf8(r.Body).section("<wimax_mode>", 1).section("<", 0, 0);
+            }
+        }
+        return bodies;
+    };
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, historyFile}, {});
+    ASSERT_TRUE(WaitUntil([&] { return app.HideForm().TrayHint().endsWith("\nLTE 自動切替済み"); }))
+        << app.HideForm().TrayHint().toStdString();
+    EXPECT_EQ(switches(), QStringList{"0"});
+    // The status answer waits for the tray's first poll.
+    ASSERT_TRUE(WaitUntil([&] { return app.HideForm().LastStatus().has_value(); }));
+    const QJsonObject status = QJsonDocument::fromJson(app.StatusAnswer()).object();
+    EXPECT_EQ(status["lte_guard"].toString(), "acted");
+    EXPECT_EQ(status["evening_guard"].toString(), "off");
+
+    // Back to LTE from the menu: the guard stays quiet for the month.
+    QSignalSpy booked(&app.Recorder(), &TUsageRecorder::HistoryChanged);
+    auto* lte = app.HideForm().findChild<QAction*>("pop_ModeHighSpeedPlus");
+    ASSERT_NE(lte, nullptr);
+    app.HideForm().pop_ModeHighSpeedClick(lte);
+    Router([](TSimRouterState& r) { r.LteDown += BytesPerMB; });
+    app.Recorder().ReadNow();
+    ASSERT_TRUE(WaitUntil([&] { return booked.count() > 0 && !app.HWD15().IsBusy(); }));
+    EXPECT_EQ(switches(), (QStringList{"0", "1"}));
+}

@@ -75,10 +75,13 @@ protected:
         QDate day = today.addDays(1 - ABytes.size());
         ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day.addDays(-1), QTime(23, 0))));
         for (const qint64 bytes : ABytes) {
+            // A reading just after midnight first: what the day's own reading adds is then
+            // certainly the day's.
+            ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day, QTime(0, 0, 10))));
             counter += bytes;
             counters.W2Down = counter;
             ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day, QTime(0, 30))));
-            Booked.Add(day, bytes);
+            Booked.Add(day, TTrafficCounters{bytes, 0, 0, 0, 0, 0});
             day = day.addDays(1);
         }
         Sim.WithState([&](TSimState& s) {
@@ -105,13 +108,21 @@ protected:
         const auto after = EveningState(Booked, quota, QDateTime::currentDateTime());
         ASSERT_TRUE(before && after);
         if (before->TonightLimited != after->TonightLimited ||
-            before->NextLeft != after->NextLeft) {
+            before->InEvening != after->InEvening || before->NextLeft != after->NextLeft) {
             GTEST_SKIP() << "the run crossed the edge of an evening";
         }
         const QJsonObject json = ARun.Json();
-        EXPECT_EQ(json["tonight_limited"].toBool(), before->TonightLimited);
-        EXPECT_EQ(json["next_limited"].toBool(), before->NextLimited);
-        EXPECT_EQ(json["next_left_bytes"].toInteger(), before->NextLeft);
+        EXPECT_EQ(json["in_evening"].toBool(), before->InEvening);
+        // Every day is booked whole here: the verdicts are known.
+        ASSERT_TRUE(before->TonightLimited.has_value() && before->NextLimited.has_value());
+        EXPECT_EQ(json["limited_now"].toBool(), before->InEvening && *before->TonightLimited);
+        EXPECT_EQ(json["tonight_limited"].toBool(), *before->TonightLimited);
+        EXPECT_EQ(json["next_limited"].toBool(), *before->NextLimited);
+        if (*before->NextLimited) {
+            EXPECT_TRUE(json["next_left_bytes"].isNull());
+        } else {
+            EXPECT_EQ(json["next_left_bytes"].toInteger(), before->NextLeft);
+        }
         EXPECT_TRUE(json["tonight_from"].toString().startsWith(
             before->TonightFrom.toString("yyyy-MM-dd'T'HH:mm:ss")));
     }
@@ -125,7 +136,7 @@ TEST_F(StatusCommandTest, WithoutAnInstanceItReadsTheRouterAndOnlyReadsTheHistor
     Book({4 * GB, 4 * GB, 3 * GB, 1 * GB});
     // What moved since the last booking counts to today, in memory only.
     Sim.WithState([](TSimState& s) { s.Router.LteDown += 100 * BytesPerMB; });
-    Booked.Add(QDate::currentDate(), 100 * BytesPerMB);
+    Booked.Add(QDate::currentDate(), TTrafficCounters{0, 0, 100 * BytesPerMB, 0, 0, 0});
     const QStringList files = TreeState(Config.path());
 
     const QDateTime before = QDateTime::currentDateTime();
@@ -152,6 +163,10 @@ TEST_F(StatusCommandTest, WithoutAnInstanceItReadsTheRouterAndOnlyReadsTheHistor
     }
     EXPECT_EQ(Sim.RequestPaths().count("api/monitoring/status"), 1);
     EXPECT_EQ(TreeState(Config.path()), files);
+    const QString help = QString::fromUtf8(Run({"--help"}).Out);
+    for (const QString& key : o.keys()) {
+        EXPECT_TRUE(help.contains(key)) << "not in the help: " << key.toStdString();
+    }
 
     const TRun line = Run({"--status"});
     ASSERT_EQ(line.Exit, 0);
@@ -187,13 +202,14 @@ TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
     // Its own polls an hour apart, so that the router hears nothing but the first.
     WriteIni("[Quota]\nRecentMB=10240\n[TaskTray]\nUpdateSec=3600\n");
     Book({1 * GB, 5 * GB, 2 * GB, 3 * GB, 512 * BytesPerMB});
+    Sim.WithState([](TSimState& s) { s.Router.BatteryCharging = false; });
     QProcess& instance = Start({});
     ASSERT_TRUE(WaitListening(instance));
-    // Before its first poll it has no reading to give.
+    // Before its first poll it has no reading to give, and the mode is read after that poll.
     TRun run;
     ASSERT_TRUE(WaitUntil([&] {
         run = Run({"--status=json"});
-        return run.Exit == 0;
+        return run.Exit == 0 && !run.Json()["mode"].isNull();
     })) << run.Err.toStdString();
     // Its start-up reads end with the WiMAX counters of the day's baseline.
     ASSERT_TRUE(WaitUntil([&] { return Sim.RequestPaths().contains("api/wimax/status"); }));
@@ -207,10 +223,39 @@ TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
     EXPECT_EQ(o["source"].toString(), "instance");
     EXPECT_EQ(o["network"].toString(), "wimax2+");
     EXPECT_EQ(o["battery_percent"].toInt(), 50);
-    EXPECT_TRUE(o["mode"].isNull());
+    EXPECT_EQ(o["battery_charging"], false);
+    EXPECT_EQ(o["mode"].toString(), "NL");
     EXPECT_EQ(o["today_bytes"].toInteger(), 512 * BytesPerMB);
     ExpectEveningAsBooked(run, before);
     EXPECT_EQ(QString::fromUtf8(Run({"--status"}).Out), o["text"].toString() + '\n');
     EXPECT_TRUE(Sim.RequestPaths().isEmpty()) << Sim.RequestPaths().join(' ').toStdString();
     EXPECT_EQ(instance.state(), QProcess::Running);
+}
+
+TEST_F(StatusCommandTest, CommandWordsBesideItAreRefusedAndNotCarriedOut) {
+    Sim.WithState([](TSimState& s) { s.Router.WimaxMode = 0; });
+    QProcess& instance = Start({});
+    ASSERT_TRUE(WaitListening(instance));
+    const QString file = Config.path() + "/t.csv";
+    const QStringList refused[] = {
+        {"/M=NL", "--status"}, {"--status=json", "/T=" + file}, {"--status", "/X"}};
+    for (const QStringList& args : refused) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const TRun run = Run(args);
+        EXPECT_EQ(run.Exit, 2);
+        EXPECT_TRUE(run.Out.isEmpty());
+        EXPECT_EQ(QString::fromUtf8(run.Err),
+                  "roamlet: --status takes no other words; not carried out: " +
+                      args.filter("/").join(' ') + '\n');
+    }
+    // Whatever had been handed over would have been carried out by now.
+    WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(instance.state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(file));
+    int mode = -1;
+    Sim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
+    EXPECT_EQ(mode, 0);
+    for (const TSimRequest& r : Sim.Requests()) {
+        EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
+    }
 }

@@ -238,7 +238,7 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
               "later");
 
     s = DecideGuards(Facts({"", At(12, 16, 18), true, {}, ModeHighSpeed, TAction::Switch}));
-    EXPECT_EQ(s.Text, "今夜 18:00〜翌 2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
+    EXPECT_EQ(s.Text, "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
     EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is limited; switched from HS to NL");
 
     s = DecideGuards(

@@ -135,7 +135,7 @@ TEST_F(ModeGuardTest, ALimitedEveningIsSpentInNoLimitOnceWhateverRestartsAndCloc
     EXPECT_EQ(Switches(), QStringList{"2"});
     ASSERT_EQ(FAnnounced.size(), 1);
     EXPECT_EQ(FAnnounced[0],
-              "今夜 18:00〜翌 2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
+              "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
     EXPECT_EQ(FGuard->HintWords(), "夜 ノーリミットに自動切替中");
     ReadAfter(10 * MiB);
@@ -245,8 +245,11 @@ TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
 
     // A new month: high speed when the share is crossed, so the mode is read once, and again
     // once LTE traffic shows the user went back to LTE.
-    FNow = QDateTime(QDate(2027, 1, 2), QTime(9, 0));
+    // A read just after the month's turn: what follows is then certainly January's.
+    FNow = QDateTime(QDate(2027, 1, 1), QTime(0, 0, 10));
     SetMode(ModeHighSpeed);
+    ReadAfter(0);
+    FNow = QDateTime(QDate(2027, 1, 2), QTime(9, 0));
     ReadAfter(0, 96 * MiB);
     EXPECT_EQ(FGuard->States().Lte, TGuardState::Waiting);
     const int reads = ModeReads();

@@ -3,7 +3,9 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include "history/UsageRecorder.h"
@@ -57,7 +59,10 @@ TEST_F(HideFormTest, FirstPollUsesDefaultsDrawsAndShowsTheIconWithoutCreatingSet
     EXPECT_EQ(TrayIcon(form)->toolTip(), "WiMAX2+");
     EXPECT_EQ(ShownImage(form), Expected(3, 4, 50, 0));
     EXPECT_FALSE(QFile::exists(IniFile()));
-    EXPECT_EQ(Paths(), QStringList({"html/login.htm", "api/monitoring/status"}));
+    // The charging comes from the status answer; the mode is read once, after the first poll.
+    ASSERT_TRUE(WaitUntil([&] { return !FWorker->IsBusy(); }));
+    EXPECT_EQ(Paths(),
+              QStringList({"html/login.htm", "api/monitoring/status", "api/net/net-mode-wimax"}));
 }
 
 TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
@@ -284,12 +289,18 @@ TEST_F(HideFormTest, MenuOpeningsReuseTheReadsStillWaitingSoPollsAndCommandsAreN
     form.Timer_StateCheckTimer();
     form.RoamletExecuteMacro({"/M=NL"});
     EXPECT_EQ(FWorker->PendingJobs(), 3);
-    ASSERT_TRUE(WaitUntil([&] { return !FWorker->IsBusy(); }));
     ASSERT_TRUE(WaitUntil([&] { return updated.size() == 5; }));
-    QStringList asked = Paths();
-    asked.removeAll("html/login.htm");
+    // The reads after the poll and the switch are asked once those are handed back.
+    QStringList asked;
+    ASSERT_TRUE(WaitUntil([&] {
+        asked = Paths();
+        asked.removeAll("html/login.htm");
+        return asked.size() >= 7 && !FWorker->IsBusy();
+    })) << asked.join(' ').toStdString();
+    // The switch reads and posts; then the reads after the first poll and after the switch.
     EXPECT_EQ(asked, (QStringList{"api/net/net-wimax-limit", "api/net/net-mode-wimax",
                                   "api/monitoring/status", "api/net/net-mode-wimax",
+                                  "api/net/net-mode-wimax", "api/net/net-mode-wimax",
                                   "api/net/net-mode-wimax"}));
 }
 
@@ -302,7 +313,11 @@ TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOu
     THideForm& form = Form({"/M=NL"});
     EXPECT_FALSE(StateCheckTimer(form)->Enabled());
     ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
-    EXPECT_EQ(FSim.Requests().constLast().Method, "POST");  // the switch went out first
+    // The switch went out first; the read of the mode it left may follow.
+    const auto requests = FSim.Requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                            [](const TSimRequest& r) { return r.Method == "POST"; }));
+    EXPECT_FALSE(Paths().contains("api/monitoring/status"));
     EXPECT_EQ(StateCheckTimer(form)->Interval(), 1000u);
 }
 
@@ -320,6 +335,55 @@ TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
     TWindowFixture::Ini("Quota", "RecentMB", "0");
     recorder.QuotaChanged();
     EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+");
+    FForm.reset();  // before the recorder it listens to
+}
+
+// A status request tells the charging the poll read, and the mode: read after the first poll,
+// after every switch (from the menu or handed over) and after the recorder's own reads, which
+// catch a change made elsewhere; the polls themselves never ask for it.
+TEST_F(HideFormTest, TheModeIsReadAfterTheFirstPollEverySwitchAndTheRecordersReads) {
+    Router([](TSimRouterState& r) {
+        r.BatteryCharging = true;
+        r.WimaxMode = ModeNoLimit;
+        r.LimitEnable = "0";
+        r.ModeSwitchDelayMs = 0;
+    });
+    TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    TUsageRecorder recorder(*FWorker, history, IniFile());
+    FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
+    THideForm& form = *FForm;
+    EXPECT_EQ(form.LastWimaxMode(), ModeUnknown);
+    EXPECT_FALSE(form.LastCharging().has_value());
+    struct Step {
+        const char* Name;
+        std::function<void()> Act;
+        int Mode;
+    };
+    const Step steps[] = {
+        {"the first poll", [&] { Poll(); }, ModeNoLimit},
+        {"a switch from the menu", [&] { Item(form, "pop_ModeHighSpeed")->trigger(); },
+         ModeHighSpeed},
+        {"a switch handed over", [&] { form.RoamletExecuteMacro({"/M=HSP"}); }, ModeHighSpeedPlus},
+        {"the recorder's read after a switch elsewhere",
+         [&] {
+             Router([](TSimRouterState& r) { r.WimaxMode = ModeNoLimit; });
+             recorder.ReadNow();
+         },
+         ModeNoLimit},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Act();
+        EXPECT_TRUE(WaitUntil([&] { return form.LastWimaxMode() == step.Mode; }))
+            << form.LastWimaxMode();
+    }
+    EXPECT_EQ(form.LastCharging(), true);
+    FSim.ClearLog();
+    Router([](TSimRouterState& r) { r.WimaxMode = ModeHighSpeed; });
+    Poll();
+    ASSERT_TRUE(WaitUntil([&] { return !FWorker->IsBusy(); }));
+    EXPECT_FALSE(Paths().contains("api/net/net-mode-wimax"));
+    EXPECT_EQ(form.LastWimaxMode(), ModeNoLimit);
     FForm.reset();  // before the recorder it listens to
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -18,12 +17,13 @@ class TUsageHistory;
 
 // What "roamlet --status" tells: the router's last status and the usage history's totals, built
 // alike by the running instance (from what it holds) and by a start without one (from one read of
-// the router). One formatting turns it into the line or the JSON, whoever built it.
+// the router). One formatting (status/StatusText.h) turns it into the line or the JSON, whoever
+// built it.
 
 // The router at one read.
 struct TStatusReading {
     TStdStatus Status;
-    int Mode = ModeUnknown;        // WimaxMode code; a running instance's menu's last read
+    int Mode = ModeUnknown;        // WimaxMode code
     std::optional<bool> Charging;  // none when not read
     QDateTime ReadAt;
 };
@@ -61,13 +61,10 @@ std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuot
 // Why the snapshot has no reading to show; none when it has one.
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot);
 
-// One line for a status bar: "WiMAX2+ 電波 3/4 電池 80% ハイスピード 今日 1.2 GB 3日間 8.5/10 GB
-// 今月LTE 3.0/7 GB 明日の夜まで あと 1.5 GB"; the usage and the evening as the tray's hint words
-// them.
-QString StatusLine(const TStatusSnapshot& ASnapshot);
-
-// The JSON object: every key always there, null when unknown or not set; "text" is StatusLine.
-QJsonObject StatusJson(const TStatusSnapshot& ASnapshot);
-
-// A date and time as ISO 8601 with its offset from UTC: "2026-12-16T18:00:00+09:00".
-QString IsoLocalText(const QDateTime& ATime);
+// Tonight's evening as a bar shows it, from its verdict: limited, not limited, or none where the
+// history cannot tell.
+struct TEveningNow {
+    std::optional<bool> LimitedNow;  // false outside the evening; none while it is on, unknown
+    bool Unknown = false;            // the verdict is unknown and the evening not over yet
+};
+TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver);

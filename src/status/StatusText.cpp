@@ -1,0 +1,254 @@
+#include "status/StatusText.h"
+
+#include <QJsonDocument>
+#include <QJsonValue>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "tray/TrayTexts.h"
+
+namespace {
+
+const QString ErrorKey = QStringLiteral("error");
+
+// The bars the tray draws the signal against: four on WiMAX 2+ and LTE, five on WiMAX.
+std::optional<int> SignalBars(const TStdStatus& AStatus) {
+    if (AStatus.Signal < 0) {
+        return std::nullopt;
+    }
+    switch (AStatus.CurrentNet) {
+        case NetWimax2:
+        case NetLte:
+            return 4;
+        case NetWimax:
+            return 5;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The signal as the tray draws it: a router that reports more than the bars lights them all.
+int DrawnSignal(const TStdStatus& AStatus, int ABars) {
+    return std::min(AStatus.Signal, ABars);
+}
+
+QString NetworkKey(int ACurrentNet) {
+    switch (ACurrentNet) {
+        case NetWimax2:
+            return QStringLiteral("wimax2+");
+        case NetLte:
+            return QStringLiteral("lte");
+        case NetWimax:
+            return QStringLiteral("wimax");
+        default:
+            return QStringLiteral("none");
+    }
+}
+
+struct TModeNames {
+    const char* Word;  // as the command words name it
+    const char16_t* Name;
+};
+
+std::optional<TModeNames> ModeNames(int AMode) {
+    switch (AMode) {
+        case ModeHighSpeed:
+            return TModeNames{"HS", u"ハイスピード"};
+        case ModeHighSpeedPlus:
+            return TModeNames{"HSP", u"ハイスピードプラスエリア"};
+        case ModeNoLimit:
+            return TModeNames{"NL", u"ノーリミット"};
+        default:
+            return std::nullopt;
+    }
+}
+
+const QJsonValue Null(QJsonValue::Null);
+
+QJsonValue OrNull(bool AKnown, const QJsonValue& AValue) {
+    return AKnown ? AValue : Null;
+}
+
+QJsonValue JsonBool(std::optional<bool> AValue) {
+    return AValue ? QJsonValue(*AValue) : Null;
+}
+
+QJsonValue LimitBytes(qint64 AMB) {
+    return OrNull(AMB > 0, QJsonValue(AMB * BytesPerMB));
+}
+
+// A bounded total as "<name>_bytes" (null unless known) and "<name>_bytes_min"/"_max".
+void PutBounds(QJsonObject& AObject, const QString& AName, const TBoundedBytes* ABytes) {
+    AObject.insert(AName + QStringLiteral("_bytes"),
+                   ABytes && ABytes->Known() ? QJsonValue(ABytes->Min) : Null);
+    AObject.insert(AName + QStringLiteral("_bytes_min"), ABytes ? QJsonValue(ABytes->Min) : Null);
+    AObject.insert(AName + QStringLiteral("_bytes_max"), ABytes ? QJsonValue(ABytes->Max) : Null);
+}
+
+const TEveningState* EveningOf(const TStatusSnapshot& ASnapshot) {
+    const auto& u = ASnapshot.Usage;
+    return u && u->Evening ? &*u->Evening : nullptr;
+}
+
+std::optional<TEveningNow> EveningNowOf(const TStatusSnapshot& ASnapshot) {
+    const TEveningState* e = EveningOf(ASnapshot);
+    if (e == nullptr) {
+        return std::nullopt;
+    }
+    return EveningNow(e->TonightLimited, e->InEvening, e->TonightOver);
+}
+
+// The recent window against its limit, as the history tab shows it (whole percent, cut), at
+// most 100: bars pick an icon by it. None while the history knows the window only as bounds.
+std::optional<int> RecentPercent(const TStatusSnapshot& ASnapshot) {
+    if (!ASnapshot.Usage || ASnapshot.Quota.RecentMB <= 0) {
+        return std::nullopt;
+    }
+    const TBoundedBytes& recent = ASnapshot.Usage->Totals.Recent;
+    if (!recent.Known()) {
+        return std::nullopt;
+    }
+    const long double used = static_cast<long double>(recent.Min) * 100.0L;
+    const long double limit = static_cast<long double>(ASnapshot.Quota.RecentMB) * BytesPerMB;
+    return static_cast<int>(std::clamp(used / limit, 0.0L, 100.0L));
+}
+
+// True only for a verdict that is known and limited.
+bool Certainly(std::optional<bool> AVerdict) {
+    return AVerdict.value_or(false);
+}
+
+// A limited evening that has not begun yet, or the next one limited already.
+bool LimitedEveningAhead(const TEveningState& AState) {
+    const bool tonightAhead = !AState.InEvening && !AState.TonightOver;
+    return (tonightAhead && Certainly(AState.TonightLimited)) || Certainly(AState.NextLimited);
+}
+
+// The words, a topic each: the router, the mode, the usage.
+QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
+    const TStdStatus& s = ASnapshot.Reading.Status;
+    QStringList router;
+    router << TrayHintFor(s.CurrentNet, s.NLBandWidth).value_or(QString());
+    if (const auto bars = SignalBars(s)) {
+        router << QStringLiteral("電波 %1/%2").arg(DrawnSignal(s, *bars)).arg(*bars);
+    }
+    if (s.BattLevel >= 0) {
+        router << QStringLiteral("電池 %1%").arg(s.BattLevel) +
+                      (ASnapshot.Reading.Charging.value_or(false) ? QStringLiteral(" 充電中")
+                                                                  : QString());
+    }
+    router.removeAll(QString());
+    QStringList topics{router.join(u' ')};
+    if (const auto mode = ModeNames(ASnapshot.Reading.Mode)) {
+        topics << QString::fromUtf16(mode->Name);
+    }
+    if (const auto& u = ASnapshot.Usage) {
+        const QString usage = UsageHintLine(u->Totals, ASnapshot.Quota, u->Evening);
+        topics << QStringLiteral("今日 ") + BoundsText(u->TodayBytes) +
+                      (usage.isEmpty() ? QString() : u' ' + usage);
+    }
+    topics << GuardHintText(ASnapshot.Guards);
+    topics.removeAll(QString());
+    return topics;
+}
+
+QJsonObject ErrorObject(const QString& AReason) {
+    return QJsonObject{{ErrorKey, AReason}};
+}
+
+}  // namespace
+
+QString StatusLine(const TStatusSnapshot& ASnapshot) {
+    return StatusTopics(ASnapshot).join(u' ');
+}
+
+QString StatusTooltip(const TStatusSnapshot& ASnapshot) {
+    return StatusTopics(ASnapshot).join(u'\n');
+}
+
+QString StatusClass(const TStatusSnapshot& ASnapshot) {
+    if (ASnapshot.Reading.Status.CurrentNet < 0) {
+        return QStringLiteral("disconnected");
+    }
+    const TEveningState* e = EveningOf(ASnapshot);
+    const std::optional<TEveningNow> now = EveningNowOf(ASnapshot);
+    if (now && Certainly(now->LimitedNow)) {
+        return QStringLiteral("limited");
+    }
+    if (now && now->Unknown) {
+        return QStringLiteral("unknown");
+    }
+    // Whether any warning is due, not which: the day only names them.
+    const auto& u = ASnapshot.Usage;
+    if ((u && !DueQuotaAlerts(u->Totals, ASnapshot.Quota, QDate()).isEmpty()) ||
+        (e != nullptr && LimitedEveningAhead(*e))) {
+        return QStringLiteral("warning");
+    }
+    return QStringLiteral("normal");
+}
+
+QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
+    const TStdStatus& s = ASnapshot.Reading.Status;
+    const TQuotaSettings& q = ASnapshot.Quota;
+    const auto bars = SignalBars(s);
+    const auto mode = ModeNames(ASnapshot.Reading.Mode);
+    const auto& u = ASnapshot.Usage;
+    const TEveningState* e = EveningOf(ASnapshot);
+    const std::optional<TEveningNow> now = EveningNowOf(ASnapshot);
+    const std::optional<int> percent = RecentPercent(ASnapshot);
+    QJsonObject json{
+        {"text", StatusLine(ASnapshot)},
+        {"tooltip", StatusTooltip(ASnapshot)},
+        {"class", StatusClass(ASnapshot)},
+        {"percentage", percent ? QJsonValue(*percent) : Null},
+        {"source", ASnapshot.Source},
+        {"read_at",
+         OrNull(ASnapshot.Reading.ReadAt.isValid(), IsoLocalText(ASnapshot.Reading.ReadAt))},
+        {"network", NetworkKey(s.CurrentNet)},
+        {"network_name", TrayHintFor(s.CurrentNet, s.NLBandWidth).value_or(QString())},
+        {"signal", bars ? QJsonValue(DrawnSignal(s, *bars)) : Null},
+        {"signal_bars", bars ? QJsonValue(*bars) : Null},
+        {"battery_percent", OrNull(s.BattLevel >= 0, s.BattLevel)},
+        {"battery_charging", JsonBool(ASnapshot.Reading.Charging)},
+        {"mode", mode ? QJsonValue(QString::fromLatin1(mode->Word)) : Null},
+        {"recent_days", q.RecentDays},
+        {"recent_limit_bytes", LimitBytes(q.RecentMB)},
+        {"month_lte_limit_bytes", LimitBytes(q.MonthLteMB)},
+        {"month_limit_bytes", LimitBytes(q.MonthMB)},
+        {"in_evening", e ? QJsonValue(e->InEvening) : Null},
+        {"limited_now", now ? JsonBool(now->LimitedNow) : Null},
+        {"tonight_limited", e ? JsonBool(e->TonightLimited) : Null},
+        {"tonight_unknown_reason", e && !e->TonightLimited ? QJsonValue(e->TonightReason()) : Null},
+        {"tonight_from", e ? QJsonValue(IsoLocalText(e->TonightFrom)) : Null},
+        {"tonight_to", e ? QJsonValue(IsoLocalText(e->TonightTo)) : Null},
+        {"next_limited", e ? JsonBool(e->NextLimited) : Null},
+        {"next_unknown_reason", e && !e->NextLimited ? QJsonValue(e->NextReason()) : Null},
+        {"next_left_bytes", e && e->NextLimited == false ? QJsonValue(e->NextLeft) : Null},
+    };
+    PutBounds(json, QStringLiteral("today"), u ? &u->TodayBytes : nullptr);
+    PutBounds(json, QStringLiteral("recent"), u ? &u->Totals.Recent : nullptr);
+    PutBounds(json, QStringLiteral("month_lte"), u ? &u->Totals.MonthLte : nullptr);
+    PutBounds(json, QStringLiteral("month"), u ? &u->Totals.Month : nullptr);
+    PutBounds(json, QStringLiteral("tonight"), e ? &e->TonightBytes : nullptr);
+    PutBounds(json, QStringLiteral("next"), e ? &e->NextBytes : nullptr);
+    const QJsonObject guards = GuardStatusJson(ASnapshot.Guards);
+    for (auto it = guards.begin(); it != guards.end(); ++it) {
+        json.insert(it.key(), it.value());
+    }
+    return json;
+}
+
+QByteArray StatusAnswerText(const TStatusSnapshot& ASnapshot) {
+    const auto failure = StatusFailure(ASnapshot);
+    return QJsonDocument(failure ? ErrorObject(*failure) : StatusJson(ASnapshot))
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray StatusErrorText(const QString& AReason) {
+    return QJsonDocument(ErrorObject(AReason)).toJson(QJsonDocument::Compact);
+}
+
+QString IsoLocalText(const QDateTime& ATime) {
+    return ATime.toOffsetFromUtc(ATime.offsetFromUtc()).toString(Qt::ISODate);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+#include "history/EveningRules.h"
+#include "history/HistoryRules.h"
+#include "shell/QuotaSettings.h"
+
+// The words the tray shows beside its picture: the hint and the balloons. Widget-free, so that
+// whatever else tells the same (the status line for bars) words it alike.
+
+// Title of the balloon that announces a change of network.
+inline const QString TrayBalloonTitle = QStringLiteral("Roamlet");
+
+// Longest hint the tray shows.
+inline constexpr qsizetype TrayHintMaxLength = 127;
+
+// Hint naming network ACurrentNet (the WiMAX name carries ANLBandWidth in MHz when above
+// 1000), at most TrayHintMaxLength characters; nullopt for codes that keep the present hint.
+std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth);
+
+// The hint with a second line when ASecondLine is not empty, at most TrayHintMaxLength
+// characters in all (the second line is cut first).
+QString JoinTrayHint(const QString& AFirstLine, const QString& ASecondLine);
+
+// Balloon text announcing a change from ALastCurrentMode to ACurrentNet, whose hint is
+// AHint; nullopt unless both codes are connected networks (0 and up) and differ.
+std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet, const QString& AHint);
+
+// The hint's usage words: the totals against the limits set, then the evening's, when there is
+// one: "3日間 8.2/10 GB 今夜 制限あり 明日の夜まで あと 1.8 GB"; empty when no limit is set.
+QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
+                      const std::optional<TEveningState>& AEvening);

@@ -1,0 +1,118 @@
+#include "tray/TrayTexts.h"
+
+#include <climits>
+#include <gtest/gtest.h>
+#include <optional>
+
+#include "router/RouterCodes.h"
+#include "support/AppEnvironment.h"
+
+namespace {
+
+std::optional<QString> Text(const char* AUtf8) {
+    if (AUtf8 == nullptr) {
+        return std::nullopt;
+    }
+    return QString::fromUtf8(AUtf8);
+}
+
+TEST(TrayTexts, HintPerNetwork) {
+    struct Case {
+        int Net;
+        int BandWidth;
+        const char* Hint;  // nullptr: the present hint stays
+    };
+    const Case cases[] = {
+        {NetWimax2, 0, "WiMAX2+"},
+        {NetWimax2, 10000, "WiMAX2+"},
+        {NetLte, 0, "LTE"},
+        {NetWimax, 0, "WiMAX"},
+        {NetWimax, -5000, "WiMAX"},
+        {NetWimax, 1000, "WiMAX"},
+        {NetWimax, 1001, "WiMAX(1MHz)"},
+        {NetWimax, 1999, "WiMAX(1MHz)"},
+        {NetWimax, 10000, "WiMAX(10MHz)"},
+        {NetWimax, INT_MAX, "WiMAX(2147483MHz)"},
+        {NetNotConnected, 0, "未接続"},
+        {NetNoStatus, 0, "データ取得失敗"},
+        {3, 0, nullptr},
+        {NoModeYet, 0, nullptr},
+        {INT_MIN, 10000, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TrayHintFor(c.Net, c.BandWidth), Text(c.Hint)) << c.Net << " " << c.BandWidth;
+    }
+}
+
+TEST(TrayTexts, TheUsageWordsFollowTheNetworkWithinTheHintsLength) {
+    EXPECT_EQ(JoinTrayHint("LTE", ""), "LTE");
+    EXPECT_EQ(JoinTrayHint("LTE", "3日間 1.0/10 GB"), "LTE\n3日間 1.0/10 GB");
+    const QString joined = JoinTrayHint("WiMAX(10MHz)", QString(200, u'8'));
+    EXPECT_EQ(joined.size(), TrayHintMaxLength);
+    EXPECT_TRUE(joined.startsWith("WiMAX(10MHz)\n888"));
+    EXPECT_EQ(JoinTrayHint(QString(130, u'x'), "y"), QString(TrayHintMaxLength, u'x'));
+
+    // The longest usage words the limits make, each total as bounds, with the evening's longest
+    // part (both evenings unknown), are never cut.
+    TQuotaSettings quota;
+    quota.RecentDays = RecentDaysMax;
+    quota.RecentMB = quota.MonthLteMB = quota.MonthMB = QuotaMBMax;
+    const qint64 most = QuotaMBMax * BytesPerMB;
+    const TBoundedBytes wide{most - 2, most - 1, true};
+    TEveningState evening;
+    evening.TonightLimited = std::nullopt;
+    evening.TonightBytes = wide;
+    evening.NextLimited = std::nullopt;
+    evening.NextBytes = wide;
+    const QString line = UsageHintLine({wide, wide, wide}, quota, evening);
+    const QString first = TrayHintFor(NetWimax, 20000).value();
+    EXPECT_EQ(JoinTrayHint(first, line), first + u'\n' + line);
+}
+
+TEST(TrayTexts, TheUsageWordsAreTheTotalsThenTheEvening) {
+    constexpr qint64 GB = 1024 * BytesPerMB;
+    TEveningState limitedTonight;
+    limitedTonight.TonightLimited = true;
+    limitedTonight.NextLimited = false;
+    limitedTonight.NextLeft = GB;
+    struct Case {
+        qint64 RecentMB;
+        qint64 MonthLteMB;
+        std::optional<TEveningState> Evening;
+        const char* Words;
+    };
+    const Case cases[] = {
+        {0, 0, std::nullopt, ""},
+        {0, 7168, std::nullopt, "今月LTE 1.0/7 GB"},
+        {10240, 0, std::nullopt, "3日間 2.0/10 GB"},
+        {10240, 7168, limitedTonight,
+         "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 今日あと 1.0 GB で明日の夜 制限"},
+    };
+    for (const Case& c : cases) {
+        TQuotaSettings quota;
+        quota.RecentMB = c.RecentMB;
+        quota.MonthLteMB = c.MonthLteMB;
+        EXPECT_EQ(UsageHintLine({{2 * GB, 2 * GB}, {GB, GB}, {}}, quota, c.Evening),
+                  QString::fromUtf8(c.Words));
+    }
+}
+
+TEST(TrayTexts, BalloonOnlyBetweenDifferentConnectedNetworks) {
+    struct Case {
+        int Last, Net;
+        bool Shown;
+    };
+    const Case cases[] = {{0, 1, true},   {1, 2, true},   {2, 0, true},   {0, 7, true},
+                          {0, 0, false},  {2, 2, false},  {-3, 0, false}, {-2, 1, false},
+                          {-1, 2, false}, {1, -1, false}, {1, -2, false}, {-1, -2, false}};
+    for (const Case& c : cases) {
+        const std::optional<QString> text = TrayBalloonText(c.Last, c.Net, QStringLiteral("LTE"));
+        EXPECT_EQ(text.has_value(), c.Shown) << c.Last << " -> " << c.Net;
+        if (text) {
+            EXPECT_EQ(*text, QStringLiteral("LTE へ接続しました"));
+        }
+    }
+    EXPECT_EQ(TrayBalloonTitle, QStringLiteral("Roamlet"));
+}
+
+}  // namespace

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "common/CommonLib.h"
+#include "shell/QuotaSettings.h"
 #include "shell/SettingsFile.h"
 
 namespace {
 
-const QString Section = QStringLiteral("Quota");
 const QString LteGuardKey = QStringLiteral("LteGuard");
 const QString LteGuardPercentKey = QStringLiteral("LteGuardPercent");
 const QString EveningGuardKey = QStringLiteral("EveningGuard");
@@ -18,11 +18,11 @@ TGuardSettings ReadGuardSettings(const QString& AIniFileName) {
     const TSettingsFile ini(AIniFileName);
     const TGuardSettings defaults;
     TGuardSettings s;
-    s.LteGuard = ini.ReadBool(Section, LteGuardKey, defaults.LteGuard);
+    s.LteGuard = ini.ReadBool(QuotaSection, LteGuardKey, defaults.LteGuard);
     s.LteGuardPercent =
-        qint32(std::clamp(ini.ReadInt64(Section, LteGuardPercentKey, defaults.LteGuardPercent),
+        qint32(std::clamp(ini.ReadInt64(QuotaSection, LteGuardPercentKey, defaults.LteGuardPercent),
                           qint64{LteGuardPercentMin}, qint64{LteGuardPercentMax}));
-    s.EveningGuard = ini.ReadBool(Section, EveningGuardKey, defaults.EveningGuard);
+    s.EveningGuard = ini.ReadBool(QuotaSection, EveningGuardKey, defaults.EveningGuard);
     return s;
 }
 
@@ -31,7 +31,8 @@ void WriteGuardSettings(const QString& AIniFileName, const TGuardSettings& ASett
         return BoolToString(AOn, QStringLiteral("1"), QStringLiteral("0"));
     };
     TSettingsFile(AIniFileName)
-        .WriteEntries({{Section, LteGuardKey, flag(ASettings.LteGuard)},
-                       {Section, LteGuardPercentKey, QString::number(ASettings.LteGuardPercent)},
-                       {Section, EveningGuardKey, flag(ASettings.EveningGuard)}});
+        .WriteEntries(
+            {{QuotaSection, LteGuardKey, flag(ASettings.LteGuard)},
+             {QuotaSection, LteGuardPercentKey, QString::number(ASettings.LteGuardPercent)},
+             {QuotaSection, EveningGuardKey, flag(ASettings.EveningGuard)}});
 }

@@ -6,7 +6,6 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Quota");
 const QString RecentDaysKey = QStringLiteral("RecentDays");
 const QString RecentMBKey = QStringLiteral("RecentMB");
 const QString MonthLteMBKey = QStringLiteral("MonthLteMB");
@@ -33,19 +32,21 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
     const TQuotaSettings defaults;
     TQuotaSettings s;
     // Read wide, so a number beyond 32 bits still comes out as the nearest end, not the default.
-    s.RecentDays = qint32(std::clamp(ini.ReadInt64(Section, RecentDaysKey, defaults.RecentDays),
-                                     qint64{RecentDaysMin}, qint64{RecentDaysMax}));
-    s.RecentMB =
-        std::clamp(ini.ReadInt64(Section, RecentMBKey, defaults.RecentMB), qint64{0}, QuotaMBMax);
-    s.MonthLteMB = std::clamp(ini.ReadInt64(Section, MonthLteMBKey, defaults.MonthLteMB), qint64{0},
-                              QuotaMBMax);
-    s.MonthMB =
-        std::clamp(ini.ReadInt64(Section, MonthMBKey, defaults.MonthMB), qint64{0}, QuotaMBMax);
+    s.RecentDays =
+        qint32(std::clamp(ini.ReadInt64(QuotaSection, RecentDaysKey, defaults.RecentDays),
+                          qint64{RecentDaysMin}, qint64{RecentDaysMax}));
+    s.RecentMB = std::clamp(ini.ReadInt64(QuotaSection, RecentMBKey, defaults.RecentMB), qint64{0},
+                            QuotaMBMax);
+    s.MonthLteMB = std::clamp(ini.ReadInt64(QuotaSection, MonthLteMBKey, defaults.MonthLteMB),
+                              qint64{0}, QuotaMBMax);
+    s.MonthMB = std::clamp(ini.ReadInt64(QuotaSection, MonthMBKey, defaults.MonthMB), qint64{0},
+                           QuotaMBMax);
     s.AlertPercent =
-        qint32(std::clamp(ini.ReadInt64(Section, AlertPercentKey, defaults.AlertPercent),
+        qint32(std::clamp(ini.ReadInt64(QuotaSection, AlertPercentKey, defaults.AlertPercent),
                           qint64{AlertPercentMin}, qint64{AlertPercentMax}));
-    const QString from = ini.ReadString(Section, EveningFromKey, TimeText(defaults.EveningFrom));
-    const QString to = ini.ReadString(Section, EveningToKey, TimeText(defaults.EveningTo));
+    const QString from =
+        ini.ReadString(QuotaSection, EveningFromKey, TimeText(defaults.EveningFrom));
+    const QString to = ini.ReadString(QuotaSection, EveningToKey, TimeText(defaults.EveningTo));
     if (from.trimmed().isEmpty() && to.trimmed().isEmpty()) {
         s.EveningFrom = s.EveningTo = QTime();
         return s;
@@ -59,13 +60,13 @@ TQuotaSettings ReadQuotaSettings(const QString& AIniFileName) {
 
 void WriteQuotaSettings(const QString& AIniFileName, const TQuotaSettings& ASettings) {
     TSettingsFile(AIniFileName)
-        .WriteEntries({{Section, RecentDaysKey, QString::number(ASettings.RecentDays)},
-                       {Section, RecentMBKey, QString::number(ASettings.RecentMB)},
-                       {Section, MonthLteMBKey, QString::number(ASettings.MonthLteMB)},
-                       {Section, MonthMBKey, QString::number(ASettings.MonthMB)},
-                       {Section, AlertPercentKey, QString::number(ASettings.AlertPercent)},
-                       {Section, EveningFromKey,
+        .WriteEntries({{QuotaSection, RecentDaysKey, QString::number(ASettings.RecentDays)},
+                       {QuotaSection, RecentMBKey, QString::number(ASettings.RecentMB)},
+                       {QuotaSection, MonthLteMBKey, QString::number(ASettings.MonthLteMB)},
+                       {QuotaSection, MonthMBKey, QString::number(ASettings.MonthMB)},
+                       {QuotaSection, AlertPercentKey, QString::number(ASettings.AlertPercent)},
+                       {QuotaSection, EveningFromKey,
                         TimeText(ASettings.HasEvening() ? ASettings.EveningFrom : QTime())},
-                       {Section, EveningToKey,
+                       {QuotaSection, EveningToKey,
                         TimeText(ASettings.HasEvening() ? ASettings.EveningTo : QTime())}});
 }

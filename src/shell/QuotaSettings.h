@@ -5,6 +5,9 @@
 #include <QtGlobal>
 
 // Section "Quota" of the settings file: the traffic limits the usage history watches.
+// The settings file's section of the limits, the forecast and the mode guards.
+inline const QString QuotaSection = QStringLiteral("Quota");
+
 struct TQuotaSettings {
     qint32 RecentDays = 3;     // the rolling window: today and the days before it
     qint64 RecentMB = 0;       // WiMAX 2+ and LTE over the window; 0 = no limit

@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
+    QApplication app(argc, argv);
     return 0;
 }

@@ -4,9 +4,9 @@
 
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const std::vector<QByteArray> F = SplitFields(Data, Size, 2);
-    const QString Text = DecodeAnswerText(F[1], F[0]);
-    FUZZ_CHECK(IsValidUtf16(Text));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const std::vector<QByteArray> fields = SplitFields(AData, ASize, 2);
+    const QString text = DecodeAnswerText(fields[1], fields[0]);
+    FUZZ_CHECK(IsValidUtf16(text));
     return 0;
 }

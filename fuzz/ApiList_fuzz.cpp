@@ -4,34 +4,34 @@
 
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const QByteArray Bytes(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    const QStringList Lines = ApiListLines(Bytes);
-    TApiTree Tree;
-    int Segments = 0;
-    for (qsizetype I = 0; I < Lines.size() && I < 200; ++I) {
-        const QString& Line = Lines[I];
-        FUZZ_CHECK(!Line.contains(u'\n') && !Line.contains(u'\r'));
-        FUZZ_CHECK(IsValidUtf16(Line));
-        const QString Trimmed = TrimControl(Line);
-        FUZZ_CHECK(Trimmed.isEmpty() ||
-                   (Trimmed.front().unicode() > 32 && Trimmed.back().unicode() > 32));
-        const int Before = Tree.Count();
-        if (Tree.AddApi(Line) == TApiTree::TAddResult::Added) {
-            Segments += int(SplitApiPath(Trimmed).size());
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const QByteArray bytes(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    const QStringList lines = ApiListLines(bytes);
+    TApiTree tree;
+    int segments = 0;
+    for (qsizetype i = 0; i < lines.size() && i < 200; ++i) {
+        const QString& line = lines[i];
+        FUZZ_CHECK(!line.contains(u'\n') && !line.contains(u'\r'));
+        FUZZ_CHECK(IsValidUtf16(line));
+        const QString trimmed = TrimControl(line);
+        FUZZ_CHECK(trimmed.isEmpty() ||
+                   (trimmed.front().unicode() > 32 && trimmed.back().unicode() > 32));
+        const int before = tree.Count();
+        if (tree.AddApi(line) == TApiTree::TAddResult::Added) {
+            segments += int(SplitApiPath(trimmed).size());
         } else {
-            FUZZ_CHECK(Tree.Count() == Before);
+            FUZZ_CHECK(tree.Count() == before);
         }
     }
-    FUZZ_CHECK(Tree.Count() <= Segments);
-    for (int N = 0; N < Tree.Count(); ++N) {
-        const TApiTree::TNode& Node = Tree.Node(N);
-        const std::vector<int>& Siblings =
-            Node.Parent == TApiTree::NoNode ? Tree.TopLevel() : Tree.Node(Node.Parent).Children;
-        FUZZ_CHECK(Node.Parent < N);
-        FUZZ_CHECK(Node.Row >= 0 && size_t(Node.Row) < Siblings.size() &&
-                   Siblings[size_t(Node.Row)] == N);
-        FUZZ_CHECK(Tree.PathOf(N).endsWith(Node.Text));
+    FUZZ_CHECK(tree.Count() <= segments);
+    for (int n = 0; n < tree.Count(); ++n) {
+        const TApiTree::TNode& node = tree.Node(n);
+        const std::vector<int>& siblings =
+            node.Parent == TApiTree::NoNode ? tree.TopLevel() : tree.Node(node.Parent).Children;
+        FUZZ_CHECK(node.Parent < n);
+        FUZZ_CHECK(node.Row >= 0 && size_t(node.Row) < siblings.size() &&
+                   siblings[size_t(node.Row)] == n);
+        FUZZ_CHECK(tree.PathOf(n).endsWith(node.Text));
     }
     return 0;
 }

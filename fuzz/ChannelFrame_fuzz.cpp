@@ -7,30 +7,30 @@
 
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const QByteArray Payload(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    const std::optional<QStringList> Lines = DecodeMacroText(Payload);
-    if (!Lines) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const QByteArray payload(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    const std::optional<QStringList> lines = DecodeMacroText(payload);
+    if (!lines) {
         return 0;
     }
-    for (const QString& Line : *Lines) {
-        FUZZ_CHECK(!Line.contains(u'\r') && !Line.contains(u'\n') && IsValidUtf16(Line));
+    for (const QString& line : *lines) {
+        FUZZ_CHECK(!line.contains(u'\r') && !line.contains(u'\n') && IsValidUtf16(line));
     }
-    const QByteArray Frame = EncodeMacroFrame(*Lines);
-    if (Payload.size() > MaxMacroBytes) {
+    const QByteArray frame = EncodeMacroFrame(*lines);
+    if (payload.size() > MaxMacroBytes) {
         return 0;
     }
     // Every line of a message no longer than the cap fits again.
-    FUZZ_CHECK(Frame.size() >= 4);
-    FUZZ_CHECK(MacroFrameLength(Frame.constData()) == quint32(Frame.size() - 4));
-    const QByteArray Text = Frame.mid(4);
-    const std::optional<QStringList> Again = DecodeMacroText(Text);
-    FUZZ_CHECK(Again && *Again == *Lines);
+    FUZZ_CHECK(frame.size() >= 4);
+    FUZZ_CHECK(MacroFrameLength(frame.constData()) == quint32(frame.size() - 4));
+    const QByteArray text = frame.mid(4);
+    const std::optional<QStringList> again = DecodeMacroText(text);
+    FUZZ_CHECK(again && *again == *lines);
     // A message already in the sender's own form comes back byte for byte.
-    if (Payload.isEmpty() || Payload.endsWith("\r\n")) {
-        const QByteArray Canonical = QByteArray(Payload).replace("\r\n", "");
-        if (!Canonical.contains('\r') && !Canonical.contains('\n')) {
-            FUZZ_CHECK(Text == Payload);
+    if (payload.isEmpty() || payload.endsWith("\r\n")) {
+        const QByteArray canonical = QByteArray(payload).replace("\r\n", "");
+        if (!canonical.contains('\r') && !canonical.contains('\n')) {
+            FUZZ_CHECK(text == payload);
         }
     }
     return 0;

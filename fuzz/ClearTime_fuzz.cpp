@@ -5,19 +5,19 @@
 
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    bool Ok = true;
-    const QDateTime When = ParseClearTime(Text, &Ok);
-    FUZZ_CHECK(When.isValid());
-    if (!Ok) {
-        FUZZ_CHECK(When == ZeroDateTime());
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    bool ok = true;
+    const QDateTime when = ParseClearTime(text, &ok);
+    FUZZ_CHECK(when.isValid());
+    if (!ok) {
+        FUZZ_CHECK(when == ZeroDateTime());
         return 0;
     }
-    FUZZ_CHECK(When.timeSpec() == Qt::LocalTime);
-    const QString Written = When.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
-    bool Again = false;
-    FUZZ_CHECK(ParseClearTime(Written, &Again) == When && Again);
-    FUZZ_CHECK(Text.contains(QString::number(When.date().year())));
+    FUZZ_CHECK(when.timeSpec() == Qt::LocalTime);
+    const QString written = when.toString(QStringLiteral("yyyy/M/d H:mm:ss"));
+    bool again = false;
+    FUZZ_CHECK(ParseClearTime(written, &again) == when && again);
+    FUZZ_CHECK(text.contains(QString::number(when.date().year())));
     return 0;
 }

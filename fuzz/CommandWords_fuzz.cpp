@@ -6,39 +6,39 @@
 #include "fuzz/FuzzSupport.h"
 #include "shell/ChannelFrame.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const std::vector<QByteArray> F = SplitFields(Data, Size, 2);
-    const QString Cwd = u'/' + QString::fromUtf8(F[0]);
-    const QStringList Lines = SplitMacroLines(QString::fromUtf8(F[1]));
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const std::vector<QByteArray> fields = SplitFields(AData, ASize, 2);
+    const QString cwd = u'/' + QString::fromUtf8(fields[0]);
+    const QStringList lines = SplitMacroLines(QString::fromUtf8(fields[1]));
 
-    const TCommandPlan Plan = PlanCommandWords(Lines);
-    if (Plan.Mode) {
-        FUZZ_CHECK(*Plan.Mode >= 0 && *Plan.Mode <= 2);
+    const TCommandPlan plan = PlanCommandWords(lines);
+    if (plan.Mode) {
+        FUZZ_CHECK(*plan.Mode >= 0 && *plan.Mode <= 2);
     }
-    for (const QString& File : {Plan.TrafficFile, Plan.HistoryFile}) {
-        if (!File.isEmpty()) {
-            bool FromALine = false;
-            for (const QString& Line : Lines) {
-                FromALine = FromALine || Line.endsWith(u'=' + File);
+    for (const QString& file : {plan.TrafficFile, plan.HistoryFile}) {
+        if (!file.isEmpty()) {
+            bool fromALine = false;
+            for (const QString& line : lines) {
+                fromALine = fromALine || line.endsWith(u'=' + file);
             }
-            FUZZ_CHECK(FromALine);
+            FUZZ_CHECK(fromALine);
         }
     }
 
-    const QStringList Sent = AbsolutiseTrafficPaths(Lines, Cwd);
-    FUZZ_CHECK(Sent.size() == Lines.size());
-    const TCommandPlan Received = PlanCommandWords(Sent);
-    FUZZ_CHECK(Received.Mode == Plan.Mode && Received.End == Plan.End);
-    FUZZ_CHECK(Received.TrafficFile.isEmpty() == Plan.TrafficFile.isEmpty());
-    FUZZ_CHECK(Received.HistoryFile.isEmpty() == Plan.HistoryFile.isEmpty());
+    const QStringList sent = AbsolutiseTrafficPaths(lines, cwd);
+    FUZZ_CHECK(sent.size() == lines.size());
+    const TCommandPlan received = PlanCommandWords(sent);
+    FUZZ_CHECK(received.Mode == plan.Mode && received.End == plan.End);
+    FUZZ_CHECK(received.TrafficFile.isEmpty() == plan.TrafficFile.isEmpty());
+    FUZZ_CHECK(received.HistoryFile.isEmpty() == plan.HistoryFile.isEmpty());
     // The receiver runs elsewhere: only a name from the root means the same file there.
-    FUZZ_CHECK(Received.TrafficFile.isEmpty() || Received.TrafficFile.startsWith(u'/'));
-    FUZZ_CHECK(Received.HistoryFile.isEmpty() || Received.HistoryFile.startsWith(u'/'));
-    FUZZ_CHECK(AbsolutiseTrafficPaths(Sent, Cwd) == Sent);
-    for (qsizetype I = 0; I < Lines.size(); ++I) {
-        if (Sent[I] != Lines[I]) {
-            FUZZ_CHECK(AsciiSameText(Lines[I].left(3), u"/T=") ||
-                       AsciiSameText(Lines[I].left(3), u"/H="));
+    FUZZ_CHECK(received.TrafficFile.isEmpty() || received.TrafficFile.startsWith(u'/'));
+    FUZZ_CHECK(received.HistoryFile.isEmpty() || received.HistoryFile.startsWith(u'/'));
+    FUZZ_CHECK(AbsolutiseTrafficPaths(sent, cwd) == sent);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (sent[i] != lines[i]) {
+            FUZZ_CHECK(AsciiSameText(lines[i].left(3), u"/T=") ||
+                       AsciiSameText(lines[i].left(3), u"/H="));
         }
     }
     return 0;

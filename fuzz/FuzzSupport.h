@@ -18,34 +18,34 @@
         }                                                                                          \
     } while (false)
 
-// The input as Count fields: the first Count-1 end at a line feed, the last keeps the rest,
+// The input as ACount fields: the first ACount-1 end at a line feed, the last keeps the rest,
 // line feeds and all. Fields the input is too short for are empty. A readable layout, so seeds
 // can be written by hand.
-inline std::vector<QByteArray> SplitFields(const uint8_t* Data, size_t Size, int Count) {
-    const QByteArray All(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    std::vector<QByteArray> Fields;
-    qsizetype Pos = 0;
-    for (int I = 0; I + 1 < Count; ++I) {
-        const qsizetype Nl = Pos <= All.size() ? All.indexOf('\n', Pos) : -1;
-        if (Nl < 0) {
-            Fields.push_back(All.mid(Pos));
-            Pos = All.size() + 1;
+inline std::vector<QByteArray> SplitFields(const uint8_t* AData, size_t ASize, int ACount) {
+    const QByteArray all(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    std::vector<QByteArray> fields;
+    qsizetype pos = 0;
+    for (int i = 0; i + 1 < ACount; ++i) {
+        const qsizetype nl = pos <= all.size() ? all.indexOf('\n', pos) : -1;
+        if (nl < 0) {
+            fields.push_back(all.mid(pos));
+            pos = all.size() + 1;
             continue;
         }
-        Fields.push_back(All.mid(Pos, Nl - Pos));
-        Pos = Nl + 1;
+        fields.push_back(all.mid(pos, nl - pos));
+        pos = nl + 1;
     }
-    Fields.push_back(Pos <= All.size() ? All.mid(Pos) : QByteArray());
-    return Fields;
+    fields.push_back(pos <= all.size() ? all.mid(pos) : QByteArray());
+    return fields;
 }
 
 // True when every surrogate is half of a pair.
-inline bool IsValidUtf16(QStringView Text) {
-    for (qsizetype I = 0; I < Text.size(); ++I) {
-        const QChar C = Text[I];
-        if (C.isHighSurrogate() && I + 1 < Text.size() && Text[I + 1].isLowSurrogate()) {
-            ++I;
-        } else if (C.isSurrogate()) {
+inline bool IsValidUtf16(QStringView AText) {
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText[i];
+        if (c.isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
             return false;
         }
     }
@@ -53,6 +53,6 @@ inline bool IsValidUtf16(QStringView Text) {
 }
 
 // The bytes as UTF-16 code units, lone surrogates and all: text as a caller may hand it over.
-inline QString RawUtf16(const QByteArray& Bytes) {
-    return QString(reinterpret_cast<const QChar*>(Bytes.constData()), Bytes.size() / 2);
+inline QString RawUtf16(const QByteArray& ABytes) {
+    return QString(reinterpret_cast<const QChar*>(ABytes.constData()), ABytes.size() / 2);
 }

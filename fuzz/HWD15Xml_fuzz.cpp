@@ -4,40 +4,40 @@
 #include "fuzz/FuzzSupport.h"
 #include "router/HWD15Utils.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const std::vector<QByteArray> F = SplitFields(Data, Size, 2);
-    const QString Entry = QString::fromUtf8(F[0]);
-    const QString Xml = QString::fromUtf8(F[1]);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const std::vector<QByteArray> fields = SplitFields(AData, ASize, 2);
+    const QString entry = QString::fromUtf8(fields[0]);
+    const QString xml = QString::fromUtf8(fields[1]);
 
-    const QString Found = THWD15::ReadXmlEntry(Xml, Entry);
-    FUZZ_CHECK(Xml.contains(Found));
-    if (!Found.isEmpty()) {
-        FUZZ_CHECK(Xml.contains(u'<' + Entry + u'>' + Found + QStringLiteral("</") + Entry + u'>'));
+    const QString found = THWD15::ReadXmlEntry(xml, entry);
+    FUZZ_CHECK(xml.contains(found));
+    if (!found.isEmpty()) {
+        FUZZ_CHECK(xml.contains(u'<' + entry + u'>' + found + QStringLiteral("</") + entry + u'>'));
     }
 
     // The number read is the entry's own, or the default when the entry is no number.
-    const qint32 Def = qint32(Size);
-    qint32 Parsed = 0;
-    const qint32 Int = THWD15::ReadXmlEntryInt(Xml, Entry, Def);
-    FUZZ_CHECK(TextToInt32(Found, Parsed) ? Int == Parsed : Int == Def);
+    const qint32 fallback = qint32(ASize);
+    qint32 parsed = 0;
+    const qint32 number = THWD15::ReadXmlEntryInt(xml, entry, fallback);
+    FUZZ_CHECK(TextToInt32(found, parsed) ? number == parsed : number == fallback);
 
-    QString Code;
-    QString Message;
-    if (THWD15::IsXmlError(Xml, Code, Message)) {
-        FUZZ_CHECK(Xml.contains(Code) && Xml.contains(Message));
+    QString code;
+    QString message;
+    if (THWD15::IsXmlError(xml, code, message)) {
+        FUZZ_CHECK(xml.contains(code) && xml.contains(message));
     }
 
-    QStringList Values;
-    const bool Any = THWD15::ReadXmlValues(Xml, Values);
-    FUZZ_CHECK(Any == !Values.isEmpty());
-    for (const QString& Line : Values) {
-        const qsizetype Eq = Line.indexOf(u'=');
-        FUZZ_CHECK(Eq > 0);
-        const QString Name = Line.left(Eq);
-        const QString Value = Line.mid(Eq + 1);
-        FUZZ_CHECK(!Value.isEmpty() && !Value.contains(u'<'));
-        FUZZ_CHECK(Xml.contains(u'<' + Name + u'>'));
-        FUZZ_CHECK(Xml.contains(u'>' + Value + QStringLiteral("</")));
+    QStringList values;
+    const bool any = THWD15::ReadXmlValues(xml, values);
+    FUZZ_CHECK(any == !values.isEmpty());
+    for (const QString& line : values) {
+        const qsizetype eq = line.indexOf(u'=');
+        FUZZ_CHECK(eq > 0);
+        const QString name = line.left(eq);
+        const QString value = line.mid(eq + 1);
+        FUZZ_CHECK(!value.isEmpty() && !value.contains(u'<'));
+        FUZZ_CHECK(xml.contains(u'<' + name + u'>'));
+        FUZZ_CHECK(xml.contains(u'>' + value + QStringLiteral("</")));
     }
     return 0;
 }

@@ -10,66 +10,66 @@
 namespace {
 
 // The same rules in 128 bits, so overflow is seen rather than avoided.
-std::optional<__int128> Reference(const QString& Text) {
-    qsizetype I = 0;
-    while (I < Text.size() && Text[I] == u' ') {
-        ++I;
+std::optional<__int128> Reference(const QString& AText) {
+    qsizetype i = 0;
+    while (i < AText.size() && AText[i] == u' ') {
+        ++i;
     }
-    bool Negative = false;
-    if (I < Text.size() && (Text[I] == u'-' || Text[I] == u'+')) {
-        Negative = Text[I++] == u'-';
+    bool negative = false;
+    if (i < AText.size() && (AText[i] == u'-' || AText[i] == u'+')) {
+        negative = AText[i++] == u'-';
     }
-    int Base = 10;
-    const QStringView Rest = QStringView(Text).mid(I);
-    if (Rest.startsWith(u'$') || Rest.startsWith(u'x') || Rest.startsWith(u'X')) {
-        Base = 16;
-        I += 1;
-    } else if (Rest.startsWith(u"0x") || Rest.startsWith(u"0X")) {
-        Base = 16;
-        I += 2;
+    int base = 10;
+    const QStringView rest = QStringView(AText).mid(i);
+    if (rest.startsWith(u'$') || rest.startsWith(u'x') || rest.startsWith(u'X')) {
+        base = 16;
+        i += 1;
+    } else if (rest.startsWith(u"0x") || rest.startsWith(u"0X")) {
+        base = 16;
+        i += 2;
     }
-    if (I >= Text.size()) {
+    if (i >= AText.size()) {
         return std::nullopt;
     }
-    __int128 Value = 0;
-    for (; I < Text.size(); ++I) {
-        const int D = QStringLiteral("0123456789abcdef").indexOf(Text[I].toLower());
-        if (D < 0 || D >= Base || Text[I].unicode() > 0x7F) {
+    __int128 value = 0;
+    for (; i < AText.size(); ++i) {
+        const int digit = QStringLiteral("0123456789abcdef").indexOf(AText[i].toLower());
+        if (digit < 0 || digit >= base || AText[i].unicode() > 0x7F) {
             return std::nullopt;
         }
-        Value = Value * Base + D;
-        if (Value > (__int128(1) << 64)) {
+        value = value * base + digit;
+        if (value > (__int128(1) << 64)) {
             return std::nullopt;
         }
     }
-    return Negative ? -Value : Value;
+    return negative ? -value : value;
 }
 
 template <typename T>
-bool Fits(__int128 V) {
-    return V >= std::numeric_limits<T>::min() && V <= std::numeric_limits<T>::max();
+bool Fits(__int128 AValue) {
+    return AValue >= std::numeric_limits<T>::min() && AValue <= std::numeric_limits<T>::max();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    const QString Text = QString::fromUtf8(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    const std::optional<__int128> Want = Reference(Text);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(AData), qsizetype(ASize));
+    const std::optional<__int128> want = Reference(text);
 
-    qint64 V64 = 0;
-    const bool Ok64 = TextToInt64(Text, V64);
-    FUZZ_CHECK(Ok64 == (Want && Fits<qint64>(*Want)));
-    FUZZ_CHECK(!Ok64 || V64 == *Want);
+    qint64 v64 = 0;
+    const bool ok64 = TextToInt64(text, v64);
+    FUZZ_CHECK(ok64 == (want && Fits<qint64>(*want)));
+    FUZZ_CHECK(!ok64 || v64 == *want);
 
-    qint32 V32 = 0;
-    const bool Ok32 = TextToInt32(Text, V32);
-    FUZZ_CHECK(Ok32 == (Want && Fits<qint32>(*Want)));
-    FUZZ_CHECK(!Ok32 || V32 == *Want);
+    qint32 v32 = 0;
+    const bool ok32 = TextToInt32(text, v32);
+    FUZZ_CHECK(ok32 == (want && Fits<qint32>(*want)));
+    FUZZ_CHECK(!ok32 || v32 == *want);
 
     // What is read is written back the same way.
-    if (Ok64) {
-        qint64 Again = 0;
-        FUZZ_CHECK(TextToInt64(QString::number(V64), Again) && Again == V64);
+    if (ok64) {
+        qint64 again = 0;
+        FUZZ_CHECK(TextToInt64(QString::number(v64), again) && again == v64);
     }
     return 0;
 }

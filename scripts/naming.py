@@ -10,8 +10,9 @@ The rule (docs/architecture.md, Conventions):
   functions and methods              PascalCase (Qt's and gtest's virtuals keep their names)
   parameters                         A..., out-parameters var..., one letter in short lambdas
   locals                             lowerCamel
-  constants at namespace scope       PascalCase
-  template parameters                T... or one capital letter
+  constants (namespace scope, or constexpr/const in a body)   PascalCase
+  template parameters, aliases in a template   T... or one capital letter
+  main's argc and argv, as the language names them
 
 Usage: scripts/naming.py [--check]   (the same: prints each stray name, then a count by kind)
 """
@@ -28,7 +29,7 @@ RULES = {
     "struct": rf"(T|E)[A-Z0-9][A-Za-z0-9]*|{PASCAL}Test",
     "union": r"T[A-Z0-9][A-Za-z0-9]*",
     "enum": r"T[A-Z0-9][A-Za-z0-9]*",
-    "typedef": r"T[A-Z0-9][A-Za-z0-9]*",
+    "typedef": rf"T[A-Z0-9][A-Za-z0-9]*|[A-Z]|{PASCAL}Test",
     "enumerator": PASCAL,
     "function": PASCAL,
     "prototype": PASCAL,
@@ -61,6 +62,34 @@ def Kept(ARoot):
     return re.compile("^(" + "|".join(p for p in patterns if p) + ")$")
 
 
+IDENTIFIER = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
+LINES = {}
+
+
+def SourceLine(ARoot, APlace):
+    path, number = APlace.rsplit(":", 1)
+    if path not in LINES:
+        LINES[path] = open(os.path.join(ARoot, path), encoding="utf-8").read().splitlines()
+    return LINES[path][int(number) - 1]
+
+
+def Misread(AKind, AName, ALine):
+    """Ctags reads a few forms as declarations they are not."""
+    if AKind == "local" and re.search(rf"\bQ_EMIT\s+{AName}\b", ALine):
+        return True  # a signal emitted
+    if AKind == "parameter" and re.search(rf"(::|\{{){AName}\b|\b{AName}\{{", ALine):
+        return True  # an unnamed parameter's qualified type, or a braced argument
+    if AKind == "struct" and re.search(rf"\bstruct\s+\w+\s+{AName}\b", ALine):
+        return True  # a C struct's variable: struct stat st;
+    return False
+
+
+def Constant(AKind, AName, ALine):
+    """Constants are PascalCase in a body and as a class's static members too."""
+    return AKind in ("local", "member") and re.fullmatch(PASCAL, AName) is not None and \
+        re.search(rf"\b(constexpr|const)\b[^=(]*\b{AName}\b", ALine) is not None
+
+
 def Strays(ARoot):
     tags = list(Tags(ARoot))
     kept = Kept(ARoot)
@@ -70,13 +99,18 @@ def Strays(ARoot):
     strays = set()
     for kind, access, name, properties, place, scope in tags:
         rule = RULES.get(f"{kind}:{access}" if kind == "member" else kind)
-        if rule is None or FIXED.match(name) or kept.match(name):
+        if rule is None or FIXED.match(name) or kept.match(name) or not IDENTIFIER.fullmatch(name):
+            continue
+        if kind == "parameter" and scope == "main" and name in ("argc", "argv"):
             continue
         if kind in ("function", "prototype"):
             # Constructors and overrides are named by their class and base.
             if name in overrides or name == scope.rsplit("::", 1)[-1]:
                 continue
         if not re.fullmatch(rule, name):
+            line = SourceLine(ARoot, place)
+            if Misread(kind, name, line) or Constant(kind, name, line):
+                continue
             shown = f"{kind} ({access})" if kind == "member" else kind
             strays.add((place, shown, name))
     return sorted(strays)

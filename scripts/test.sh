@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Checks the formatting, builds and runs every test: the tests that need the GUI in the normal
+# Checks the formatting and the naming rule, builds and runs every test: the tests that need the GUI in the normal
 # build, and its package; then the GUI-free tests (the window folders' rules included) under
 # ASan + UBSan. Each test runs once; `scripts/setup.sh --tests` builds them all in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --gui-tests
 scripts/format.sh --check
+scripts/naming.py
 
 jobs=$(nproc 2>/dev/null || echo 2)
 # The GUI tests mostly wait (for windows, trays, timers): the sanitizer build goes on meanwhile,

@@ -39,7 +39,7 @@ bool TRouterSim::Start(quint16 APort) {
         Stop();
         return false;
     }
-    FCore->WithState([&](TSimState& state) { state.Port = FPort; });
+    FCore->WithState([&](TSimState& s) { s.Port = FPort; });
     return true;
 }
 
@@ -69,27 +69,27 @@ QString TRouterSim::HostPort() const {
 
 void TRouterSim::SetAdminPassword(const QString& APassword) {
     const QString hash = SimSha256Base64(APassword);
-    FCore->WithState([&](TSimState& state) { state.AdminPasswordHash = hash; });
+    FCore->WithState([&](TSimState& s) { s.AdminPasswordHash = hash; });
 }
 
 void TRouterSim::SetOneShotTokens(bool AOn) {
-    FCore->WithState([&](TSimState& state) { state.OneShotTokens = AOn; });
+    FCore->WithState([&](TSimState& s) { s.OneShotTokens = AOn; });
 }
 
 void TRouterSim::ExpireSessions() {
-    FCore->WithState([](TSimState& state) { state.Sessions.clear(); });
+    FCore->WithState([](TSimState& s) { s.Sessions.clear(); });
 }
 
 QString TRouterSim::LastToken() const {
     QString token;
-    FCore->WithState([&](TSimState& state) { token = state.LastToken; });
+    FCore->WithState([&](TSimState& s) { token = s.LastToken; });
     return token;
 }
 
 bool TRouterSim::LoggedIn() const {
     bool loggedIn = false;
-    FCore->WithState([&](TSimState& state) {
-        for (const TSimSession& session : std::as_const(state.Sessions)) {
+    FCore->WithState([&](TSimState& s) {
+        for (const TSimSession& session : std::as_const(s.Sessions)) {
             loggedIn = loggedIn || session.LoggedIn;
         }
     });
@@ -101,11 +101,11 @@ void TRouterSim::SetAnswer(const QString& APath, const QString& AXml) {
 }
 
 void TRouterSim::SetAnswerRaw(const QString& APath, const TSimReply& AReply) {
-    FCore->WithState([&](TSimState& state) { state.Answers.insert(APath, AReply); });
+    FCore->WithState([&](TSimState& s) { s.Answers.insert(APath, AReply); });
 }
 
 void TRouterSim::ClearAnswer(const QString& APath) {
-    FCore->WithState([&](TSimState& state) { state.Answers.remove(APath); });
+    FCore->WithState([&](TSimState& s) { s.Answers.remove(APath); });
 }
 
 void TRouterSim::SetRoute(const QString& APath, TSimRoute ARoute) {
@@ -117,17 +117,17 @@ void TRouterSim::WithState(const std::function<void(TSimState&)>& AChange) {
 }
 
 void TRouterSim::SetRouterState(const TSimRouterState& AState) {
-    FCore->WithState([&](TSimState& state) { state.Router = AState; });
+    FCore->WithState([&](TSimState& s) { s.Router = AState; });
 }
 
 TSimRouterState TRouterSim::RouterState() const {
     TSimRouterState result;
-    FCore->WithState([&](TSimState& state) { result = state.Router; });
+    FCore->WithState([&](TSimState& s) { result = s.Router; });
     return result;
 }
 
 void TRouterSim::WithRouterState(const std::function<void(TSimRouterState&)>& AChange) {
-    FCore->WithState([&](TSimState& state) { AChange(state.Router); });
+    FCore->WithState([&](TSimState& s) { AChange(s.Router); });
 }
 
 void TRouterSim::SetClock(std::function<qint64()> AClock) {

@@ -12,37 +12,37 @@ quint32 Mix(quint32 x) {
     return x;
 }
 
-void StepBattery(TSimRouterState& s, quint32 tick) {
+void StepBattery(TSimRouterState& s, quint32 ATick) {
     if (s.BatteryCharging) {
         s.BatteryPercent = qMin(100, s.BatteryPercent + 2);
         s.BatteryCharging = s.BatteryPercent < 100;
-    } else if (tick % 4 == 0) {
+    } else if (ATick % 4 == 0) {
         s.BatteryPercent = qMax(0, s.BatteryPercent - 1);
         s.BatteryCharging = s.BatteryPercent <= 10;
     }
 }
 
-void StepSignal(TSimRouterState& s, quint32 noise) {
-    const int step = int(noise % 3) - 1;
+void StepSignal(TSimRouterState& s, quint32 ANoise) {
+    const int step = int(ANoise % 3) - 1;
     s.SignalIcon = qBound(0, s.SignalIcon + step, 4);
     s.WimaxSignal = qBound(0, s.WimaxSignal + step, 5);
 }
 
-void StepNetwork(TSimRouterState& s, quint32 tick) {
-    if (tick % 300 >= 290) {  // a short drop every five minutes
+void StepNetwork(TSimRouterState& s, quint32 ATick) {
+    if (ATick % 300 >= 290) {  // a short drop every five minutes
         s.ConnectionStatus = QStringLiteral("900");
         s.CurrentNetworkType = QStringLiteral("0");
         s.WimaxConnection = QStringLiteral("0");
     } else if (s.WimaxMode == 1) {  // high speed plus area: LTE where WiMAX 2+ is weak
-        ConnectForMode(s, (tick / 60) % 2 == 0 ? 0 : 1);
+        ConnectForMode(s, (ATick / 60) % 2 == 0 ? 0 : 1);
     } else {
         ConnectForMode(s, s.WimaxMode == 2 ? 2 : 0);
     }
 }
 
-void StepCounters(TSimRouterState& s, quint32 noise) {
-    const qint64 down = 20000 + qint64(noise % 400000);
-    const qint64 up = down / 10 + qint64(noise % 5000);
+void StepCounters(TSimRouterState& s, quint32 ANoise) {
+    const qint64 down = 20000 + qint64(ANoise % 400000);
+    const qint64 up = down / 10 + qint64(ANoise % 5000);
     if (s.ConnectionStatus == QStringLiteral("901")) {
         qint64& d = s.CurrentNetworkType == QStringLiteral("101") ? s.LteDown : s.W2Down;
         qint64& u = s.CurrentNetworkType == QStringLiteral("101") ? s.LteUp : s.W2Up;
@@ -57,14 +57,14 @@ void StepCounters(TSimRouterState& s, quint32 noise) {
 
 }  // namespace
 
-void DemoStep(TSimRouterState& s, quint32 tick) {
-    const quint32 noise = Mix(tick);
-    StepBattery(s, tick);
-    if (tick % 3 == 0) {
+void DemoStep(TSimRouterState& s, quint32 ATick) {
+    const quint32 noise = Mix(ATick);
+    StepBattery(s, ATick);
+    if (ATick % 3 == 0) {
         StepSignal(s, noise);
     }
     if (s.PendingMode < 0) {
-        StepNetwork(s, tick);
+        StepNetwork(s, ATick);
     }
     StepCounters(s, noise);
 }

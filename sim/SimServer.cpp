@@ -157,7 +157,7 @@ void TSimConnection::Answer(const TSimCore::TPlan& APlan, bool ACloseAfter) {
             break;
         case TSimFault::Redirect: {
             quint16 port = 0;
-            FCore->WithState([&](TSimState& state) { port = state.Port; });
+            FCore->WithState([&](TSimState& s) { port = s.Port; });
             reply = TSimReply{};
             reply.Status = 302;
             reply.Headers.append({"Location", "http://127.0.0.1:" + QByteArray::number(port) + "/" +

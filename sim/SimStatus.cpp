@@ -9,9 +9,9 @@ namespace {
 
 using TEntries = std::vector<std::pair<QString, QString>>;
 
-QString Answer(const TSimRouterState& s, const TEntries& entries) {
+QString Answer(const TSimRouterState& s, const TEntries& AEntries) {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<response>\r\n");
-    for (const auto& [name, value] : entries) {
+    for (const auto& [name, value] : AEntries) {
         const auto override = s.Overrides.constFind(name);
         if (override != s.Overrides.constEnd() && !override->has_value()) {
             continue;
@@ -81,28 +81,28 @@ QString MonthStatisticsXml(const TSimRouterState& s) {
                      });
 }
 
-void ConnectForMode(TSimRouterState& s, int mode) {
-    if (mode == 2) {
+void ConnectForMode(TSimRouterState& s, int AMode) {
+    if (AMode == 2) {
         s.ConnectionStatus = QStringLiteral("902");
         s.CurrentNetworkType = QStringLiteral("0");
         s.WimaxConnection = QStringLiteral("3");
         return;
     }
     s.ConnectionStatus = QStringLiteral("901");
-    s.CurrentNetworkType = mode == 1 ? QStringLiteral("101") : QStringLiteral("102");
+    s.CurrentNetworkType = AMode == 1 ? QStringLiteral("101") : QStringLiteral("102");
     s.WimaxConnection = QStringLiteral("0");
 }
 
-bool ApplyModePost(TSimRouterState& s, const QString& requestBody, qint64 nowMs) {
+bool ApplyModePost(TSimRouterState& s, const QString& ARequestBody, qint64 ANowMs) {
     const QString open = QStringLiteral("<wimax_mode>");
-    const qsizetype start = requestBody.indexOf(open);
+    const qsizetype start = ARequestBody.indexOf(open);
     if (start < 0) {
         return false;
     }
     const qsizetype textStart = start + open.size();
-    const qsizetype end = requestBody.indexOf(QStringLiteral("</wimax_mode>"), textStart);
+    const qsizetype end = ARequestBody.indexOf(QStringLiteral("</wimax_mode>"), textStart);
     qint32 mode = -1;
-    if (end < 0 || !TextToInt32(requestBody.mid(textStart, end - textStart), mode) || mode < 0 ||
+    if (end < 0 || !TextToInt32(ARequestBody.mid(textStart, end - textStart), mode) || mode < 0 ||
         mode > 2) {
         return false;
     }
@@ -111,16 +111,16 @@ bool ApplyModePost(TSimRouterState& s, const QString& requestBody, qint64 nowMs)
     }
     s.WimaxMode = mode;
     s.PendingMode = mode;
-    s.PendingDueMs = nowMs + s.ModeSwitchDelayMs;
+    s.PendingDueMs = ANowMs + s.ModeSwitchDelayMs;
     s.ConnectionStatus = QStringLiteral("900");
     s.CurrentNetworkType = QStringLiteral("0");
     s.WimaxConnection = QStringLiteral("0");
-    AdvanceSimState(s, nowMs);
+    AdvanceSimState(s, ANowMs);
     return true;
 }
 
-void AdvanceSimState(TSimRouterState& s, qint64 nowMs) {
-    if (s.PendingMode >= 0 && nowMs >= s.PendingDueMs) {
+void AdvanceSimState(TSimRouterState& s, qint64 ANowMs) {
+    if (s.PendingMode >= 0 && ANowMs >= s.PendingDueMs) {
         ConnectForMode(s, s.PendingMode);
         s.PendingMode = -1;
     }

@@ -49,14 +49,14 @@ QString NetWimaxLimitXml(const TSimRouterState& s);     // LimitPath
 QString NetModeWimaxXml(const TSimRouterState& s);      // ModePath
 QString MonthStatisticsXml(const TSimRouterState& s);   // MonthStatisticsPath
 
-// Puts the router on the network that `mode` selects: 0 WiMAX 2+, 1 LTE, 2 WiMAX.
-void ConnectForMode(TSimRouterState& s, int mode);
+// Puts the router on the network that `AMode` selects: 0 WiMAX 2+, 1 LTE, 2 WiMAX.
+void ConnectForMode(TSimRouterState& s, int AMode);
 
 // A POST to ModePath: reads <wimax_mode>N</wimax_mode> (N from 0 to 2) out of the
 // request. The new mode is reported at once; unless it was the mode already in force, the router
-// drops off the network and comes back on the mode's network ModeSwitchDelayMs after `nowMs`.
+// drops off the network and comes back on the mode's network ModeSwitchDelayMs after `ANowMs`.
 // False, with the state untouched, for a request without a valid mode.
-bool ApplyModePost(TSimRouterState& s, const QString& requestBody, qint64 nowMs);
+bool ApplyModePost(TSimRouterState& s, const QString& ARequestBody, qint64 ANowMs);
 
-// Completes a pending mode switch once `nowMs` has reached its due time.
-void AdvanceSimState(TSimRouterState& s, qint64 nowMs);
+// Completes a pending mode switch once `ANowMs` has reached its due time.
+void AdvanceSimState(TSimRouterState& s, qint64 ANowMs);

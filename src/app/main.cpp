@@ -35,7 +35,7 @@ QByteArray PlatformChoice() {
     return wayland ? QByteArray() : QByteArray("xcb;offscreen");
 }
 
-QtMessageHandler qtHandler = nullptr;
+QtMessageHandler QtHandler = nullptr;
 
 // Drops the platform plug-ins' warnings while Qt tries the platforms; keeps everything else.
 void QuietPlatformChoice(QtMsgType AType, const QMessageLogContext& AContext,
@@ -45,8 +45,8 @@ void QuietPlatformChoice(QtMsgType AType, const QMessageLogContext& AContext,
     if (AType != QtFatalMsg && platform) {
         return;
     }
-    if (qtHandler != nullptr) {
-        qtHandler(AType, AContext, AText);
+    if (QtHandler != nullptr) {
+        QtHandler(AType, AContext, AText);
     }
 }
 
@@ -88,13 +88,13 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", platform);
     }
     // A display that cannot be opened is our message to give, once, not Qt's.
-    qtHandler = qInstallMessageHandler(QuietPlatformChoice);
+    QtHandler = qInstallMessageHandler(QuietPlatformChoice);
     // The command words are ours alone: Qt sees none of them (no "-platform", "-style", ...).
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     {
         QApplication app(qtArgc, qtArgv);
-        qInstallMessageHandler(qtHandler);
+        qInstallMessageHandler(QtHandler);
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             if (platform != "offscreen") {
                 LogLine(AppLog(),

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr qint64 ChunkGroups = 4096;
 
 // Collects encoded text and writes it out in large pieces; remembers a failed write so that
@@ -71,10 +71,10 @@ qint64 Base64EncodeStream(QIODevice& AInput, QIODevice& AOutput, bool AOneBytePe
                 }
                 onLine += 4;
             }
-            writer.Put(kAlphabet[b0 >> 2]);
-            writer.Put(kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)]);
-            writer.Put(n > 1 ? kAlphabet[((b1 & 0x0F) << 2) | (b2 >> 6)] : '=');
-            writer.Put(n > 2 ? kAlphabet[b2 & 0x3F] : '=');
+            writer.Put(Alphabet[b0 >> 2]);
+            writer.Put(Alphabet[((b0 & 0x03) << 4) | (b1 >> 4)]);
+            writer.Put(n > 1 ? Alphabet[((b1 & 0x0F) << 2) | (b2 >> 6)] : '=');
+            writer.Put(n > 2 ? Alphabet[b2 & 0x3F] : '=');
         }
         if (!writer.Flush()) {
             break;

@@ -4,7 +4,7 @@
 
 namespace {
 
-int digitValue(QChar c, int ABase) {
+int DigitValue(QChar c, int ABase) {
     const char16_t u = c.unicode();
     int v = -1;
     if (u >= '0' && u <= '9') {
@@ -18,7 +18,7 @@ int digitValue(QChar c, int ABase) {
 }
 
 // Parses into a magnitude with a sign, refusing anything outside [min, max].
-bool parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& AOut) {
+bool Parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& varOut) {
     qsizetype i = 0;
     const qsizetype n = AText.size();
     while (i < n && AText[i] == u' ') {
@@ -47,7 +47,7 @@ bool parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& AOut) {
     const quint64 limit = negative ? quint64(-(AMin + 1)) + 1 : quint64(AMax);
     quint64 magnitude = 0;
     for (; i < n; ++i) {
-        const int d = digitValue(AText[i], base);
+        const int d = DigitValue(AText[i], base);
         if (d < 0) {
             return false;
         }
@@ -56,10 +56,10 @@ bool parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& AOut) {
         }
         magnitude = magnitude * quint64(base) + quint64(d);
     }
-    AOut = negative ? (magnitude == quint64(std::numeric_limits<qint64>::max()) + 1
-                           ? std::numeric_limits<qint64>::min()
-                           : -qint64(magnitude))
-                    : qint64(magnitude);
+    varOut = negative ? (magnitude == quint64(std::numeric_limits<qint64>::max()) + 1
+                             ? std::numeric_limits<qint64>::min()
+                             : -qint64(magnitude))
+                      : qint64(magnitude);
     return true;
 }
 
@@ -67,7 +67,7 @@ bool parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& AOut) {
 
 bool TextToInt32(const QString& AText, qint32& AValue) {
     qint64 v = 0;
-    if (!parse(AText, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), v)) {
+    if (!Parse(AText, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), v)) {
         return false;
     }
     AValue = qint32(v);
@@ -75,7 +75,7 @@ bool TextToInt32(const QString& AText, qint32& AValue) {
 }
 
 bool TextToInt64(const QString& AText, qint64& AValue) {
-    return parse(AText, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
+    return Parse(AText, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
                  AValue);
 }
 

@@ -22,16 +22,16 @@ constexpr quint32 H0[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
 constexpr quint32 Rotr(quint32 x, int n) {
     return (x >> n) | (x << (32 - n));
 }
-constexpr quint32 s0(quint32 x) {
+constexpr quint32 BigSigma0(quint32 x) {
     return Rotr(x, 2) ^ Rotr(x, 13) ^ Rotr(x, 22);
 }
-constexpr quint32 s1(quint32 x) {
+constexpr quint32 BigSigma1(quint32 x) {
     return Rotr(x, 6) ^ Rotr(x, 11) ^ Rotr(x, 25);
 }
-constexpr quint32 ss0(quint32 x) {
+constexpr quint32 SmallSigma0(quint32 x) {
     return Rotr(x, 7) ^ Rotr(x, 18) ^ (x >> 3);
 }
-constexpr quint32 ss1(quint32 x) {
+constexpr quint32 SmallSigma1(quint32 x) {
     return Rotr(x, 17) ^ Rotr(x, 19) ^ (x >> 10);
 }
 constexpr quint32 Ch(quint32 x, quint32 y, quint32 z) {
@@ -119,13 +119,13 @@ void TSha256::Generate() {
         w[t] = ReverseEndian(word);
     }
     for (int t = 16; t < 64; ++t) {
-        w[t] = ss1(w[t - 2]) + w[t - 7] + ss0(w[t - 15]) + w[t - 16];
+        w[t] = SmallSigma1(w[t - 2]) + w[t - 7] + SmallSigma0(w[t - 15]) + w[t - 16];
     }
     quint32 a = m_dwH[0], b = m_dwH[1], c = m_dwH[2], d = m_dwH[3];
     quint32 e = m_dwH[4], f = m_dwH[5], g = m_dwH[6], h = m_dwH[7];
     for (int t = 0; t < 64; ++t) {
-        const quint32 t1 = h + s1(e) + Ch(e, f, g) + K[t] + w[t];
-        const quint32 t2 = s0(a) + Maj(a, b, c);
+        const quint32 t1 = h + BigSigma1(e) + Ch(e, f, g) + K[t] + w[t];
+        const quint32 t2 = BigSigma0(a) + Maj(a, b, c);
         h = g;
         g = f;
         f = e;

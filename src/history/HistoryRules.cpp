@@ -83,10 +83,10 @@ bool CrossesMidnight(const QDateTime& AStart, const QDateTime& AEnd) {
 
 namespace {
 
-TTrafficCounters Plus(const TTrafficCounters& A, const TTrafficCounters& B) {
-    return {ClampedSum({A.W2Down, B.W2Down}),   ClampedSum({A.W2Up, B.W2Up}),
-            ClampedSum({A.LteDown, B.LteDown}), ClampedSum({A.LteUp, B.LteUp}),
-            ClampedSum({A.WDown, B.WDown}),     ClampedSum({A.WUp, B.WUp})};
+TTrafficCounters Plus(const TTrafficCounters& ALeft, const TTrafficCounters& ARight) {
+    return {ClampedSum({ALeft.W2Down, ARight.W2Down}),   ClampedSum({ALeft.W2Up, ARight.W2Up}),
+            ClampedSum({ALeft.LteDown, ARight.LteDown}), ClampedSum({ALeft.LteUp, ARight.LteUp}),
+            ClampedSum({ALeft.WDown, ARight.WDown}),     ClampedSum({ALeft.WUp, ARight.WUp})};
 }
 
 QDateTime DayStart(const QDate& ADay) {

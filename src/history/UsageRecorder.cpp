@@ -59,7 +59,7 @@ TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
     UpdateTotals();
 }
 
-void TUsageRecorder::Book(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob) {
+void TUsageRecorder::Book(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
     FLastReadFailed = false;
     Booked(ARead, AReadJob);
 }
@@ -88,7 +88,7 @@ void TUsageRecorder::ReadBeforeSleep(std::function<void()> ADone) {
 void TUsageRecorder::Read(TRouterJobKind AKind, std::function<void()> AThen) {
     FReadTimer->stop();
     // Known once RunTrafficRead returns, which is before any continuation runs.
-    auto job = std::make_shared<THWD15Worker::JobId>(0);
+    auto job = std::make_shared<THWD15Worker::TJobId>(0);
     auto done = [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
         FLastReadFailed = !ARead;
         if (ARead) {
@@ -111,7 +111,7 @@ void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<
     });
 }
 
-void TUsageRecorder::Booked(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob) {
+void TUsageRecorder::Booked(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
     // Those who joined one read get it one after the other; the first books it.
     if (AReadJob != 0 && AReadJob == FLastBookedJob) {
         return;

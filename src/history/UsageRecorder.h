@@ -39,7 +39,7 @@ public:
 
     // Books a read of the counters made elsewhere. AReadJob: the worker's job that made it,
     // when known, so that a read shared with the recorder's own is booked once.
-    void Book(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob = 0);
+    void Book(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob = 0);
     // Reads and books the counters now, as background work.
     void ReadNow();
     // A last read before the program ends, as a command the end waits for; skipped unless a
@@ -78,12 +78,12 @@ Q_SIGNALS:
     void ReadFinished(bool ABooked);
     // One of the recorder's own reads found the counters (AReadJob: the worker's job that made
     // it), for the day's traffic to count as well.
-    void CountersRead(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob);
+    void CountersRead(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob);
 
 private:
     // AThen, when given, runs after the read is booked or failed.
     void Read(TRouterJobKind AKind, std::function<void()> AThen = {});
-    void Booked(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob);
+    void Booked(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob);
     // The totals and the hint line from what is booked.
     void UpdateTotals();
     // UpdateTotals, then the warnings newly due.
@@ -100,7 +100,7 @@ private:
     std::optional<TEveningState> FEvening;
     QString FHintLine;
     QDateTime FLastBooked;
-    THWD15Worker::JobId FLastBookedJob = 0;
+    THWD15Worker::TJobId FLastBookedJob = 0;
     bool FLastReadFailed = false;
     QTimer* FReadTimer = nullptr;
     QTimer* FEveningTimer = nullptr;

@@ -16,7 +16,7 @@ struct THWD15Worker::TCore {
         std::function<void(const std::shared_ptr<void>&)> Finish;
     };
     struct TJob {
-        JobId Id = 0;
+        TJobId Id = 0;
         TRouterJobKind Kind = TRouterJobKind::Background;
         std::string ShareKey;
         std::type_index ResultType = typeid(void);
@@ -31,7 +31,7 @@ struct THWD15Worker::TCore {
     std::condition_variable Wake;
     std::deque<TJobPtr> Queue;
     TJobPtr Running;
-    QHash<JobId, TJobPtr> Finished;  // waiting for their hand-back on the GUI thread
+    QHash<TJobId, TJobPtr> Finished;  // waiting for their hand-back on the GUI thread
     // Continuations handed to their contexts and not yet run, with their job's kind and key.
     struct TPost {
         TRouterJobKind Kind;
@@ -39,7 +39,7 @@ struct THWD15Worker::TCore {
     };
     QHash<quint64, TPost> Posted;
     quint64 LastPosted = 0;
-    JobId LastId = 0;
+    TJobId LastId = 0;
     bool Ending = false;
     bool Stopping = false;
     std::unique_ptr<THWD15> Client;
@@ -80,7 +80,7 @@ THWD15Worker::~THWD15Worker() {
     FCore->Client.reset();
 }
 
-THWD15Worker::JobId THWD15Worker::Enqueue(
+THWD15Worker::TJobId THWD15Worker::Enqueue(
     QObject* AContext, TRouterJobKind AKind, const char* AKey, const std::type_info& AResultType,
     std::function<void(THWD15&)> AWork, std::shared_ptr<void> AResult,
     std::function<void(const std::shared_ptr<void>&)> AFinish) {
@@ -242,7 +242,7 @@ void THWD15Worker::Loop() {
     }
 }
 
-void THWD15Worker::Deliver(JobId AId) {
+void THWD15Worker::Deliver(TJobId AId) {
     TCore::TJobPtr job;
     std::vector<std::pair<QObject*, std::shared_ptr<TCore::TTicket>>> posts;
     {

@@ -34,7 +34,7 @@ enum class TRouterJobKind {
 class THWD15Worker : public QObject {
     Q_OBJECT
 public:
-    using JobId = quint64;  // increasing, never 0
+    using TJobId = quint64;  // increasing, never 0
 
     explicit THWD15Worker(std::unique_ptr<THWD15> AClient, QObject* AParent = nullptr);
     // Aborts a transfer under way, drops every queued job and continuation, joins the thread.
@@ -45,11 +45,11 @@ public:
     // binds the continuation to the worker. Returns 0 when the job was refused because the end
     // has begun (background and console work only).
     template <class F, class D>
-    JobId Run(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
+    TJobId Run(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
         return Queue<F, D>(AContext, AKind, nullptr, std::move(AJob), std::move(ADone));
     }
     template <class F>
-    JobId Run(QObject* AContext, TRouterJobKind AKind, F AJob) {
+    TJobId Run(QObject* AContext, TRouterJobKind AKind, F AJob) {
         return Run(AContext, AKind, std::move(AJob), [](auto&&...) {});
     }
 
@@ -57,7 +57,7 @@ public:
     // running, the request joins it and ADone gets that job's result. Jobs that share a key
     // must have the same result type.
     template <class F, class D>
-    JobId RunShared(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
+    TJobId RunShared(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
         return Queue<F, D>(AContext, TRouterJobKind::Background, AShareKey, std::move(AJob),
                            std::move(ADone));
     }
@@ -66,7 +66,7 @@ public:
     // running): only the newest is sent, and the replaced one's continuations get its result.
     // Jobs that replace each other must have the same result type.
     template <class F, class D>
-    JobId RunReplacing(QObject* AContext, const char* AReplaceKey, F AJob, D ADone) {
+    TJobId RunReplacing(QObject* AContext, const char* AReplaceKey, F AJob, D ADone) {
         return Queue<F, D>(AContext, TRouterJobKind::Console, AReplaceKey, std::move(AJob),
                            std::move(ADone));
     }
@@ -74,11 +74,11 @@ public:
     // Run and RunShared for a job that returns std::optional<R>: ADone gets that std::optional<R>,
     // empty also when the job threw, instead of a std::optional<std::optional<R>>.
     template <class F, class D>
-    JobId RunOptional(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
+    TJobId RunOptional(QObject* AContext, TRouterJobKind AKind, F AJob, D ADone) {
         return Run(AContext, AKind, std::move(AJob), FoldThrown<F>(std::move(ADone)));
     }
     template <class F, class D>
-    JobId RunSharedOptional(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
+    TJobId RunSharedOptional(QObject* AContext, const char* AShareKey, F AJob, D ADone) {
         return RunShared(AContext, AShareKey, std::move(AJob), FoldThrown<F>(std::move(ADone)));
     }
 
@@ -86,7 +86,7 @@ public:
     // back now: they become commands, so that the end cannot cut them off, and ADone runs
     // after their continuations.
     template <class D>
-    JobId RunAfterShared(QObject* AContext, const char* AShareKey, D ADone) {
+    TJobId RunAfterShared(QObject* AContext, const char* AShareKey, D ADone) {
         Promote(AShareKey);
         return Run(
             AContext, TRouterJobKind::Command, [](THWD15&) {}, std::move(ADone));
@@ -132,10 +132,10 @@ private:
     }
 
     template <class F, class D>
-    JobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AKey, F AJob, D ADone) {
+    TJobId Queue(QObject* AContext, TRouterJobKind AKind, const char* AKey, F AJob, D ADone) {
         using R = std::invoke_result_t<F&, THWD15&>;
-        using Holder = std::conditional_t<std::is_void_v<R>, TResult<bool>, TResult<R>>;
-        auto result = std::make_shared<Holder>();
+        using THolder = std::conditional_t<std::is_void_v<R>, TResult<bool>, TResult<R>>;
+        auto result = std::make_shared<THolder>();
         std::function<void(THWD15&)> work;
         if constexpr (std::is_void_v<R>) {
             work = [job = std::move(AJob), result](THWD15& AClient) mutable {
@@ -148,7 +148,7 @@ private:
             };
         }
         auto finish = [done = std::move(ADone)](const std::shared_ptr<void>& AResult) mutable {
-            auto* held = static_cast<Holder*>(AResult.get());
+            auto* held = static_cast<THolder*>(AResult.get());
             if constexpr (std::is_void_v<R>) {
                 if constexpr (std::is_invocable_v<D&>) {
                     done();
@@ -159,18 +159,18 @@ private:
                 done(held->Value);  // copied: requests that joined one job share its result
             }
         };
-        return Enqueue(AContext, AKind, AKey, typeid(Holder), std::move(work),
+        return Enqueue(AContext, AKind, AKey, typeid(THolder), std::move(work),
                        std::shared_ptr<void>(result), std::move(finish));
     }
 
     // AKey: a background job's share key, or a console job's replace key.
-    JobId Enqueue(QObject* AContext, TRouterJobKind AKind, const char* AKey,
-                  const std::type_info& AResultType, std::function<void(THWD15&)> AWork,
-                  std::shared_ptr<void> AResult,
-                  std::function<void(const std::shared_ptr<void>&)> AFinish);
+    TJobId Enqueue(QObject* AContext, TRouterJobKind AKind, const char* AKey,
+                   const std::type_info& AResultType, std::function<void(THWD15&)> AWork,
+                   std::shared_ptr<void> AResult,
+                   std::function<void(const std::shared_ptr<void>&)> AFinish);
     void Promote(const char* AShareKey);
     void Loop();
-    void Deliver(JobId AId);
+    void Deliver(TJobId AId);
 
     std::shared_ptr<TCore> FCore;
     std::thread FThread;

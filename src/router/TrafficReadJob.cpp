@@ -1,7 +1,7 @@
 #include "router/TrafficReadJob.h"
 
-THWD15Worker::JobId RunTrafficRead(THWD15Worker& AHWD15, QObject* AContext, TRouterJobKind AKind,
-                                   std::function<void(std::optional<TTrafficRead>)> ADone) {
+THWD15Worker::TJobId RunTrafficRead(THWD15Worker& AHWD15, QObject* AContext, TRouterJobKind AKind,
+                                    std::function<void(std::optional<TTrafficRead>)> ADone) {
     auto job = [](THWD15& AClient) { return AClient.ReadTraffic(); };
     // A job that threw is no answer too.
     if (AKind == TRouterJobKind::Background) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 // Bounds a connect or write to a listener that accepts nothing or reads nothing.
@@ -101,7 +101,7 @@ std::unique_ptr<TFd> ConnectTo(const QString& ASocketPath, milliseconds AWait, b
     }
     std::memcpy(addr.sun_path, path.constData(), path.size());
 
-    const auto deadline = Clock::now() + AWait;
+    const auto deadline = TClock::now() + AWait;
     for (;;) {
         auto sock = std::make_unique<TFd>(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (sock->Get() < 0) {
@@ -115,7 +115,7 @@ std::unique_ptr<TFd> ConnectTo(const QString& ASocketPath, milliseconds AWait, b
             case TConnect::NobodyYet:
                 break;
         }
-        if (Clock::now() + RetryPause > deadline) {
+        if (TClock::now() + RetryPause > deadline) {
             ANobody = true;
             return nullptr;
         }
@@ -124,10 +124,10 @@ std::unique_ptr<TFd> ConnectTo(const QString& ASocketPath, milliseconds AWait, b
 }
 
 // Reads exactly ACount bytes before ADeadline.
-bool ReadExactly(int AFd, char* AData, qsizetype ACount, Clock::time_point ADeadline) {
+bool ReadExactly(int AFd, char* AData, qsizetype ACount, TClock::time_point ADeadline) {
     qsizetype done = 0;
     while (done < ACount) {
-        if (Clock::now() >= ADeadline) {
+        if (TClock::now() >= ADeadline) {
             return false;
         }
         const ssize_t n = ::recv(AFd, AData + done, ACount - done, 0);
@@ -164,7 +164,7 @@ TStatusAsk AskStatus(const QString& ASocketPath) {
     if (!PeerIsThisUser(fd) || !WriteAll(fd, EncodeMacroFrame({StatusRequestLine}))) {
         return {TStatusAsk::NoAnswer, {}};
     }
-    const auto deadline = Clock::now() + AnswerTimeout;
+    const auto deadline = TClock::now() + AnswerTimeout;
     SetIoTimeout(fd, SO_RCVTIMEO);
     char header[4];
     if (!ReadExactly(fd, header, sizeof header, deadline)) {

@@ -20,11 +20,12 @@
 
 namespace {
 
-QAction* AddModeItem(QMenu* menu, QActionGroup* group, const QString& caption, const char* name) {
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QLatin1String(name));
+QAction* AddModeItem(QMenu* AMenu, QActionGroup* AGroup, const QString& ACaption,
+                     const char* AName) {
+    QAction* a = AMenu->addAction(ACaption);
+    a->setObjectName(QLatin1String(AName));
     a->setCheckable(true);
-    group->addAction(a);
+    AGroup->addAction(a);
     return a;
 }
 
@@ -96,12 +97,12 @@ void THideForm::CreateTrayIcon() {
         TrayIcon1->setIcon(icon);
     }
     connect(TrayIcon1, &QSystemTrayIcon::activated, this,
-            [this, statusNotifier](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) {
+            [this, statusNotifier](QSystemTrayIcon::ActivationReason AReason) {
+                if (AReason == QSystemTrayIcon::Trigger) {
                     statusNotifier ? TrayIcon1Activate() : TrayIcon1Click();
-                } else if (reason == QSystemTrayIcon::MiddleClick && statusNotifier) {
+                } else if (AReason == QSystemTrayIcon::MiddleClick && statusNotifier) {
                     TrayIcon1Click();
-                } else if (reason == QSystemTrayIcon::DoubleClick) {
+                } else if (AReason == QSystemTrayIcon::DoubleClick) {
                     TrayIcon1DblClick();
                 }
             });
@@ -127,12 +128,12 @@ void THideForm::Timer_StateCheckTimer() {
             }
             return answer;
         },
-        [this, settings](std::optional<TPollAnswer> answer) {
+        [this, settings](std::optional<TPollAnswer> AAnswer) {
             const std::optional<TStdStatus> status =
-                answer ? std::optional(answer->Status) : std::nullopt;
+                AAnswer ? std::optional(AAnswer->Status) : std::nullopt;
             FLastPollAnswered = status && status->Answered;
             FLastStatus = status.value_or(TStdStatus{});
-            FLastCharging = answer ? answer->Charging : std::nullopt;
+            FLastCharging = AAnswer ? AAnswer->Charging : std::nullopt;
             FLastStatusAt = QDateTime::currentDateTime();
             if (!FModeReadAfterPoll) {
                 FModeReadAfterPoll = true;
@@ -193,8 +194,8 @@ void THideForm::PopupMenu1Popup() {
             m.WimaxMode = c.GetWimaxMode();
             return m;
         },
-        [this](std::optional<TMenuModes> answer) {
-            const TMenuModes m = answer.value_or(TMenuModes{});
+        [this](std::optional<TMenuModes> AAnswer) {
+            const TMenuModes m = AAnswer.value_or(TMenuModes{});
             FLastWimaxMode = m.WimaxMode;
             pop_ModeHighSpeed->setEnabled(true);
             pop_ModeHighSpeedPlus->setEnabled(!m.WildControl);

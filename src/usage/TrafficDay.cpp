@@ -25,7 +25,7 @@ TTrafficDay::TTrafficDay(THWD15Worker& AHWD15, const QString& AIniFileName, TClo
 
 void TTrafficDay::Read(TRouterJobKind AKind, std::function<void()> AThen) {
     // Known once RunTrafficRead returns, which is before any continuation runs.
-    auto job = std::make_shared<THWD15Worker::JobId>(0);
+    auto job = std::make_shared<THWD15Worker::TJobId>(0);
     *job = RunTrafficRead(*FHWD15, this, AKind,
                           [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
                               if (ARead) {
@@ -40,7 +40,7 @@ void TTrafficDay::Read(TRouterJobKind AKind, std::function<void()> AThen) {
                           });
 }
 
-void TTrafficDay::Apply(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob) {
+void TTrafficDay::Apply(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
     // Those who joined one read get it one after the other; the first applies it.
     if (AReadJob != 0 && AReadJob == FLastJob) {
         return;

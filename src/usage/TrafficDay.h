@@ -34,7 +34,7 @@ public:
     void Read(TRouterJobKind AKind, std::function<void()> AThen = {});
     // Applies a read made elsewhere. AReadJob: the worker's job that made it, so that a read
     // shared by two askers is applied once.
-    void Apply(const TTrafficRead& ARead, THWD15Worker::JobId AReadJob = 0);
+    void Apply(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob = 0);
 
     // Today's traffic and its baseline, as of the last read on the baseline's own day; none
     // before one. A read that takes a new baseline leaves it as it was.
@@ -64,7 +64,7 @@ private:
     std::optional<TTrafficStep> FToday;
     std::optional<TTrafficRead> FLastRead;
     QString FSaveError;
-    THWD15Worker::JobId FLastJob = 0;
+    THWD15Worker::TJobId FLastJob = 0;
     QDate FLastTickDate;
     // The day's sections while the settings file refuses them.
     std::optional<TTrafficUnsaved> FUnsaved;

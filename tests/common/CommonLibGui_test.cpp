@@ -24,19 +24,19 @@
 
 namespace {
 
-constexpr const char* kSchemes[] = {"file", "https"};
+constexpr const char* Schemes[] = {"file", "https"};
 
 // Collects the URLs the desktop would have opened.
 class TUrlCatcher : public QObject {
     Q_OBJECT
 public:
     TUrlCatcher() {
-        for (const char* scheme : kSchemes) {
+        for (const char* scheme : Schemes) {
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "Open");
         }
     }
     ~TUrlCatcher() override {
-        for (const char* scheme : kSchemes) {
+        for (const char* scheme : Schemes) {
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
         }
     }
@@ -91,18 +91,18 @@ void CloseNextBox(TSeenBox& ASeen) {
 }  // namespace
 
 TEST(MsgDlg, CaptionsAndResult) {
-    struct Case {
+    struct TCase {
         QMessageBox::Icon Kind;
         const char* Title;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {QMessageBox::Information, "情報"},
         {QMessageBox::Critical, "エラー"},
     };
     QWidget owner;
     owner.setGeometry(100, 100, 400, 300);
     owner.show();
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TSeenBox seen;
         CloseNextBox(seen);
         EXPECT_EQ(MsgDlg("message", c.Kind, QMessageBox::Ok, &owner), QMessageBox::Ok);
@@ -116,17 +116,17 @@ TEST(MsgDlg, CaptionsAndResult) {
 
 TEST(MsgDlg, CentredOnOwnerEvenOffScreen) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    struct Case {
+    struct TCase {
         QRect OwnerGeometry;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {QRect(screen.center() - QPoint(200, 150), QSize(401, 301))},
         // Near the bottom-right corner: the box must stick out rather than be pulled back in.
         {QRect(screen.right() - 60, screen.bottom() - 40, 121, 81)},
         // Near the top-left corner, smaller than the box: negative offsets.
         {QRect(screen.left() - 30, screen.top() - 20, 41, 31)},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         QWidget owner;
         owner.setGeometry(c.OwnerGeometry);
         owner.show();

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QLocale kComma(QLocale::English, QLocale::UnitedStates);
-const QLocale kDot(QLocale::German, QLocale::Germany);
+const QLocale CommaLocale(QLocale::English, QLocale::UnitedStates);
+const QLocale DotLocale(QLocale::German, QLocale::Germany);
 
 // Sets or unsets one environment variable for the life of the object.
 class TEnvGuard {
@@ -41,12 +41,12 @@ private:
 }  // namespace
 
 TEST(KByte1024, Table) {
-    struct Case {
+    struct TCase {
         qint64 Count;
         bool Mb, Gb, NoBlank;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // megabytes allowed, gigabytes not, with a blank
         {0, true, false, false, "0 B"},
         {1, true, false, false, "1 B"},
@@ -78,27 +78,27 @@ TEST(KByte1024, Table) {
         {100, true, false, true, "100B"},
         {5000000000, true, true, true, "5GB"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(KByte1024(c.Count, c.Mb, c.Gb, c.NoBlank, kComma).toStdString(), c.Expected)
+    for (const TCase& c : cases) {
+        EXPECT_EQ(KByte1024(c.Count, c.Mb, c.Gb, c.NoBlank, CommaLocale).toStdString(), c.Expected)
             << c.Count << " mb=" << c.Mb << " gb=" << c.Gb << " noBlank=" << c.NoBlank;
     }
 }
 
 TEST(KByte1024, GroupingFollowsLocaleButNotInBytes) {
-    EXPECT_EQ(KByte1024(1048576, true, false, false, kDot), "1.024 KB");
-    EXPECT_EQ(KByte1024(1024, true, false, false, kDot), "1024 B");
+    EXPECT_EQ(KByte1024(1048576, true, false, false, DotLocale), "1.024 KB");
+    EXPECT_EQ(KByte1024(1024, true, false, false, DotLocale), "1024 B");
     // Locales with other digit shapes or group sizes still give ASCII digits in threes.
     EXPECT_EQ(KByte1024(1073741824, false, false, false, QLocale(QLocale::Hindi, QLocale::India)),
               "1,048,576 KB");
 }
 
 TEST(IntToCommaStr, Table) {
-    struct Case {
+    struct TCase {
         qint64 Value;
         const char* Comma;
         const char* Dot;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0, "0", "0"},
         {7, "7", "7"},
         {999, "999", "999"},
@@ -111,9 +111,9 @@ TEST(IntToCommaStr, Table) {
         {std::numeric_limits<qint64>::min(), "-9,223,372,036,854,775,808",
          "-9.223.372.036.854.775.808"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IntToCommaStr(c.Value, kComma).toStdString(), c.Comma) << c.Value;
-        EXPECT_EQ(IntToCommaStr(c.Value, kDot).toStdString(), c.Dot) << c.Value;
+    for (const TCase& c : cases) {
+        EXPECT_EQ(IntToCommaStr(c.Value, CommaLocale).toStdString(), c.Comma) << c.Value;
+        EXPECT_EQ(IntToCommaStr(c.Value, DotLocale).toStdString(), c.Dot) << c.Value;
     }
 }
 
@@ -126,12 +126,12 @@ TEST(IntToCommaStr, SystemLocaleGroupsEvenForC) {
 }
 
 TEST(StrIsNull, Table) {
-    struct Case {
+    struct TCase {
         const char16_t* Text;
         bool Trim;
         bool IsNull;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {u"", false, true},
         {u"", true, true},
         {u" \t \t", true, true},
@@ -142,7 +142,7 @@ TEST(StrIsNull, Table) {
         {u"\u00A0", true, false},
         {u"  x  ", true, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const QString text = QString::fromUtf16(c.Text);
         EXPECT_EQ(StrIsNull(text, c.Trim), c.IsNull) << text.toStdString() << " trim=" << c.Trim;
         EXPECT_EQ(StrIsNotNull(text, c.Trim), !c.IsNull) << text.toStdString();
@@ -150,14 +150,14 @@ TEST(StrIsNull, Table) {
 }
 
 TEST(StrReplace, Table) {
-    struct Case {
+    struct TCase {
         const char* Text;
         const char* OldPattern;
         const char* NewPattern;
         bool CaseSensitive, All;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"v=%VERSION%, %VERSION%", "%VERSION%", "1.0", true, true, "v=1.0, 1.0"},
         {"v=%VERSION%, %VERSION%", "%VERSION%", "1.0", true, false, "v=1.0, %VERSION%"},
         {"v=%version%", "%VERSION%", "1.0", true, true, "v=%version%"},
@@ -171,7 +171,7 @@ TEST(StrReplace, Table) {
         {"", "a", "b", true, true, ""},
         {"abc", "abc", "", true, true, ""},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(
             StrReplace(c.Text, c.OldPattern, c.NewPattern, c.CaseSensitive, c.All).toStdString(),
             c.Expected)
@@ -180,16 +180,16 @@ TEST(StrReplace, Table) {
 }
 
 TEST(ParamKeyExists, Table) {
-    struct Case {
+    struct TCase {
         QStringList Params;
         bool Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"/c"}, true},    {{"/C"}, true},   {{"/M=NL", "/c"}, true}, {{"/c", "/M=NL"}, true},
         {{"/C=1"}, false}, {{"/CX"}, false}, {{" /C"}, false},        {{"/C "}, false},
         {{"C"}, false},    {{}, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(ParamKeyExists("/C", c.Params), c.Expected) << c.Params.join(' ').toStdString();
     }
     // Only A to Z fold: other letters must match exactly.
@@ -211,12 +211,12 @@ TEST(ParamKeyExists, ApplicationArgumentsSkipTheProgramPath) {
 }
 
 TEST(GetSpecialFolder, AppDataFromEnvironment) {
-    struct Case {
+    struct TCase {
         std::optional<QByteArray> ConfigHome;
         std::optional<QByteArray> Home;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"/tmp/cfg", "/home/u", "/tmp/cfg"},
         {"/tmp/cfg/", "/home/u", "/tmp/cfg"},
         {"/", "/home/u", "/"},
@@ -227,7 +227,7 @@ TEST(GetSpecialFolder, AppDataFromEnvironment) {
         {"", "", ""},
         {"", "relative", ""},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TEnvGuard config("XDG_CONFIG_HOME", c.ConfigHome);
         TEnvGuard home("HOME", c.Home);
         EXPECT_EQ(GetSpecialFolder(CSIDL_APPDATA).toStdString(), c.Expected)

@@ -58,11 +58,11 @@ QByteArray SystemBase64(const QByteArray& AInput, int AWrap) {
 }  // namespace
 
 TEST(Base64, Rfc4648Vectors) {
-    struct Case {
+    struct TCase {
         const char* Input;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"", ""},
         {"f", "Zg=="},
         {"fo", "Zm8="},
@@ -71,7 +71,7 @@ TEST(Base64, Rfc4648Vectors) {
         {"fooba", "Zm9vYmE="},
         {"foobar", "Zm9vYmFy"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(EncodeToString(c.Input).toStdString(), c.Expected) << c.Input;
         const TEncoded out = Encode(c.Input, true, 0);
         EXPECT_EQ(out.Bytes, c.Expected) << c.Input;
@@ -113,11 +113,11 @@ TEST(Base64, ReadsFromCurrentPositionAndWritesAtOutputPosition) {
 TEST(Base64, LineLengths) {
     const QByteArray sixty(60, '\x01');
     const QString sixtyText = QString::fromLatin1(sixty.toBase64());  // 80 characters
-    struct Case {
+    struct TCase {
         qint32 LineLength;
         QList<int> LineSizes;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {76, {76, 4}},
         {77, {76, 4}},
         {79, {76, 4}},
@@ -132,7 +132,7 @@ TEST(Base64, LineLengths) {
         {-4, {80}},
         {-100, {80}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TEncoded out = Encode(sixty, true, c.LineLength);
         const QList<QByteArray> lines = out.Bytes.split('\n');
         QList<int> sizes;
@@ -157,18 +157,18 @@ TEST(Base64, LineLengths) {
 }
 
 TEST(Base64, TwoBytesPerCharacterIsUtf16Le) {
-    struct Case {
+    struct TCase {
         QByteArray Input;
         qint32 LineLength;
         const char* Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"", 0, ""},
         {"f", 0, "Zg=="},
         {"foobar", 0, "Zm9vYmFy"},
         {"foobar", 4, "Zm9v\r\nYmFy"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const TEncoded out = Encode(c.Input, false, c.LineLength);
         const QString expected = QString::fromLatin1(c.Text);
         const QByteArray utf16le(reinterpret_cast<const char*>(expected.utf16()),

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 TEST(IntText, Int32Table) {
-    struct Case {
+    struct TCase {
         const char* Text;
         qint32 Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"0", 0},
         {"42", 42},
         {"  42", 42},
@@ -24,7 +24,7 @@ TEST(IntText, Int32Table) {
         {"$7FFFFFFF", 2147483647},
         {"007", 7},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(TextToInt32Def(QString::fromUtf8(c.Text), -99), c.Expected) << c.Text;
     }
 }

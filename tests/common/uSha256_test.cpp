@@ -39,11 +39,11 @@ QString DigestInPieces(const QByteArray& AData, QRandomGenerator& ARandom) {
 }  // namespace
 
 TEST(Sha256, StandardVectors) {
-    struct Case {
+    struct TCase {
         QByteArray Message;
         const char* Digest;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"", "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855"},
         {"abc", "BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD"},
         {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
@@ -52,7 +52,7 @@ TEST(Sha256, StandardVectors) {
          "lmnopqrsmnopqrstnopqrstu",
          "CF5B16A778AF8380036CE59E7B0492370B249B11E8F07A51AFAC45037AFEE9D1"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(Digest(c.Message).toStdString(), c.Digest) << c.Message.constData();
     }
 }

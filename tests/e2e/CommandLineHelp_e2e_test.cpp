@@ -5,10 +5,10 @@
 
 namespace {
 
-class CommandLineHelpTest : public ProgramTest {
+class CommandLineHelpTest : public TProgramFixture {
 protected:
     QString Answer(const QStringList& AArgs) {
-        Channels = QProcess::SeparateChannels;
+        FChannels = QProcess::SeparateChannels;
         QProcess& p = Start(AArgs);
         EXPECT_EQ(ExitOf(p), 0);
         EXPECT_TRUE(p.readAllStandardError().isEmpty());
@@ -41,7 +41,7 @@ TEST_F(CommandLineHelpTest, HelpAndVersionAnswerWithoutTouchingTheRunningInstanc
 }
 
 TEST_F(CommandLineHelpTest, VersionNeedsNoRuntimeFolderAndNoDisplay) {
-    Display = QStringLiteral(":4097");  // no server there
+    FDisplay = QStringLiteral(":4097");  // no server there
     EXPECT_EQ(Answer({"--version"}), QStringLiteral("Roamlet %1\n").arg(ROAMLET_VERSION));
     EXPECT_TRUE(GuardIsFree());
 }

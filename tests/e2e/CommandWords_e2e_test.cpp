@@ -10,22 +10,22 @@ const QString ModePath = "api/net/net-mode-wimax";
 const QString ModeBody =
     R"(<?xml version="1.0" encoding="UTF-8" ?><request><wimax_mode>%1</wimax_mode></request>)";
 
-class CommandWordsTest : public ProgramTest {
+class CommandWordsTest : public TProgramFixture {
 protected:
-    TRouterSim Sim;
+    TRouterSim FSim;
 
     void SetUp() override {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(Sim.Start());
-        RouterHost = Sim.HostPort();
-        Sim.WithState([](TSimState& s) {
+        TProgramFixture::SetUp();
+        ASSERT_TRUE(FSim.Start());
+        FRouterHost = FSim.HostPort();
+        FSim.WithState([](TSimState& s) {
             s.Router.WimaxMode = 0;
             s.Router.LimitEnable = "0";
         });
     }
     QStringList Posts(const QString& APath) const {
         QStringList bodies;
-        for (const TSimRequest& r : Sim.Requests()) {
+        for (const TSimRequest& r : FSim.Requests()) {
             if (r.Method == "POST" && r.Path == APath) {
                 bodies << QString::fromUtf8(r.Body);
             }
@@ -37,12 +37,12 @@ protected:
 }  // namespace
 
 TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
-    struct Case {
+    struct TCase {
         QStringList Args;
         int RouterMode;
         QStringList Posts;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {{"/M=NL", "/C"}, 0, {ModeBody.arg(2)}},
         {{"/m=hs", "/c"}, 2, {ModeBody.arg(0)}},
         {{"/M=NL", "/M=HS", "/C"}, 0, {ModeBody.arg(2)}},
@@ -50,14 +50,14 @@ TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
         {{"/M=NL", "/C"}, 2, {}},
         {{"/M=XX", "/C"}, 0, {}},
     };
-    for (const Case& c : cases) {
-        Sim.ClearLog();
-        Sim.WithState([&](TSimState& s) { s.Router.WimaxMode = c.RouterMode; });
+    for (const TCase& c : cases) {
+        FSim.ClearLog();
+        FSim.WithState([&](TSimState& s) { s.Router.WimaxMode = c.RouterMode; });
         EXPECT_EQ(RunToEnd(c.Args), 0) << c.Args.join(' ').toStdString();
         EXPECT_EQ(Posts(ModePath), c.Posts) << c.Args.join(' ').toStdString();
         if (c.RouterMode == 0 && c.Posts.value(0) == ModeBody.arg(2)) {
             // Then the data usage window's baseline; its battery read may be cut off.
-            QStringList paths = Sim.RequestPaths();
+            QStringList paths = FSim.RequestPaths();
             paths.removeAll("api/monitoring/status");
             EXPECT_EQ(paths, (QStringList{"html/login.htm", ModePath, ModePath,
                                           "api/monitoring/month_statistics", "api/wimax/status"}));
@@ -67,9 +67,9 @@ TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
 
 TEST_F(CommandWordsTest, AStartToldToEndKeepsTheDayBaselineFirst) {
     // A slow answer: an end that did not wait for it would leave no baseline.
-    Sim.AddFault("api/monitoring/month_statistics", {TSimFault::Delay, 800, 0}, 1);
+    FSim.AddFault("api/monitoring/month_statistics", {TSimFault::Delay, 800, 0}, 1);
     EXPECT_EQ(RunToEnd({"/C"}), 0);
-    const TSettingsFile ini(Config.path() + "/Roamlet/Roamlet.ini");
+    const TSettingsFile ini(FConfig.path() + "/Roamlet/Roamlet.ini");
     EXPECT_EQ(ini.ReadString("TrafficStart", "W2Down", {}), "3221225472");
     EXPECT_EQ(ini.ReadString("TrafficStart", "Reset", {}), "2015/06/01");
     const QString time = ini.ReadString("TrafficStart", "Time", {});
@@ -84,7 +84,7 @@ TEST_F(CommandWordsTest, TrafficWordWritesTheNamedFile) {
     EXPECT_EQ(RunToEnd({"/T=", "/C"}, work.path()), 0);
     EXPECT_TRUE(QDir(work.path()).isEmpty());
     // Read once, for the data usage window's baseline: the empty word reads nothing.
-    EXPECT_EQ(Sim.RequestPaths().count("api/monitoring/month_statistics"), 1);
+    EXPECT_EQ(FSim.RequestPaths().count("api/monitoring/month_statistics"), 1);
 
     EXPECT_EQ(RunToEnd({"/T=traffic=1.csv", "/C"}, work.path()), 0);
     QFile file(work.path() + "/traffic=1.csv");
@@ -104,12 +104,12 @@ TEST_F(CommandWordsTest, HistoryWordWritesTheHistoryFromAFirstStartAndAHandedOve
     };
     EXPECT_EQ(RunToEnd({"/H=first.csv", "/C"}, work.path()), 0);
     EXPECT_EQ(contents("first.csv"), heading);
-    EXPECT_TRUE(QFile::exists(Config.path() + "/data/Roamlet/usage.sqlite"));
+    EXPECT_TRUE(QFile::exists(FConfig.path() + "/data/Roamlet/usage.sqlite"));
 
     // The counters moved between two starts: the second books them to today.
-    Sim.WithState([](TSimState& s) { s.Router.W2Down += 1000; });
+    FSim.WithState([](TSimState& s) { s.Router.W2Down += 1000; });
     // The instance's first read is still under way when the words come: they wait for it.
-    Sim.AddFault("api/monitoring/month_statistics", {TSimFault::Delay, 700, 0}, 1);
+    FSim.AddFault("api/monitoring/month_statistics", {TSimFault::Delay, 700, 0}, 1);
     QProcess& first = Start({});
     ASSERT_TRUE(WaitListening(first));
     EXPECT_EQ(RunToEnd({"/H=later.csv", "/X"}, work.path()), 0);
@@ -140,11 +140,11 @@ TEST_F(CommandWordsTest, EndCutsOffAHangingPollButNotItsOwnModeSwitch) {
     TSimFault hang;
     hang.Kind = TSimFault::Hang;
     const QString status = QStringLiteral("api/monitoring/status");
-    const qsizetype polls = Sim.RequestPaths().count(status);
-    Sim.AddFault(status, hang, -1);
+    const qsizetype polls = FSim.RequestPaths().count(status);
+    FSim.AddFault(status, hang, -1);
     // The next poll hangs; the start's own read may be in flight too, so wait for the poll.
-    ASSERT_TRUE(
-        WaitUntil([&] { return Sim.RequestPaths().count(status) > polls && Sim.InFlight() > 0; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return FSim.RequestPaths().count(status) > polls && FSim.InFlight() > 0; }));
     EXPECT_EQ(RunToEnd({"/M=NL", "/X"}), 0);
     EXPECT_EQ(ExitOf(first), 0);
     EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(2)});
@@ -155,8 +155,8 @@ TEST_F(CommandWordsTest, EndAloneEndsAtOnceWhileTheRouterHangs) {
     ASSERT_TRUE(WaitListening(first));
     TSimFault hang;
     hang.Kind = TSimFault::Hang;
-    Sim.AddFault({}, hang, -1);
-    ASSERT_TRUE(WaitUntil([&] { return Sim.InFlight() > 0; }));
+    FSim.AddFault({}, hang, -1);
+    ASSERT_TRUE(WaitUntil([&] { return FSim.InFlight() > 0; }));
     EXPECT_EQ(RunToEnd({"/X"}), 0);
     EXPECT_EQ(ExitOf(first), 0);
 }
@@ -164,8 +164,8 @@ TEST_F(CommandWordsTest, EndAloneEndsAtOnceWhileTheRouterHangs) {
 TEST_F(CommandWordsTest, ADisplayThatCannotBeOpenedFallsBackToHeadless) {
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
-    Display = QStringLiteral(":4097");  // no server there
-    Channels = QProcess::SeparateChannels;
+    FDisplay = QStringLiteral(":4097");  // no server there
+    FChannels = QProcess::SeparateChannels;
     QProcess& p = Start({"/T=x.csv", "/C"}, work.path());
     EXPECT_EQ(ExitOf(p), 0);
     QFile file(work.filePath("x.csv"));
@@ -178,11 +178,11 @@ TEST_F(CommandWordsTest, ADisplayThatCannotBeOpenedFallsBackToHeadless) {
 }
 
 TEST_F(CommandWordsTest, AHeadlessStartSaysNothingOfItsOwnAccord) {
-    Channels = QProcess::SeparateChannels;
+    FChannels = QProcess::SeparateChannels;
     QProcess& p = Start({});
     ASSERT_TRUE(WaitListening(p));
     ASSERT_TRUE(
-        WaitUntil([&] { return Sim.RequestPaths().contains(u"api/monitoring/status"_qs); }));
+        WaitUntil([&] { return FSim.RequestPaths().contains(u"api/monitoring/status"_qs); }));
     p.terminate();
     p.waitForFinished(10000);
     EXPECT_EQ(p.readAllStandardError(), QByteArray());

@@ -18,7 +18,7 @@
 
 namespace {
 
-class HandoverTest : public ProgramTest {};
+class HandoverTest : public TProgramFixture {};
 
 }  // namespace
 

@@ -39,27 +39,27 @@ QStringList TreeState(const QString& APath) {
     return state;
 }
 
-class StatusCommandTest : public ProgramTest {
+class StatusCommandTest : public TProgramFixture {
 protected:
-    TRouterSim Sim;
-    TDailyTotals Booked;
+    TRouterSim FSim;
+    TDailyTotals FBooked;
 
     void SetUp() override {
-        ProgramTest::SetUp();
-        ASSERT_TRUE(Sim.Start());
-        RouterHost = Sim.HostPort();
-        Sim.WithState([](TSimState& s) {
+        TProgramFixture::SetUp();
+        ASSERT_TRUE(FSim.Start());
+        FRouterHost = FSim.HostPort();
+        FSim.WithState([](TSimState& s) {
             SetConnectedRouter(s);
             s.Router.BatteryCharging = true;
             s.Router.WimaxMode = 2;
         });
     }
 
-    QString IniFile() const { return Config.path() + "/Roamlet/Roamlet.ini"; }
-    QString HistoryFile() const { return Config.path() + "/data/Roamlet/usage.sqlite"; }
+    QString IniFile() const { return FConfig.path() + "/Roamlet/Roamlet.ini"; }
+    QString HistoryFile() const { return FConfig.path() + "/data/Roamlet/usage.sqlite"; }
 
     void WriteIni(const QByteArray& AText) {
-        QDir().mkpath(Config.path() + "/Roamlet");
+        QDir().mkpath(FConfig.path() + "/Roamlet");
         QFile f(IniFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(AText);
@@ -81,17 +81,17 @@ protected:
             counter += bytes;
             counters.W2Down = counter;
             ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day, QTime(0, 30))));
-            Booked.Add(day, TTrafficCounters{bytes, 0, 0, 0, 0, 0});
+            FBooked.Add(day, TTrafficCounters{bytes, 0, 0, 0, 0, 0});
             day = day.addDays(1);
         }
-        Sim.WithState([&](TSimState& s) {
+        FSim.WithState([&](TSimState& s) {
             s.Router.W2Down = counters.W2Down;
             s.Router.W2Up = s.Router.LteDown = s.Router.LteUp = s.Router.WDown = s.Router.WUp = 0;
         });
     }
 
     TRun Run(const QStringList& AArgs) {
-        Channels = QProcess::SeparateChannels;
+        FChannels = QProcess::SeparateChannels;
         QProcess& p = Start(AArgs);
         TRun run;
         run.Exit = ExitOf(p);
@@ -104,8 +104,8 @@ protected:
     // the run unless the run crossed the evening's edge.
     void ExpectEveningAsBooked(const TRun& ARun, const QDateTime& ABefore) {
         const TQuotaSettings quota = ReadQuotaSettings(IniFile());
-        const auto before = EveningState(Booked, quota, ABefore);
-        const auto after = EveningState(Booked, quota, QDateTime::currentDateTime());
+        const auto before = EveningState(FBooked, quota, ABefore);
+        const auto after = EveningState(FBooked, quota, QDateTime::currentDateTime());
         ASSERT_TRUE(before && after);
         if (before->TonightLimited != after->TonightLimited ||
             before->InEvening != after->InEvening || before->NextLeft != after->NextLeft) {
@@ -135,9 +135,9 @@ TEST_F(StatusCommandTest, WithoutAnInstanceItReadsTheRouterAndOnlyReadsTheHistor
     // Tonight's window (three days before today) over the limit; tomorrow's not yet.
     Book({4 * GB, 4 * GB, 3 * GB, 1 * GB});
     // What moved since the last booking counts to today, in memory only.
-    Sim.WithState([](TSimState& s) { s.Router.LteDown += 100 * BytesPerMB; });
-    Booked.Add(QDate::currentDate(), TTrafficCounters{0, 0, 100 * BytesPerMB, 0, 0, 0});
-    const QStringList files = TreeState(Config.path());
+    FSim.WithState([](TSimState& s) { s.Router.LteDown += 100 * BytesPerMB; });
+    FBooked.Add(QDate::currentDate(), TTrafficCounters{0, 0, 100 * BytesPerMB, 0, 0, 0});
+    const QStringList files = TreeState(FConfig.path());
 
     const QDateTime before = QDateTime::currentDateTime();
     const TRun json = Run({"--status=json"});
@@ -158,11 +158,11 @@ TEST_F(StatusCommandTest, WithoutAnInstanceItReadsTheRouterAndOnlyReadsTheHistor
     EXPECT_TRUE(QDateTime::fromString(o["read_at"].toString(), Qt::ISODate).isValid());
     ExpectEveningAsBooked(json, before);
     // One read: nothing posted, the status answer asked once and its battery part from it.
-    for (const TSimRequest& r : Sim.Requests()) {
+    for (const TSimRequest& r : FSim.Requests()) {
         EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
     }
-    EXPECT_EQ(Sim.RequestPaths().count("api/monitoring/status"), 1);
-    EXPECT_EQ(TreeState(Config.path()), files);
+    EXPECT_EQ(FSim.RequestPaths().count("api/monitoring/status"), 1);
+    EXPECT_EQ(TreeState(FConfig.path()), files);
     const QString help = QString::fromUtf8(Run({"--help"}).Out);
     for (const QString& key : o.keys()) {
         EXPECT_TRUE(help.contains(key)) << "not in the help: " << key.toStdString();
@@ -174,7 +174,7 @@ TEST_F(StatusCommandTest, WithoutAnInstanceItReadsTheRouterAndOnlyReadsTheHistor
     EXPECT_TRUE(o["text"].toString().startsWith(
         "WiMAX2+ 電波 3/4 電池 50% 充電中 ノーリミット 今日 1.1 GB"))
         << line.Out.toStdString();
-    EXPECT_EQ(TreeState(Config.path()), files);
+    EXPECT_EQ(TreeState(FConfig.path()), files);
 }
 
 TEST_F(StatusCommandTest, WithoutHistoryOrSettingsNothingIsCreated) {
@@ -184,11 +184,11 @@ TEST_F(StatusCommandTest, WithoutHistoryOrSettingsNothingIsCreated) {
     EXPECT_TRUE(o["today_bytes"].isNull());
     EXPECT_TRUE(o["recent_limit_bytes"].isNull());
     EXPECT_TRUE(o["tonight_limited"].isNull());
-    EXPECT_TRUE(QDir(Config.path()).isEmpty());
+    EXPECT_TRUE(QDir(FConfig.path()).isEmpty());
 }
 
 TEST_F(StatusCommandTest, AnUnreachableRouterIsExitStatusOneWithTheReason) {
-    RouterHost = "127.0.0.1:1";
+    FRouterHost = "127.0.0.1:1";
     for (const char* form : {"--status", "--status=json"}) {
         const TRun run = Run({form});
         EXPECT_EQ(run.Exit, 1) << form;
@@ -202,7 +202,7 @@ TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
     // Its own polls an hour apart, so that the router hears nothing but the first.
     WriteIni("[Quota]\nRecentMB=10240\n[TaskTray]\nUpdateSec=3600\n");
     Book({1 * GB, 5 * GB, 2 * GB, 3 * GB, 512 * BytesPerMB});
-    Sim.WithState([](TSimState& s) { s.Router.BatteryCharging = false; });
+    FSim.WithState([](TSimState& s) { s.Router.BatteryCharging = false; });
     QProcess& instance = Start({});
     ASSERT_TRUE(WaitListening(instance));
     // Before its first poll it has no reading to give, and the mode is read after that poll.
@@ -212,9 +212,9 @@ TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
         return run.Exit == 0 && !run.Json()["mode"].isNull();
     })) << run.Err.toStdString();
     // Its start-up reads end with the WiMAX counters of the day's baseline.
-    ASSERT_TRUE(WaitUntil([&] { return Sim.RequestPaths().contains("api/wimax/status"); }));
+    ASSERT_TRUE(WaitUntil([&] { return FSim.RequestPaths().contains("api/wimax/status"); }));
     WaitUntil([] { return false; }, 300);
-    Sim.ClearLog();
+    FSim.ClearLog();
 
     const QDateTime before = QDateTime::currentDateTime();
     run = Run({"--status=json"});
@@ -228,15 +228,15 @@ TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
     EXPECT_EQ(o["today_bytes"].toInteger(), 512 * BytesPerMB);
     ExpectEveningAsBooked(run, before);
     EXPECT_EQ(QString::fromUtf8(Run({"--status"}).Out), o["text"].toString() + '\n');
-    EXPECT_TRUE(Sim.RequestPaths().isEmpty()) << Sim.RequestPaths().join(' ').toStdString();
+    EXPECT_TRUE(FSim.RequestPaths().isEmpty()) << FSim.RequestPaths().join(' ').toStdString();
     EXPECT_EQ(instance.state(), QProcess::Running);
 }
 
 TEST_F(StatusCommandTest, CommandWordsBesideItAreRefusedAndNotCarriedOut) {
-    Sim.WithState([](TSimState& s) { s.Router.WimaxMode = 0; });
+    FSim.WithState([](TSimState& s) { s.Router.WimaxMode = 0; });
     QProcess& instance = Start({});
     ASSERT_TRUE(WaitListening(instance));
-    const QString file = Config.path() + "/t.csv";
+    const QString file = FConfig.path() + "/t.csv";
     const QStringList refused[] = {
         {"/M=NL", "--status"}, {"--status=json", "/T=" + file}, {"--status", "/X"}};
     for (const QStringList& args : refused) {
@@ -253,9 +253,9 @@ TEST_F(StatusCommandTest, CommandWordsBesideItAreRefusedAndNotCarriedOut) {
     EXPECT_EQ(instance.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(file));
     int mode = -1;
-    Sim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
+    FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
     EXPECT_EQ(mode, 0);
-    for (const TSimRequest& r : Sim.Requests()) {
+    for (const TSimRequest& r : FSim.Requests()) {
         EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
     }
 }

@@ -40,13 +40,13 @@ TTrafficCounters Net(qint64 AW2, qint64 ALte = 0, qint64 AWimax = 0) {
 
 TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
     const TTrafficCounters before{100, 200, 300, 400, 500, 600};
-    struct Case {
+    struct TCase {
         const char* Name;
         TTrafficRead Now;
         std::array<qint64, 6> Delta;
         QDateTime Before = June1;  // the clear date of the reading before
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"all grew", Read({110, 220, 330, 440, 550, 660}), {10, 20, 30, 40, 50, 60}},
         {"nothing moved", Read({100, 200, 300, 400, 500, 600}), {0, 0, 0, 0, 0, 0}},
         {"one cleared", Read({110, 220, 7, 440, 550, 660}), {10, 20, 7, 40, 50, 60}},
@@ -73,7 +73,7 @@ TEST(HistoryRules, EachCounterAddsWhatItGrewAndACounterThatFellCountsFromZero) {
         {"no WiMAX answer", Read({110, 220, 330, 440, 0, 0}, June1, false), {10, 20, 30, 40, 0, 0}},
         {"garbage below zero", Read({-5, 220, 330, 440, 550, 660}), {0, 20, 30, 40, 50, 60}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(Six(ReadingDelta({before, c.Before, {}}, c.Now)), c.Delta) << c.Name;
     }
 }

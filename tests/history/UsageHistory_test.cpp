@@ -165,13 +165,13 @@ TEST_F(UsageHistoryTest, TheRecentWindowSlidesAndTheMonthStartsOnTheFirst) {
     }
     TQuotaSettings quota;
     quota.RecentDays = 3;
-    struct Case {
+    struct TCase {
         QDate Today;
         qint64 Recent, MonthLte;
     };
-    for (const Case& c : {Case{QDate(2026, 11, 30), 200, 20}, Case{QDate(2026, 12, 1), 300, 10},
-                          Case{QDate(2026, 12, 2), 300, 20}, Case{QDate(2026, 12, 3), 200, 20},
-                          Case{QDate(2026, 12, 5), 0, 20}, Case{QDate(2027, 1, 1), 0, 0}}) {
+    for (const TCase& c : {TCase{QDate(2026, 11, 30), 200, 20}, TCase{QDate(2026, 12, 1), 300, 10},
+                           TCase{QDate(2026, 12, 2), 300, 20}, TCase{QDate(2026, 12, 3), 200, 20},
+                           TCase{QDate(2026, 12, 5), 0, 20}, TCase{QDate(2027, 1, 1), 0, 0}}) {
         const auto t = h.Totals(quota, c.Today);
         ASSERT_TRUE(t);
         EXPECT_EQ(t->Recent.Min, c.Recent) << c.Today.toString().toStdString();

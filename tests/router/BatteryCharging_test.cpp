@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 TEST(BatteryCharging, OnlyTheRoutersTwoWordsAreKnown) {
-    struct Case {
+    struct TCase {
         const char* Status;
         std::optional<bool> Charging;
     };
-    const Case cases[] = {{"1", true},           {"0", false},         {"", std::nullopt},
-                          {"2", std::nullopt},   {" 1", std::nullopt}, {"01", std::nullopt},
-                          {"true", std::nullopt}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{"1", true},           {"0", false},         {"", std::nullopt},
+                           {"2", std::nullopt},   {" 1", std::nullopt}, {"01", std::nullopt},
+                           {"true", std::nullopt}};
+    for (const TCase& c : cases) {
         EXPECT_EQ(ChargingOf(QString::fromLatin1(c.Status)), c.Charging) << c.Status;
     }
 }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 TEST(ClearTime, ReadsDateWithOptionalTime) {
-    struct Case {
+    struct TCase {
         const char* Text;
         QDateTime Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"2015-06-01 00:00:00", QDateTime(QDate(2015, 6, 1), QTime(0, 0))},
         {"2015/06/01", QDateTime(QDate(2015, 6, 1), QTime(0, 0))},
         {"2015-6-1", QDateTime(QDate(2015, 6, 1), QTime(0, 0))},
@@ -17,7 +17,7 @@ TEST(ClearTime, ReadsDateWithOptionalTime) {
         {"2015-06-01T12:34:56", QDateTime(QDate(2015, 6, 1), QTime(12, 34, 56))},
         {" 2015/06/01 12:00 ", QDateTime(QDate(2015, 6, 1), QTime(12, 0))},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         bool ok = false;
         const QDateTime got = ParseClearTime(QString::fromUtf8(c.Text), &ok);
         EXPECT_TRUE(ok) << c.Text;

@@ -28,14 +28,14 @@ TEST(Hwd15Hash, Sha256Base64IsTheBase64OfTheLowercaseHexDigest) {
     }
 }
 
-class Hwd15Login : public TRouterTest {};
+class HWD15LoginTest : public TRouterFixture {};
 
-TEST_F(Hwd15Login, TheLoginHashCoversUserInnerHashAndToken) {
+TEST_F(HWD15LoginTest, TheLoginHashCoversUserInnerHashAndToken) {
     // No token fetched yet: the hash covers the user name and the inner value alone.
-    EXPECT_EQ(Client->CreateLoginPasword(u"admin"_qs, u"pw"_qs, QString()),
+    EXPECT_EQ(FClient->CreateLoginPasword(u"admin"_qs, u"pw"_qs, QString()),
               SimSha256Base64(u"admin"_qs + SimSha256Base64(u"pw"_qs)));
-    ASSERT_TRUE(Client->ApiGetToken());
-    const QString session = Sim.LastToken();
+    ASSERT_TRUE(FClient->ApiGetToken());
+    const QString session = FSim.LastToken();
     const struct {
         QString User, Password, Token, HashedToken;
     } cases[] = {
@@ -45,14 +45,14 @@ TEST_F(Hwd15Login, TheLoginHashCoversUserInnerHashAndToken) {
         {u"root"_qs, u"pw"_qs, QString(), session},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Client->CreateLoginPasword(c.User, c.Password, c.Token),
+        EXPECT_EQ(FClient->CreateLoginPasword(c.User, c.Password, c.Token),
                   SimSha256Base64(c.User + SimSha256Base64(c.Password) + c.HashedToken));
     }
 }
 
-TEST_F(Hwd15Login, LoginPostsTheHashWithAFreshTokenAndTheRouterDecides) {
+TEST_F(HWD15LoginTest, LoginPostsTheHashWithAFreshTokenAndTheRouterDecides) {
     const QString password = u"s3cret-Pässwort"_qs;
-    Sim.SetAdminPassword(password);
+    FSim.SetAdminPassword(password);
     const struct {
         QString User, Password;
         bool Accepted;
@@ -62,13 +62,13 @@ TEST_F(Hwd15Login, LoginPostsTheHashWithAFreshTokenAndTheRouterDecides) {
         {u"admin"_qs, QString(), false},
         {u"root"_qs, password, false},  // enters the hash only; the element stays "admin"
     };
-    ASSERT_TRUE(Client->ApiGetToken());  // an existing session is replaced all the same
+    ASSERT_TRUE(FClient->ApiGetToken());  // an existing session is replaced all the same
     for (const auto& c : cases) {
         SCOPED_TRACE(c.User.toStdString() + "/" + c.Password.toStdString());
-        Sim.ClearLog();
-        EXPECT_EQ(Client->Login(c.User, c.Password), c.Accepted);
+        FSim.ClearLog();
+        EXPECT_EQ(FClient->Login(c.User, c.Password), c.Accepted);
         ASSERT_EQ(Paths(), QStringList({LoginPage, LoginPath}));
-        const QString token = Sim.LastToken();
+        const QString token = FSim.LastToken();
         const TSimRequest post = Last();
         EXPECT_EQ(post.Method, "POST");
         EXPECT_EQ(post.Header("__RequestVerificationToken"), token.toUtf8());
@@ -76,63 +76,63 @@ TEST_F(Hwd15Login, LoginPostsTheHashWithAFreshTokenAndTheRouterDecides) {
         EXPECT_EQ(post.Body, Declaration + "<request><Username>admin</Username><Password>" +
                                  hash.toLatin1() +
                                  "</Password><password_type>4</password_type></request>");
-        for (const TSimRequest& request : Sim.Requests()) {
+        for (const TSimRequest& request : FSim.Requests()) {
             EXPECT_FALSE(request.Body.contains(password.toUtf8()));
             for (const auto& header : request.Headers) {
                 EXPECT_FALSE(header.second.contains(password.toUtf8()));
             }
         }
     }
-    Sim.WithState([&](TSimState& AState) { EXPECT_NE(AState.AdminPasswordHash, password); });
+    FSim.WithState([&](TSimState& AState) { EXPECT_NE(AState.AdminPasswordHash, password); });
 }
 
-TEST_F(Hwd15Login, LoginWithoutATokenPostsNothingAndAStaleAnswerIsNotRepeated) {
+TEST_F(HWD15LoginTest, LoginWithoutATokenPostsNothingAndAStaleAnswerIsNotRepeated) {
     TSimReply page;
     page.Body = "<html></html>";
-    Sim.SetAnswerRaw(LoginPage, page);
-    EXPECT_FALSE(Client->Login(u"admin"_qs, u"admin"_qs));
+    FSim.SetAnswerRaw(LoginPage, page);
+    EXPECT_FALSE(FClient->Login(u"admin"_qs, u"admin"_qs));
     EXPECT_EQ(Paths(), QStringList({LoginPage}));
 
-    Sim.ClearAnswer(LoginPage);
-    Sim.SetAnswer(LoginPath, Xml(u"<error><code>125002</code><message></message></error>"_qs));
-    Sim.ClearLog();
-    EXPECT_FALSE(Client->Login(u"admin"_qs, u"admin"_qs));
+    FSim.ClearAnswer(LoginPage);
+    FSim.SetAnswer(LoginPath, Xml(u"<error><code>125002</code><message></message></error>"_qs));
+    FSim.ClearLog();
+    EXPECT_FALSE(FClient->Login(u"admin"_qs, u"admin"_qs));
     EXPECT_EQ(Paths(), QStringList({LoginPage, LoginPath}));
 }
 
-TEST_F(Hwd15Login, LoginEnabledOnlyForTheStateTextZero) {
+TEST_F(HWD15LoginTest, LoginEnabledOnlyForTheStateTextZero) {
     const struct {
         const char* State;  // nullptr: no such entry
         bool Enabled;
     } cases[] = {{"0", true}, {"0 ", false}, {"-1", false}, {"", false}, {nullptr, false}};
     for (const auto& c : cases) {
-        Sim.SetAnswer(StatePath, Xml(c.State != nullptr
-                                         ? QStringLiteral("<response><State>%1</State></response>")
-                                               .arg(QString::fromUtf8(c.State))
-                                         : u"<response></response>"_qs));
-        EXPECT_EQ(Client->LoginEnabled(), c.Enabled) << (c.State ? c.State : "none");
+        FSim.SetAnswer(StatePath, Xml(c.State != nullptr
+                                          ? QStringLiteral("<response><State>%1</State></response>")
+                                                .arg(QString::fromUtf8(c.State))
+                                          : u"<response></response>"_qs));
+        EXPECT_EQ(FClient->LoginEnabled(), c.Enabled) << (c.State ? c.State : "none");
     }
-    Sim.Stop();
-    EXPECT_FALSE(Client->LoginEnabled());
+    FSim.Stop();
+    EXPECT_FALSE(FClient->LoginEnabled());
 }
 
-TEST_F(Hwd15Login, LogoutIsPostedOnlyWhenTheRouterSaysLoggedIn) {
-    EXPECT_FALSE(Client->Logout());
-    EXPECT_FALSE(Sim.RequestPaths().contains(LogoutPath));
+TEST_F(HWD15LoginTest, LogoutIsPostedOnlyWhenTheRouterSaysLoggedIn) {
+    EXPECT_FALSE(FClient->Logout());
+    EXPECT_FALSE(FSim.RequestPaths().contains(LogoutPath));
 
-    ASSERT_TRUE(Client->Login(u"admin"_qs, u"admin"_qs));
-    EXPECT_TRUE(Client->LoginEnabled());
-    Sim.ClearLog();
-    EXPECT_TRUE(Client->Logout());
+    ASSERT_TRUE(FClient->Login(u"admin"_qs, u"admin"_qs));
+    EXPECT_TRUE(FClient->LoginEnabled());
+    FSim.ClearLog();
+    EXPECT_TRUE(FClient->Logout());
     EXPECT_EQ(Paths(), QStringList({StatePath, LogoutPath}));
     EXPECT_EQ(Last().Body, Declaration + "<request><Logout>1</Logout></request>");
-    EXPECT_FALSE(Sim.LoggedIn());
-    EXPECT_FALSE(Client->LoginEnabled());
+    EXPECT_FALSE(FSim.LoggedIn());
+    EXPECT_FALSE(FClient->LoginEnabled());
 
     // The router refuses the logout itself.
-    ASSERT_TRUE(Client->Login(u"admin"_qs, u"admin"_qs));
-    Sim.SetAnswer(LogoutPath, Xml(u"<error><code>100003</code><message></message></error>"_qs));
-    EXPECT_FALSE(Client->Logout());
+    ASSERT_TRUE(FClient->Login(u"admin"_qs, u"admin"_qs));
+    FSim.SetAnswer(LogoutPath, Xml(u"<error><code>100003</code><message></message></error>"_qs));
+    EXPECT_FALSE(FClient->Logout());
 }
 
 }  // namespace
@@ -149,13 +149,13 @@ void KeepRouterLines(QtMsgType, const QMessageLogContext& AContext, const QStrin
 
 }  // namespace
 
-TEST_F(Hwd15Login, TheRequestLogNamesEachRequestButNeverTheSecrets) {
+TEST_F(HWD15LoginTest, TheRequestLogNamesEachRequestButNeverTheSecrets) {
     const QString password = QStringLiteral("s3cret-Pa55");
-    Sim.SetAdminPassword(password);
+    FSim.SetAdminPassword(password);
     RouterLines.clear();
     QLoggingCategory::setFilterRules(QStringLiteral("roamlet.router.info=true"));
     const QtMessageHandler previous = qInstallMessageHandler(KeepRouterLines);
-    EXPECT_TRUE(Client->Login(QStringLiteral("admin"), password));
+    EXPECT_TRUE(FClient->Login(QStringLiteral("admin"), password));
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
 
@@ -164,7 +164,7 @@ TEST_F(Hwd15Login, TheRequestLogNamesEachRequestButNeverTheSecrets) {
         << RouterLines.first().toStdString();
     EXPECT_TRUE(RouterLines.contains(QRegularExpression(u"^POST /api/user/login 200 \\d+ ms$"_qs)))
         << RouterLines.join('\n').toStdString();
-    const TSimRequest post = Sim.Requests().constLast();
+    const TSimRequest post = FSim.Requests().constLast();
     QStringList secrets = {password, SimSha256Base64(password),
                            QString::fromUtf8(post.Header("__RequestVerificationToken"))};
     secrets << QString::fromUtf8(post.Cookie("SessionID"));

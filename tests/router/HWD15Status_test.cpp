@@ -24,17 +24,17 @@ const QString ErrorAnswer = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
     "</error>");
 
-class Hwd15Status : public TRouterTest {
+class HWD15StatusTest : public TRouterFixture {
 protected:
     void SetUp() override {
-        TRouterTest::SetUp();
+        TRouterFixture::SetUp();
         TSimRouterState s;
         s.SignalIcon = 3;
         s.BatteryPercent = 57;
         s.WimaxSignal = 5;
         s.Bandwidth = 5000;
         s.WanIPAddress = QStringLiteral("198.51.100.7");
-        Sim.SetRouterState(s);
+        FSim.SetRouterState(s);
     }
 
     static TStdStatus StdStatus(THWD15& AClient) { return AClient.ReadStdStatus(); }
@@ -48,7 +48,7 @@ protected:
     }
 
     void SetNetwork(const QString& AConnection, const QString& AType, const QString& AWimax) {
-        Sim.WithRouterState([&](TSimRouterState& s) {
+        FSim.WithRouterState([&](TSimRouterState& s) {
             s.ConnectionStatus = AConnection;
             s.CurrentNetworkType = AType;
             s.WimaxConnection = AWimax;
@@ -56,13 +56,13 @@ protected:
     }
 
     void Override(const QString& AEntry, std::optional<QString> AText) {
-        Sim.WithRouterState([&](TSimRouterState& s) { s.Overrides.insert(AEntry, AText); });
+        FSim.WithRouterState([&](TSimRouterState& s) { s.Overrides.insert(AEntry, AText); });
     }
 
     qsizetype Asked(const QString& APath) const { return Paths().count(APath); }
 };
 
-TEST_F(Hwd15Status, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWimaxStatus) {
+TEST_F(HWD15StatusTest, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWimaxStatus) {
     const struct {
         const char* Connection;
         const char* Type;
@@ -92,22 +92,22 @@ TEST_F(Hwd15Status, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWimaxS
                      (c.Override ? std::string(" with ") + c.Override->first : std::string()));
         SetNetwork(QString::fromLatin1(c.Connection), QString::fromLatin1(c.Type),
                    QString::fromLatin1(c.Wimax));
-        Sim.WithRouterState([&](TSimRouterState& s) { s.Overrides.clear(); });
+        FSim.WithRouterState([&](TSimRouterState& s) { s.Overrides.clear(); });
         if (c.Override) {
             Override(QString::fromLatin1(c.Override->first), c.Override->second);
         }
         const QStringList withWimax{LoginPage, StatusPath, WimaxPath};
         const QStringList statusOnly{LoginPage, StatusPath};
 
-        Sim.ClearLog();
+        FSim.ClearLog();
         EXPECT_EQ(StdStatus(*NewClient()), c.Expected);
         EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
 
-        Sim.ClearLog();
+        FSim.ClearLog();
         EXPECT_EQ(OutValues(*NewClient()), c.Expected);
         EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
 
-        Sim.ClearLog();
+        FSim.ClearLog();
         EXPECT_EQ(NewClient()->GetCurrentNetwork(), c.Expected.CurrentNet);
         EXPECT_EQ(Paths(), c.AsksWimax ? withWimax : statusOnly);
 
@@ -117,17 +117,17 @@ TEST_F(Hwd15Status, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWimaxS
     }
 }
 
-TEST_F(Hwd15Status, AnErrorAnswerIsAStatusOfNotConnected) {
-    Sim.SetAnswer(StatusPath, ErrorAnswer);
-    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, -1, -1, -1, 0}));
-    EXPECT_EQ(Client->GetCurrentNetwork(), -1);
-    EXPECT_EQ(Client->GetSignal(), -1);
-    EXPECT_EQ(Client->GetBatteryLevel(), -1);
-    EXPECT_EQ(Client->GetWanIP(), u"");
+TEST_F(HWD15StatusTest, AnErrorAnswerIsAStatusOfNotConnected) {
+    FSim.SetAnswer(StatusPath, ErrorAnswer);
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, -1, -1, -1, 0}));
+    EXPECT_EQ(FClient->GetCurrentNetwork(), -1);
+    EXPECT_EQ(FClient->GetSignal(), -1);
+    EXPECT_EQ(FClient->GetBatteryLevel(), -1);
+    EXPECT_EQ(FClient->GetWanIP(), u"");
     EXPECT_EQ(Asked(WimaxPath), 0);
 }
 
-TEST_F(Hwd15Status, WithoutAnAnswerEveryOperationGivesItsFailureValue) {
+TEST_F(HWD15StatusTest, WithoutAnAnswerEveryOperationGivesItsFailureValue) {
     const struct {
         const char* Name;
         std::function<void(TRouterSim&)> Break;
@@ -140,10 +140,10 @@ TEST_F(Hwd15Status, WithoutAnAnswerEveryOperationGivesItsFailureValue) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.Name);
-        ASSERT_TRUE(Sim.Start());
-        Sim.ClearFaults();
+        ASSERT_TRUE(FSim.Start());
+        FSim.ClearFaults();
         auto client = NewClient();
-        f.Break(Sim);
+        f.Break(FSim);
         EXPECT_EQ(StdStatus(*client), (TStdStatus{false, -2, -1, -1, 0}));
         EXPECT_EQ(OutValues(*client), (TStdStatus{false, -2, -1, -1, 0}));
         EXPECT_EQ(client->GetCurrentNetwork(), -2);
@@ -158,42 +158,42 @@ TEST_F(Hwd15Status, WithoutAnAnswerEveryOperationGivesItsFailureValue) {
     }
 }
 
-TEST_F(Hwd15Status, StatusReadsWithinTheCacheLifetimeAskTheRouterOnce) {
+TEST_F(HWD15StatusTest, StatusReadsWithinTheCacheLifetimeAskTheRouterOnce) {
     SetNetwork(QStringLiteral("902"), QStringLiteral("0"), QStringLiteral("3"));
-    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 2, 5, 57, 5000}));
-    Sim.ClearLog();
-    Now += 4000;
-    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 2, 5, 57, 5000}));
-    EXPECT_EQ(Client->CurrentNetwork(), 2);
-    EXPECT_EQ(Client->Signal(), 5);
-    EXPECT_EQ(Client->BatteryLevel(), 57);
-    EXPECT_EQ(Client->WanIP(), u"198.51.100.7");
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 2, 5, 57, 5000}));
+    FSim.ClearLog();
+    FNow += 4000;
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 2, 5, 57, 5000}));
+    EXPECT_EQ(FClient->CurrentNetwork(), 2);
+    EXPECT_EQ(FClient->Signal(), 5);
+    EXPECT_EQ(FClient->BatteryLevel(), 57);
+    EXPECT_EQ(FClient->WanIP(), u"198.51.100.7");
     EXPECT_TRUE(Paths().isEmpty()) << Paths().join(u' ').toStdString();
 
-    Now += 1;
-    Sim.WithRouterState([](TSimRouterState& s) { s.BatteryPercent = 56; });
-    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 2, 5, 56, 5000}));
+    FNow += 1;
+    FSim.WithRouterState([](TSimRouterState& s) { s.BatteryPercent = 56; });
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 2, 5, 56, 5000}));
     EXPECT_EQ(Paths(), QStringList({StatusPath, WimaxPath}));
 }
 
-TEST_F(Hwd15Status, ModeAndLimitReadsAlwaysAskTheRouter) {
-    Sim.WithRouterState([](TSimRouterState& s) {
+TEST_F(HWD15StatusTest, ModeAndLimitReadsAlwaysAskTheRouter) {
+    FSim.WithRouterState([](TSimRouterState& s) {
         s.WimaxMode = 2;
         s.LimitEnable = QStringLiteral("0");
     });
-    EXPECT_EQ(Client->GetWimaxMode(), 2);
-    EXPECT_FALSE(Client->GetWildControl());
-    Sim.WithRouterState([](TSimRouterState& s) {
+    EXPECT_EQ(FClient->GetWimaxMode(), 2);
+    EXPECT_FALSE(FClient->GetWildControl());
+    FSim.WithRouterState([](TSimRouterState& s) {
         s.WimaxMode = 1;
         s.LimitEnable = QStringLiteral("1");
     });
-    Sim.ClearLog();
-    EXPECT_EQ(Client->WimaxMode(), 1);
-    EXPECT_TRUE(Client->WildControl());
+    FSim.ClearLog();
+    EXPECT_EQ(FClient->WimaxMode(), 1);
+    EXPECT_TRUE(FClient->WildControl());
     EXPECT_EQ(Paths(), QStringList({ModePath, LimitPath}));
 }
 
-TEST_F(Hwd15Status, TheLimitIsOffOnlyForExactlyZero) {
+TEST_F(HWD15StatusTest, TheLimitIsOffOnlyForExactlyZero) {
     const struct {
         std::optional<QString> Text;
         bool On;
@@ -203,11 +203,12 @@ TEST_F(Hwd15Status, TheLimitIsOffOnlyForExactlyZero) {
     };
     for (const auto& c : cases) {
         Override(QStringLiteral("limitenable"), c.Text);
-        EXPECT_EQ(Client->GetWildControl(), c.On) << c.Text.value_or(u"(missing)"_qs).toStdString();
+        EXPECT_EQ(FClient->GetWildControl(), c.On)
+            << c.Text.value_or(u"(missing)"_qs).toStdString();
     }
 }
 
-TEST_F(Hwd15Status, TheModeReadsAsAWholeNumberOrMinusOne) {
+TEST_F(HWD15StatusTest, TheModeReadsAsAWholeNumberOrMinusOne) {
     const struct {
         std::optional<QString> Text;
         int Mode;
@@ -217,11 +218,12 @@ TEST_F(Hwd15Status, TheModeReadsAsAWholeNumberOrMinusOne) {
     };
     for (const auto& c : cases) {
         Override(QStringLiteral("wimax_mode"), c.Text);
-        EXPECT_EQ(Client->GetWimaxMode(), c.Mode) << c.Text.value_or(u"(missing)"_qs).toStdString();
+        EXPECT_EQ(FClient->GetWimaxMode(), c.Mode)
+            << c.Text.value_or(u"(missing)"_qs).toStdString();
     }
 }
 
-TEST_F(Hwd15Status, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
+TEST_F(HWD15StatusTest, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
     const struct {
         const char* Name;
         const char* Limit;
@@ -241,16 +243,16 @@ TEST_F(Hwd15Status, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Sim.WithRouterState([&](TSimRouterState& s) {
+        FSim.WithRouterState([&](TSimRouterState& s) {
             s = TSimRouterState();
             s.LimitEnable = QString::fromLatin1(c.Limit);
             s.Overrides.insert(QStringLiteral("wimax_mode"), c.RouterMode);
         });
-        ASSERT_TRUE(Client->ApiGetToken());
-        Sim.ClearLog();
-        Client->SetWimaxMode(c.NewMode);
+        ASSERT_TRUE(FClient->ApiGetToken());
+        FSim.ClearLog();
+        FClient->SetWimaxMode(c.NewMode);
         EXPECT_EQ(Paths(), c.Asked);
-        const QList<TSimRequest> log = Sim.Requests();
+        const QList<TSimRequest> log = FSim.Requests();
         const bool posted = !log.isEmpty() && log.constLast().Method == "POST";
         EXPECT_EQ(posted, c.Posts);
         if (posted) {
@@ -260,29 +262,29 @@ TEST_F(Hwd15Status, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
                           .arg(c.NewMode)
                           .toUtf8());
             EXPECT_EQ(log.constLast().Header("__RequestVerificationToken"),
-                      Sim.LastToken().toUtf8());
+                      FSim.LastToken().toUtf8());
         }
     }
 }
 
-TEST_F(Hwd15Status, AModePostReachesTheRouter) {
-    Sim.WithRouterState([](TSimRouterState& s) { s.WimaxMode = 0; });
-    Client->SetWimaxMode(2);
-    EXPECT_EQ(Sim.RouterState().WimaxMode, 2);
-    EXPECT_EQ(Client->GetWimaxMode(), 2);
+TEST_F(HWD15StatusTest, AModePostReachesTheRouter) {
+    FSim.WithRouterState([](TSimRouterState& s) { s.WimaxMode = 0; });
+    FClient->SetWimaxMode(2);
+    EXPECT_EQ(FSim.RouterState().WimaxMode, 2);
+    EXPECT_EQ(FClient->GetWimaxMode(), 2);
 }
 
-TEST_F(Hwd15Status, TheNewNetworkShowsOnceTheRoutersSwitchDelayIsOver) {
+TEST_F(HWD15StatusTest, TheNewNetworkShowsOnceTheRoutersSwitchDelayIsOver) {
     std::atomic<qint64> simNow{0};
-    Sim.SetClock([&simNow] { return simNow.load(); });
-    Sim.WithRouterState([](TSimRouterState& s) {
+    FSim.SetClock([&simNow] { return simNow.load(); });
+    FSim.WithRouterState([](TSimRouterState& s) {
         s.WimaxMode = 0;
         ConnectForMode(s, 0);
         s.ModeSwitchDelayMs = 3000;
     });
-    EXPECT_EQ(StdStatus(*Client), (TStdStatus{true, 0, 3, 57, 0}));
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 0, 3, 57, 0}));
 
-    Client->SetWimaxMode(2);
+    FClient->SetWimaxMode(2);
     const struct {
         qint64 SimMs;
         TStdStatus Expected;
@@ -293,40 +295,40 @@ TEST_F(Hwd15Status, TheNewNetworkShowsOnceTheRoutersSwitchDelayIsOver) {
     };
     for (const auto& step : steps) {
         simNow = step.SimMs;
-        Now += 5000;  // past the client's cache
-        EXPECT_EQ(StdStatus(*Client), step.Expected) << step.SimMs << " ms after the switch";
+        FNow += 5000;  // past the client's cache
+        EXPECT_EQ(StdStatus(*FClient), step.Expected) << step.SimMs << " ms after the switch";
     }
-    Sim.SetClock({});
+    FSim.SetClock({});
 }
 
-TEST_F(Hwd15Status, AShortSwitchDelayPassesOnTheSimulatorsOwnClock) {
-    Sim.WithRouterState([](TSimRouterState& s) {
+TEST_F(HWD15StatusTest, AShortSwitchDelayPassesOnTheSimulatorsOwnClock) {
+    FSim.WithRouterState([](TSimRouterState& s) {
         s.WimaxMode = 2;
         ConnectForMode(s, 2);
         s.ModeSwitchDelayMs = 20;
     });
-    Client->SetWimaxMode(1);
+    FClient->SetWimaxMode(1);
     // The guard only stops a hang; how long the switch takes is not measured.
     TStdStatus status{};
     EXPECT_TRUE(WaitUntil([&] {
-        Now += 5000;
-        status = StdStatus(*Client);
+        FNow += 5000;
+        status = StdStatus(*FClient);
         return status.CurrentNet == 1;
     }));
     EXPECT_EQ(status, (TStdStatus{true, 1, 3, 57, 0}));
 }
 
-TEST_F(Hwd15Status, RebootPostsTheControlAndReadsTheAnswer) {
-    EXPECT_TRUE(Client->Reboot());
+TEST_F(HWD15StatusTest, RebootPostsTheControlAndReadsTheAnswer) {
+    EXPECT_TRUE(FClient->Reboot());
     const TSimRequest post = Last();
     EXPECT_EQ(post.Path, ControlPath);
     EXPECT_EQ(post.Method, "POST");
     EXPECT_EQ(post.Body,
               "<?xml version=\"1.0\" encoding=\"UTF-8\" ?><request><Control>1</Control></request>");
-    EXPECT_EQ(post.Header("__RequestVerificationToken"), Sim.LastToken().toUtf8());
+    EXPECT_EQ(post.Header("__RequestVerificationToken"), FSim.LastToken().toUtf8());
 
-    Sim.SetAnswer(ControlPath, ErrorAnswer);
-    EXPECT_FALSE(Client->Reboot());
+    FSim.SetAnswer(ControlPath, ErrorAnswer);
+    EXPECT_FALSE(FClient->Reboot());
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ const QString StatusPath = QStringLiteral("api/test/status");
 // Only guards against a hang: with 1 s time-outs and one repeat a failure takes a few seconds.
 constexpr qint64 HangGuardMs = 30000;
 
-class Hwd15Timeout : public TRouterTest {
+class HWD15TimeoutTest : public TRouterFixture {
 protected:
     void SetUp() override {
-        TRouterTest::SetUp();
-        Sim.SetAnswer(StatusPath, Xml(QStringLiteral("<response><Level>3</Level></response>")));
-        Shorten(*Client);
+        TRouterFixture::SetUp();
+        FSim.SetAnswer(StatusPath, Xml(QStringLiteral("<response><Level>3</Level></response>")));
+        Shorten(*FClient);
     }
 
     static void Shorten(THWD15& AClient) {
@@ -42,13 +42,13 @@ protected:
     }
 
     void ExpectRecovery(THWD15& AClient) {
-        Sim.ClearFaults();
+        FSim.ClearFaults();
         EXPECT_EQ(AClient.ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false), u"3");
         EXPECT_EQ(AClient.LastFailure().Kind, TRouterFailureKind::None);
     }
 };
 
-TEST_F(Hwd15Timeout, AStalledOrTricklingAnswerTimesOutAndTheClientRecovers) {
+TEST_F(HWD15TimeoutTest, AStalledOrTricklingAnswerTimesOutAndTheClientRecovers) {
     const struct {
         const char* What;
         TSimFault Fault;
@@ -58,27 +58,27 @@ TEST_F(Hwd15Timeout, AStalledOrTricklingAnswerTimesOutAndTheClientRecovers) {
         {"one byte a second", {TSimFault::Trickle, 1000, 0}},
         {"a byte every 300 ms", {TSimFault::Trickle, 300, 0}},
     };
-    ASSERT_TRUE(Client->ApiGetToken());
+    ASSERT_TRUE(FClient->ApiGetToken());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        Sim.AddFault(StatusPath, c.Fault, -1);
-        ExpectFailure(*Client, TRouterFailureKind::Timeout, c.What);
-        ExpectRecovery(*Client);
+        FSim.AddFault(StatusPath, c.Fault, -1);
+        ExpectFailure(*FClient, TRouterFailureKind::Timeout, c.What);
+        ExpectRecovery(*FClient);
     }
 }
 
-TEST_F(Hwd15Timeout, AnAddressThatDropsConnectsIsNoConnectionAndTheClientRecovers) {
+TEST_F(HWD15TimeoutTest, AnAddressThatDropsConnectsIsNoConnectionAndTheClientRecovers) {
     const TSynDropListener silent;
     ASSERT_TRUE(silent.Ready()) << "could not fill the listener's queue";
     THWD15 client(QStringLiteral("127.0.0.1:%1").arg(silent.Port()));
     Shorten(client);
     ExpectFailure(client, TRouterFailureKind::NoConnection, "connects dropped");
 
-    client.SetHostName(Sim.HostPort());
+    client.SetHostName(FSim.HostPort());
     ExpectRecovery(client);
 }
 
-TEST_F(Hwd15Timeout, AnAbortEndsAConnectThatIsNeverAnswered) {
+TEST_F(HWD15TimeoutTest, AnAbortEndsAConnectThatIsNeverAnswered) {
     const TSynDropListener silent;
     ASSERT_TRUE(silent.Ready()) << "could not fill the listener's queue";
     THWD15 client(QStringLiteral("127.0.0.1:%1").arg(silent.Port()));
@@ -92,10 +92,10 @@ TEST_F(Hwd15Timeout, AnAbortEndsAConnectThatIsNeverAnswered) {
     aborter.join();
 }
 
-TEST_F(Hwd15Timeout, TheGuiThreadKeepsTurningWhileARequestHangs) {
-    ASSERT_TRUE(Client->ApiGetToken());
-    Sim.AddFault(StatusPath, {TSimFault::Hang, 0, 0}, -1);
-    THWD15Worker worker(std::move(Client));
+TEST_F(HWD15TimeoutTest, TheGuiThreadKeepsTurningWhileARequestHangs) {
+    ASSERT_TRUE(FClient->ApiGetToken());
+    FSim.AddFault(StatusPath, {TSimFault::Hang, 0, 0}, -1);
+    THWD15Worker worker(std::move(FClient));
     int ticks = 0;
     int ticksWhileWaiting = -1;
     QTimer timer;
@@ -113,13 +113,13 @@ TEST_F(Hwd15Timeout, TheGuiThreadKeepsTurningWhileARequestHangs) {
             ticksWhileWaiting = ticks;
             outcome = AOk;
         });
-    ASSERT_TRUE(Sim.WaitForRequests(1));
+    ASSERT_TRUE(FSim.WaitForRequests(1));
     ASSERT_TRUE(WaitUntil([&] { return outcome.has_value(); }, int(HangGuardMs)));
     EXPECT_EQ(outcome, std::optional<bool>(false));
     // The timer ran on while the request hung: the worker never held this thread up.
     EXPECT_GT(ticksWhileWaiting, 5);
 
-    Sim.ClearFaults();
+    FSim.ClearFaults();
     std::optional<QString> level;
     worker.Run(
         nullptr, TRouterJobKind::Background,

@@ -27,10 +27,10 @@ struct TTraffic {
     QDateTime ResetDate;
 };
 
-class Hwd15Traffic : public TRouterTest {
+class HWD15TrafficTest : public TRouterFixture {
 protected:
     void SetUp() override {
-        TRouterTest::SetUp();
+        TRouterFixture::SetUp();
         TSimRouterState s;
         s.W2Down = 5000000000LL;  // beyond 32 bits
         s.W2Up = 11;
@@ -39,24 +39,24 @@ protected:
         s.WDown = 14;
         s.WUp = -15;
         s.MonthLastClearTime = QStringLiteral("2015/07/01 3:04");
-        Sim.SetRouterState(s);
-        Client->SetWallClock([] { return WallNow; });
-        ASSERT_TRUE(Folder.isValid());
+        FSim.SetRouterState(s);
+        FClient->SetWallClock([] { return FWallNow; });
+        ASSERT_TRUE(FFolder.isValid());
     }
 
     // The out-values start as a marker, so that a value written on failure shows.
     TTraffic Traffic() {
-        TTraffic t{false, 77, 77, 77, 77, 77, 77, Marker};
+        TTraffic t{false, 77, 77, 77, 77, 77, 77, FMarker};
         t.Ok =
-            Client->GetTraffic(t.W2Down, t.W2Up, t.LteDown, t.LteUp, t.WDown, t.WUp, t.ResetDate);
+            FClient->GetTraffic(t.W2Down, t.W2Up, t.LteDown, t.LteUp, t.WDown, t.WUp, t.ResetDate);
         return t;
     }
 
     void Override(const QString& AEntry, std::optional<QString> AText) {
-        Sim.WithRouterState([&](TSimRouterState& s) { s.Overrides.insert(AEntry, AText); });
+        FSim.WithRouterState([&](TSimRouterState& s) { s.Overrides.insert(AEntry, AText); });
     }
 
-    QString FilePath(const QString& AName) const { return Folder.filePath(AName); }
+    QString FilePath(const QString& AName) const { return FFolder.filePath(AName); }
 
     static QByteArray Contents(const QString& APath) {
         QFile file(APath);
@@ -69,14 +69,14 @@ protected:
         ASSERT_EQ(file.write(ABytes), ABytes.size());
     }
 
-    static inline const QDateTime WallNow{QDate(2015, 6, 12), QTime(9, 5, 3), Qt::LocalTime};
-    static inline const QDateTime Marker{QDate(2001, 2, 3), QTime(4, 5, 6), Qt::LocalTime};
-    QTemporaryDir Folder;
+    static inline const QDateTime FWallNow{QDate(2015, 6, 12), QTime(9, 5, 3), Qt::LocalTime};
+    static inline const QDateTime FMarker{QDate(2001, 2, 3), QTime(4, 5, 6), Qt::LocalTime};
+    QTemporaryDir FFolder;
 };
 
-TEST_F(Hwd15Traffic, ReadsAllSixCountersInFullAndTheClearTimeAlwaysAskingTheRouter) {
+TEST_F(HWD15TrafficTest, ReadsAllSixCountersInFullAndTheClearTimeAlwaysAskingTheRouter) {
     for (int round = 0; round < 2; ++round) {
-        Sim.ClearLog();
+        FSim.ClearLog();
         const TTraffic t = Traffic();
         EXPECT_TRUE(t.Ok);
         EXPECT_EQ(t.W2Down, 5000000000LL);
@@ -89,11 +89,11 @@ TEST_F(Hwd15Traffic, ReadsAllSixCountersInFullAndTheClearTimeAlwaysAskingTheRout
         const QStringList fresh{MonthPath, WimaxPath};
         EXPECT_EQ(Paths(), round == 0 ? QStringList{LoginPage} + fresh : fresh);
     }
-    EXPECT_EQ(Client->GetTotalTraffic(), 5000000000LL + 11 + 12 + 13 + 14 - 15);
-    EXPECT_EQ(Client->TotalTraffic(), 5000000035LL);
+    EXPECT_EQ(FClient->GetTotalTraffic(), 5000000000LL + 11 + 12 + 13 + 14 - 15);
+    EXPECT_EQ(FClient->TotalTraffic(), 5000000035LL);
 }
 
-TEST_F(Hwd15Traffic, TheTotalStopsAtTheLimitsOf64Bits) {
+TEST_F(HWD15TrafficTest, TheTotalStopsAtTheLimitsOf64Bits) {
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     constexpr qint64 min = std::numeric_limits<qint64>::min();
     const struct {
@@ -106,17 +106,17 @@ TEST_F(Hwd15Traffic, TheTotalStopsAtTheLimitsOf64Bits) {
         {max, min, -1},
     };
     for (const auto& c : cases) {
-        Sim.WithRouterState([&](TSimRouterState& s) {
+        FSim.WithRouterState([&](TSimRouterState& s) {
             s = TSimRouterState();
             s.W2Down = c.W2Down;
             s.LteDown = c.LteDown;
             s.W2Up = s.LteUp = s.WDown = s.WUp = 0;
         });
-        EXPECT_EQ(Client->GetTotalTraffic(), c.Total) << c.W2Down << " + " << c.LteDown;
+        EXPECT_EQ(FClient->GetTotalTraffic(), c.Total) << c.W2Down << " + " << c.LteDown;
     }
 }
 
-TEST_F(Hwd15Traffic, ACounterReadsAsAWholeNumberOrZero) {
+TEST_F(HWD15TrafficTest, ACounterReadsAsAWholeNumberOrZero) {
     const struct {
         std::optional<QString> Text;
         qint64 Value;
@@ -142,7 +142,7 @@ TEST_F(Hwd15Traffic, ACounterReadsAsAWholeNumberOrZero) {
     }
 }
 
-TEST_F(Hwd15Traffic, AClearTimeThatIsMissingOrUnreadableIsTheZeroDateTime) {
+TEST_F(HWD15TrafficTest, AClearTimeThatIsMissingOrUnreadableIsTheZeroDateTime) {
     const struct {
         std::optional<QString> Text;
         QDateTime Expected;
@@ -163,7 +163,7 @@ TEST_F(Hwd15Traffic, AClearTimeThatIsMissingOrUnreadableIsTheZeroDateTime) {
     EXPECT_EQ(ZeroDateTime().date(), QDate(1899, 12, 30));
 }
 
-TEST_F(Hwd15Traffic, WithoutTheWimaxStatusTheWimaxCountersAreZero) {
+TEST_F(HWD15TrafficTest, WithoutTheWimaxStatusTheWimaxCountersAreZero) {
     const struct {
         const char* Name;
         std::function<void(TRouterSim&)> Break;
@@ -176,19 +176,19 @@ TEST_F(Hwd15Traffic, WithoutTheWimaxStatusTheWimaxCountersAreZero) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.Name);
-        f.Break(Sim);
+        f.Break(FSim);
         const TTraffic t = Traffic();
         EXPECT_TRUE(t.Ok);
         EXPECT_EQ(t.WDown, 0);
         EXPECT_EQ(t.WUp, 0);
         EXPECT_EQ(t.W2Down, 5000000000LL);
         EXPECT_EQ(t.LteUp, 13);
-        Sim.ClearFaults();
-        Sim.ClearAnswer(WimaxPath);
+        FSim.ClearFaults();
+        FSim.ClearAnswer(WimaxPath);
     }
 }
 
-TEST_F(Hwd15Traffic, WithoutTheMonthStatisticsNothingIsWrittenOrSaved) {
+TEST_F(HWD15TrafficTest, WithoutTheMonthStatisticsNothingIsWrittenOrSaved) {
     const QString existing = FilePath(QStringLiteral("existing.csv"));
     Write(existing, Header);
     const struct {
@@ -204,33 +204,33 @@ TEST_F(Hwd15Traffic, WithoutTheMonthStatisticsNothingIsWrittenOrSaved) {
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.Name);
-        f.Break(Sim);
+        f.Break(FSim);
         const TTraffic t = Traffic();
         EXPECT_FALSE(t.Ok);
         for (qint64 v : {t.W2Down, t.W2Up, t.LteDown, t.LteUp, t.WDown, t.WUp}) {
             EXPECT_EQ(v, 77);
         }
-        EXPECT_EQ(t.ResetDate, Marker);
-        EXPECT_EQ(Client->GetTotalTraffic(), -1);
+        EXPECT_EQ(t.ResetDate, FMarker);
+        EXPECT_EQ(FClient->GetTotalTraffic(), -1);
 
         const QString fresh = FilePath(QStringLiteral("fresh.csv"));
-        EXPECT_FALSE(Client->SaveTraffic(fresh));
+        EXPECT_FALSE(FClient->SaveTraffic(fresh));
         EXPECT_FALSE(QFile::exists(fresh));
-        EXPECT_FALSE(Client->SaveTraffic(existing));
+        EXPECT_FALSE(FClient->SaveTraffic(existing));
         EXPECT_EQ(Contents(existing), Header);
-        EXPECT_FALSE(Client->WriteTraffic(Folder.path(), QStringLiteral("home")));
-        Sim.ClearFaults();
-        Sim.ClearAnswer(MonthPath);
+        EXPECT_FALSE(FClient->WriteTraffic(FFolder.path(), QStringLiteral("home")));
+        FSim.ClearFaults();
+        FSim.ClearAnswer(MonthPath);
     }
-    EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"existing.csv"_qs});
 }
 
-TEST_F(Hwd15Traffic, SaveTrafficStartsANewFileWithTheHeaderAndAppendsToAnExistingOne) {
+TEST_F(HWD15TrafficTest, SaveTrafficStartsANewFileWithTheHeaderAndAppendsToAnExistingOne) {
     const QString fresh = FilePath(QStringLiteral("fresh.csv"));
-    EXPECT_TRUE(Client->SaveTraffic(fresh));
+    EXPECT_TRUE(FClient->SaveTraffic(fresh));
     EXPECT_EQ(Contents(fresh), Header + Row);
-    EXPECT_TRUE(Client->SaveTraffic(fresh));
+    EXPECT_TRUE(FClient->SaveTraffic(fresh));
     EXPECT_EQ(Contents(fresh), Header + Row + Row);
 
     const struct {
@@ -245,36 +245,36 @@ TEST_F(Hwd15Traffic, SaveTrafficStartsANewFileWithTheHeaderAndAppendsToAnExistin
         SCOPED_TRACE(e.Name);
         const QString path = FilePath(QString::fromLatin1(e.Name) + u".csv"_qs);
         Write(path, e.Before);
-        EXPECT_TRUE(Client->SaveTraffic(path));
+        EXPECT_TRUE(FClient->SaveTraffic(path));
         EXPECT_EQ(Contents(path), e.Before + Row);
     }
 }
 
-TEST_F(Hwd15Traffic, SaveTrafficIntoAMissingFolderFailsAndCreatesNothing) {
+TEST_F(HWD15TrafficTest, SaveTrafficIntoAMissingFolderFailsAndCreatesNothing) {
     const QString missing = FilePath(QStringLiteral("missing"));
-    EXPECT_FALSE(Client->SaveTraffic(missing + u"/traffic.csv"_qs));
-    EXPECT_FALSE(Client->WriteTraffic(missing, QStringLiteral("home")));
+    EXPECT_FALSE(FClient->SaveTraffic(missing + u"/traffic.csv"_qs));
+    EXPECT_FALSE(FClient->WriteTraffic(missing, QStringLiteral("home")));
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_TRUE(QDir(Folder.path())
+    EXPECT_TRUE(QDir(FFolder.path())
                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                     .isEmpty());
 }
 
-TEST_F(Hwd15Traffic, WriteTrafficNamesTheFileAfterTheDay) {
+TEST_F(HWD15TrafficTest, WriteTrafficNamesTheFileAfterTheDay) {
     const struct {
         QString Folder;
         QString Prefix;
         QString Name;
     } cases[] = {
-        {Folder.path(), u"home"_qs, u"20150612.home.log"_qs},
-        {Folder.path() + u'/', u"home"_qs, u"20150612.home.log"_qs},
-        {Folder.path(), u""_qs, u"20150612..log"_qs},
+        {FFolder.path(), u"home"_qs, u"20150612.home.log"_qs},
+        {FFolder.path() + u'/', u"home"_qs, u"20150612.home.log"_qs},
+        {FFolder.path(), u""_qs, u"20150612..log"_qs},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Folder.toStdString() + " " + c.Prefix.toStdString());
-        ASSERT_TRUE(QDir(Folder.path()).removeRecursively() && QDir().mkpath(Folder.path()));
-        EXPECT_TRUE(Client->WriteTraffic(c.Folder, c.Prefix));
-        EXPECT_EQ(QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.Name});
+        ASSERT_TRUE(QDir(FFolder.path()).removeRecursively() && QDir().mkpath(FFolder.path()));
+        EXPECT_TRUE(FClient->WriteTraffic(c.Folder, c.Prefix));
+        EXPECT_EQ(QDir(FFolder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{c.Name});
         EXPECT_EQ(Contents(FilePath(c.Name)), Header + Row);
     }
 }

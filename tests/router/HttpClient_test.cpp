@@ -11,21 +11,21 @@ namespace {
 // The size of the simulator's oversized answers, with a length and chunked alike.
 constexpr qint64 OversizedBytes = 5 * 1024 * 1024;
 
-class HttpClient : public TRouterTest {
+class HttpClientTest : public TRouterFixture {
 protected:
     void SetUp() override {
-        TRouterTest::SetUp();
-        Sim.SetAnswer(Path, Xml(QStringLiteral("<response><N>1</N></response>")));
+        TRouterFixture::SetUp();
+        FSim.SetAnswer(FPath, Xml(QStringLiteral("<response><N>1</N></response>")));
     }
 
-    QString Url() const { return QStringLiteral("http://") + Sim.HostPort() + u'/' + Path; }
+    QString Url() const { return QStringLiteral("http://") + FSim.HostPort() + u'/' + FPath; }
 
-    const QString Path = QStringLiteral("api/test/p1");
+    const QString FPath = QStringLiteral("api/test/p1");
 };
 
 // A byte every 400 ms never stalls a 1 s read time-out; the whole request may take the connect
 // and the read time-out together (2 s), and no longer.
-TEST_F(HttpClient, ATricklingAnswerHasBothTimeOutsTogether) {
+TEST_F(HttpClientTest, ATricklingAnswerHasBothTimeOutsTogether) {
     const struct {
         QByteArray Body;
         THttpError Error;
@@ -38,14 +38,14 @@ TEST_F(HttpClient, ATricklingAnswerHasBothTimeOutsTogether) {
         SCOPED_TRACE(c.Body.toStdString());
         TSimReply reply;
         reply.Body = c.Body;
-        Sim.SetAnswerRaw(page, reply);
-        Sim.AddFault(page, {TSimFault::TrickleBody, 400, 0});
+        FSim.SetAnswerRaw(page, reply);
+        FSim.AddFault(page, {TSimFault::TrickleBody, 400, 0});
         THttpClient client;
         client.SetConnectTimeoutMs(1000);
         client.SetReadTimeoutSec(1);
         QElapsedTimer took;
         took.start();
-        const THttpResult result = client.Get(u"http://"_qs + Sim.HostPort() + u'/' + page);
+        const THttpResult result = client.Get(u"http://"_qs + FSim.HostPort() + u'/' + page);
         EXPECT_EQ(result.Error, c.Error);
         EXPECT_GT(took.elapsed(), 1000);  // longer than the read time-out alone
         if (result.Ok()) {
@@ -54,7 +54,7 @@ TEST_F(HttpClient, ATricklingAnswerHasBothTimeOutsTogether) {
     }
 }
 
-TEST_F(HttpClient, AnAnswerOfExactlyTheCapIsTakenWithALengthOrInChunks) {
+TEST_F(HttpClientTest, AnAnswerOfExactlyTheCapIsTakenWithALengthOrInChunks) {
     const struct {
         const char* What;
         TSimFault::TKind Fault;
@@ -70,7 +70,7 @@ TEST_F(HttpClient, AnAnswerOfExactlyTheCapIsTakenWithALengthOrInChunks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        Sim.AddFault(Path, {c.Fault, 0, 0});
+        FSim.AddFault(FPath, {c.Fault, 0, 0});
         THttpClient client;
         client.SetMaxAnswerBytes(c.Cap);
         const THttpResult result = client.Get(Url());
@@ -81,7 +81,7 @@ TEST_F(HttpClient, AnAnswerOfExactlyTheCapIsTakenWithALengthOrInChunks) {
 
 // A connection that breaks before any answer: a GET goes again by itself, a POST never does,
 // since the router may have acted on it.
-TEST_F(HttpClient, OnlyAGetIsSentAgainWhenItsConnectionBreaksUnanswered) {
+TEST_F(HttpClientTest, OnlyAGetIsSentAgainWhenItsConnectionBreaksUnanswered) {
     const struct {
         const char* Method;
         THttpError Error;
@@ -95,23 +95,23 @@ TEST_F(HttpClient, OnlyAGetIsSentAgainWhenItsConnectionBreaksUnanswered) {
         THttpClient client;
         client.SetHeader("Content-Type", "text/xml");
         ASSERT_TRUE(client.Get(Url()).Ok());  // the connection is now kept
-        Sim.ClearLog();
-        Sim.AddFault(Path, {TSimFault::Reset, 0, 0});
+        FSim.ClearLog();
+        FSim.AddFault(FPath, {TSimFault::Reset, 0, 0});
         const THttpResult result =
             qstrcmp(c.Method, "GET") == 0 ? client.Get(Url()) : client.Post(Url(), "<request/>");
         EXPECT_EQ(result.Error, c.Error);
-        EXPECT_EQ(Sim.Requests().size(), c.Sent);
+        EXPECT_EQ(FSim.Requests().size(), c.Sent);
     }
 }
 
-TEST_F(HttpClient, CookiesAndHeadersStayWhenAnotherThreadTakesOver) {
+TEST_F(HttpClientTest, CookiesAndHeadersStayWhenAnotherThreadTakesOver) {
     THttpClient client;
     client.SetHeader("X-Test", "kept");
     TSimReply login;
     login.Body = "<html/>";
     login.Headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("SessionID=abc; path=/")));
-    Sim.SetAnswerRaw(QStringLiteral("html/login.htm"), login);
-    ASSERT_TRUE(client.Get(u"http://"_qs + Sim.HostPort() + u"/html/login.htm"_qs).Ok());
+    FSim.SetAnswerRaw(QStringLiteral("html/login.htm"), login);
+    ASSERT_TRUE(client.Get(u"http://"_qs + FSim.HostPort() + u"/html/login.htm"_qs).Ok());
 
     THttpResult result;
     std::thread([&] { result = client.Get(Url()); }).join();
@@ -120,7 +120,7 @@ TEST_F(HttpClient, CookiesAndHeadersStayWhenAnotherThreadTakesOver) {
     EXPECT_EQ(Last().Header("X-Test"), "kept");
     // And back: the first thread's network access was given up, not reused across threads.
     EXPECT_TRUE(client.Get(Url()).Ok());
-    EXPECT_EQ(Sim.Requests().size(), 3);
+    EXPECT_EQ(FSim.Requests().size(), 3);
 }
 
 }  // namespace

@@ -59,15 +59,15 @@ TEST(TrafficLog, NewFileGetsHeaderThenRowsInFixedForm) {
 }
 
 TEST(TrafficLog, ExistingFileIsOnlyAppendedTo) {
-    struct Case {
+    struct TCase {
         const char* Before;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {""},                                 // empty: still no header
         {"my notes\r\n"},                     // foreign content stays as it is
         {"2015/06/01 00:00:00,1,2,3,4,5,6"},  // no line end: the new row runs on
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("t.csv"));
         WriteFile(name, c.Before);
@@ -255,19 +255,19 @@ TEST(TrafficLog, ConcurrentProcessesNeverDoubleTheHeaderOrMixRows) {
 }
 
 TEST(TrafficLog, DailyFileName) {
-    struct Case {
+    struct TCase {
         const char* Folder;
         const char* Prefix;
         QDate Today;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"/data/logs", "home", QDate(2015, 6, 12), "/data/logs/20150612.home.log"},
         {"/data/logs/", "home", QDate(2015, 6, 12), "/data/logs/20150612.home.log"},
         {"/data/logs", "", QDate(2015, 1, 5), "/data/logs/20150105..log"},
         {"logs", "a.b", QDate(2016, 12, 31), "logs/20161231.a.b.log"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(
             DailyTrafficFileName(QString::fromUtf8(c.Folder), QString::fromUtf8(c.Prefix), c.Today),
             QString::fromUtf8(c.Expected));

@@ -13,35 +13,35 @@
 #include "shell/RoamletChannel.h"
 
 // The hand-over channel in a runtime folder of its own, its process holding the single-instance
-// guard; the lines it delivers are kept in Received.
+// guard; the lines it delivers are kept in FReceived.
 class TChannelFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+        ASSERT_TRUE(FRuntime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.path()));
     }
     void TearDown() override {
-        Channel.reset();
-        Guard.reset();
-        qputenv("XDG_RUNTIME_DIR", SavedXdg);
+        FChannel.reset();
+        FGuard.reset();
+        qputenv("XDG_RUNTIME_DIR", FSavedXdg);
     }
 
     // Takes the guard (once) and opens a channel anew.
     void Open(int ASilentClientMs = TRoamletChannel::DefaultSilentClientMs) {
-        if (!Guard) {
-            Guard = std::make_unique<TMutexCheck>("Rirodavizuz Roamlet");
-            ASSERT_TRUE(Guard->Held());
+        if (!FGuard) {
+            FGuard = std::make_unique<TMutexCheck>("Rirodavizuz Roamlet");
+            ASSERT_TRUE(FGuard->Held());
         }
-        Channel = std::make_unique<TRoamletChannel>("Roamlet");
-        ASSERT_TRUE(Channel->IsListening());
-        Channel->SetSilentClientMs(ASilentClientMs);
-        QObject::connect(Channel.get(), &TRoamletChannel::MacroReceived,
-                         [this](const QStringList& ALines) { Received.append(ALines); });
+        FChannel = std::make_unique<TRoamletChannel>("Roamlet");
+        ASSERT_TRUE(FChannel->IsListening());
+        FChannel->SetSilentClientMs(ASilentClientMs);
+        QObject::connect(FChannel.get(), &TRoamletChannel::MacroReceived,
+                         [this](const QStringList& ALines) { FReceived.append(ALines); });
     }
 
-    QTemporaryDir Runtime;
-    QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
-    std::unique_ptr<TMutexCheck> Guard;
-    std::unique_ptr<TRoamletChannel> Channel;
-    QList<QStringList> Received;
+    QTemporaryDir FRuntime;
+    QByteArray FSavedXdg = qgetenv("XDG_RUNTIME_DIR");
+    std::unique_ptr<TMutexCheck> FGuard;
+    std::unique_ptr<TRoamletChannel> FChannel;
+    QList<QStringList> FReceived;
 };

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPlanCase{"CloseIsNotLookedAt", {"/C"}, None, {}, false},
         TPlanCase{"UnknownWordsIgnored", {"/Q=1", "hello", "-x", "/MX=HS"}, None, {}, false},
         TPlanCase{"AllInAnyOrder", {"/X", "/T=t.csv", "/M=NL"}, 2, "t.csv", true}),
-    [](const ::testing::TestParamInfo<TPlanCase>& I) { return std::string(I.param.Label); });
+    [](const ::testing::TestParamInfo<TPlanCase>& i) { return std::string(i.param.Label); });
 
 TEST(PlanCommandWordsTest, TheHistoryFileIsAWordOfItsOwn) {
     EXPECT_EQ(PlanCommandWords({"/T=t.csv", "/h=u.csv", "/H=v.csv"}).HistoryFile, "u.csv");

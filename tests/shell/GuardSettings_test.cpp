@@ -8,7 +8,7 @@
 
 namespace {
 
-using GuardSettingsTest = IniFileFixture;
+using GuardSettingsTest = TIniFileFixture;
 
 TEST_F(GuardSettingsTest, BothGuardsAreOffUntilTurnedOnAndThePercentStaysInRange) {
     const struct {
@@ -27,8 +27,8 @@ TEST_F(GuardSettingsTest, BothGuardsAreOffUntilTurnedOnAndThePercentStaysInRange
         {"[TaskTray]\nLteGuard=1\nEveningGuard=1\n", false, 95, false},
     };
     for (const auto& c : cases) {
-        put(c.Content);
-        const TGuardSettings s = ReadGuardSettings(Path);
+        Put(c.Content);
+        const TGuardSettings s = ReadGuardSettings(FPath);
         EXPECT_EQ(s.LteGuard, c.Lte) << c.Content.constData();
         EXPECT_EQ(s.LteGuardPercent, c.Percent) << c.Content.constData();
         EXPECT_EQ(s.EveningGuard, c.Evening) << c.Content.constData();
@@ -36,12 +36,12 @@ TEST_F(GuardSettingsTest, BothGuardsAreOffUntilTurnedOnAndThePercentStaysInRange
 }
 
 TEST_F(GuardSettingsTest, WritesItsKeysBesideTheLimitsAndReadsThemBack) {
-    put("[Quota]\r\nMonthLteMB=7168\r\n");
-    WriteGuardSettings(Path, {true, 90, false});
-    EXPECT_EQ(get(),
+    Put("[Quota]\r\nMonthLteMB=7168\r\n");
+    WriteGuardSettings(FPath, {true, 90, false});
+    EXPECT_EQ(Get(),
               "[Quota]\r\nMonthLteMB=7168\r\nLteGuard=1\r\nLteGuardPercent=90\r\n"
               "EveningGuard=0\r\n");
-    const TGuardSettings s = ReadGuardSettings(Path);
+    const TGuardSettings s = ReadGuardSettings(FPath);
     EXPECT_TRUE(s.LteGuard);
     EXPECT_EQ(s.LteGuardPercent, 90);
     EXPECT_FALSE(s.EveningGuard);

@@ -15,14 +15,14 @@ namespace {
 // Every guard test runs in a runtime folder of its own.
 class MutexCheckTest : public ::testing::Test {
 protected:
-    QTemporaryDir Runtime;
-    QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir FRuntime;
+    QByteArray FSavedXdg = qgetenv("XDG_RUNTIME_DIR");
 
     void SetUp() override {
-        ASSERT_TRUE(Runtime.isValid());
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+        ASSERT_TRUE(FRuntime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.path()));
     }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", SavedXdg); }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", FSavedXdg); }
 };
 
 TEST_F(MutexCheckTest, SecondGuardOfANameFindsItTaken) {
@@ -41,7 +41,7 @@ TEST_F(MutexCheckTest, SecondGuardOfANameFindsItTaken) {
     first.reset();
     TMutexCheck third("Rirodavizuz Roamlet");
     EXPECT_FALSE(third.AlreadyExists());
-    EXPECT_TRUE(QFile::exists(TMutexCheck::LockFilePath(Runtime.path(), "Rirodavizuz Roamlet")));
+    EXPECT_TRUE(QFile::exists(TMutexCheck::LockFilePath(FRuntime.path(), "Rirodavizuz Roamlet")));
 }
 
 TEST_F(MutexCheckTest, EmptyNameStandsForTheProgramPath) {
@@ -87,9 +87,9 @@ TEST_F(MutexCheckTest, WithoutARuntimeFolderEveryStartIsAFirstStart) {
     // An XDG folder open to others and a fallback that is a link leave no folder to use.
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(Runtime.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(FRuntime.path()).constData(), 0777), 0);
     ASSERT_TRUE(
-        QFile::link(Runtime.path(), tmp.filePath(QStringLiteral("roamlet-%1").arg(::geteuid()))));
+        QFile::link(FRuntime.path(), tmp.filePath(QStringLiteral("roamlet-%1").arg(::geteuid()))));
     const QByteArray savedTmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(tmp.path()));
 
@@ -99,7 +99,7 @@ TEST_F(MutexCheckTest, WithoutARuntimeFolderEveryStartIsAFirstStart) {
     EXPECT_FALSE(first.Held());
     EXPECT_FALSE(second.AlreadyExists());
     EXPECT_FALSE(second.PostListDDE("Roamlet", "Roamlet", {"/X"}));
-    EXPECT_TRUE(QDir(Runtime.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(FRuntime.path()).entryList(QDir::Files).isEmpty());
 
     if (savedTmp.isNull()) {
         qunsetenv("TMPDIR");

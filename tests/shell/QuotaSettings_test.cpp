@@ -8,7 +8,7 @@
 
 namespace {
 
-using QuotaSettingsTest = IniFileFixture;
+using QuotaSettingsTest = TIniFileFixture;
 
 struct TExpected {
     qint32 RecentDays;
@@ -28,11 +28,11 @@ void ExpectSettings(const TQuotaSettings& AActual, const TExpected& AExpected,
 }
 
 TEST_F(QuotaSettingsTest, NoFileOrSectionGivesDefaultsAndCreatesNothing) {
-    ExpectSettings(ReadQuotaSettings(Path), {3, 0, 0, 80}, "<no file>");
-    EXPECT_FALSE(QFileInfo::exists(Path));
+    ExpectSettings(ReadQuotaSettings(FPath), {3, 0, 0, 80}, "<no file>");
+    EXPECT_FALSE(QFileInfo::exists(FPath));
     for (const QByteArray content : {"", "[Quota]\n", "[TaskTray]\nRecentDays=9\nRecentMB=5\n"}) {
-        put(content);
-        ExpectSettings(ReadQuotaSettings(Path), {3, 0, 0, 80}, content);
+        Put(content);
+        ExpectSettings(ReadQuotaSettings(FPath), {3, 0, 0, 80}, content);
     }
 }
 
@@ -59,30 +59,30 @@ TEST_F(QuotaSettingsTest, HandEditedValuesOutOfRangeGiveTheNearestEndAndGarbageT
         {"[quota]\r\nrecentdays=0x1F\r\nRECENTMB=$400\r\n", {31, 1024, 0, 80}},
     };
     for (const auto& c : cases) {
-        put(c.Content);
-        ExpectSettings(ReadQuotaSettings(Path), c.Expected, c.Content);
+        Put(c.Content);
+        ExpectSettings(ReadQuotaSettings(FPath), c.Expected, c.Content);
     }
 }
 
 TEST_F(QuotaSettingsTest, WritesTheKeysInOrderAfterTheOtherSections) {
-    put("[TaskTray]\r\nUpdateSec=10\r\n");
+    Put("[TaskTray]\r\nUpdateSec=10\r\n");
     TQuotaSettings written{7, 10'000'000, 0, 100};
     written.MonthMB = 7168;
-    WriteQuotaSettings(Path, written);
-    EXPECT_EQ(get(),
+    WriteQuotaSettings(FPath, written);
+    EXPECT_EQ(Get(),
               "[TaskTray]\r\nUpdateSec=10\r\n\r\n"
               "[Quota]\r\nRecentDays=7\r\nRecentMB=10000000\r\nMonthLteMB=0\r\nMonthMB=7168\r\n"
               "AlertPercent=100\r\nEveningFrom=18:00\r\nEveningTo=02:00\r\n");
-    ExpectSettings(ReadQuotaSettings(Path), {7, 10'000'000, 0, 100, 7168}, get());
+    ExpectSettings(ReadQuotaSettings(FPath), {7, 10'000'000, 0, 100, 7168}, Get());
 
     // No evening is written as two empty keys, and read back as none.
-    WriteQuotaSettings(Path, {7, 10'000'000, 0, 100, QTime(), QTime()});
-    EXPECT_TRUE(get().endsWith("EveningFrom=\r\nEveningTo=\r\n")) << get().constData();
-    EXPECT_FALSE(ReadQuotaSettings(Path).HasEvening());
+    WriteQuotaSettings(FPath, {7, 10'000'000, 0, 100, QTime(), QTime()});
+    EXPECT_TRUE(Get().endsWith("EveningFrom=\r\nEveningTo=\r\n")) << Get().constData();
+    EXPECT_FALSE(ReadQuotaSettings(FPath).HasEvening());
     // Equal times are a 24-hour evening, written and read back as such.
-    WriteQuotaSettings(Path, {7, 10'000'000, 0, 100, QTime(13, 0), QTime(13, 0)});
-    EXPECT_TRUE(get().endsWith("EveningFrom=13:00\r\nEveningTo=13:00\r\n")) << get().constData();
-    EXPECT_TRUE(ReadQuotaSettings(Path).HasEvening());
+    WriteQuotaSettings(FPath, {7, 10'000'000, 0, 100, QTime(13, 0), QTime(13, 0)});
+    EXPECT_TRUE(Get().endsWith("EveningFrom=13:00\r\nEveningTo=13:00\r\n")) << Get().constData();
+    EXPECT_TRUE(ReadQuotaSettings(FPath).HasEvening());
 }
 
 TEST_F(QuotaSettingsTest, TheEveningIsTwoTimesBothEmptyForNoneAndEqualFor24Hours) {
@@ -106,8 +106,8 @@ TEST_F(QuotaSettingsTest, TheEveningIsTwoTimesBothEmptyForNoneAndEqualFor24Hours
         {"[Quota]\nEveningFrom=0:00\nEveningTo=00:00\n", "00:00", "00:00"},
     };
     for (const auto& c : cases) {
-        put(c.Content);
-        const TQuotaSettings q = ReadQuotaSettings(Path);
+        Put(c.Content);
+        const TQuotaSettings q = ReadQuotaSettings(FPath);
         EXPECT_EQ(q.EveningFrom.toString(QStringLiteral("HH:mm")), QString::fromUtf8(c.From))
             << c.Content.constData();
         EXPECT_EQ(q.EveningTo.toString(QStringLiteral("HH:mm")), QString::fromUtf8(c.To))

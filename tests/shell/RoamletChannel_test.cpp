@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TSplitCase{"OnlyABreak", "\r\n", {""}},
                       TSplitCase{"LfThenCr", "a\n\r", {"a", ""}},
                       TSplitCase{"CrCrLf", "a\r\r\n", {"a", ""}}),
-    [](const ::testing::TestParamInfo<TSplitCase>& I) { return std::string(I.param.Label); });
+    [](const ::testing::TestParamInfo<TSplitCase>& i) { return std::string(i.param.Label); });
 
 TEST(MacroFrameTest, RoundTripKeepsEveryCharacter) {
     const QStringList lines = {"/M=NL", QString::fromUtf8("/T=/home/u/トラフィック é.csv"), "",
@@ -98,7 +98,7 @@ protected:
     // Sends raw bytes and waits until the channel closes the connection.
     void SendRaw(const QByteArray& ABytes) {
         QLocalSocket client;
-        client.connectToServer(Channel->SocketPath());
+        client.connectToServer(FChannel->SocketPath());
         ASSERT_TRUE(client.waitForConnected(5000));
         client.write(ABytes);
         ASSERT_TRUE(WaitClosed(client));
@@ -106,11 +106,11 @@ protected:
 
     // Hands lines over the way a later start does and waits for their arrival.
     QStringList HandOver(const QStringList& ALines) {
-        const qsizetype before = Received.size();
-        EXPECT_TRUE(SendMacroLines(Channel->SocketPath(), ALines, 0ms));
-        EXPECT_TRUE(WaitUntil([&] { return Received.size() > before; }));
-        EXPECT_EQ(Received.size(), before + 1);
-        return Received.isEmpty() ? QStringList() : Received.last();
+        const qsizetype before = FReceived.size();
+        EXPECT_TRUE(SendMacroLines(FChannel->SocketPath(), ALines, 0ms));
+        EXPECT_TRUE(WaitUntil([&] { return FReceived.size() > before; }));
+        EXPECT_EQ(FReceived.size(), before + 1);
+        return FReceived.isEmpty() ? QStringList() : FReceived.last();
     }
 };
 
@@ -126,7 +126,7 @@ TEST_F(RoamletChannelTest, DeliversLinesInOrder) {
 TEST_F(RoamletChannelTest, SocketIsForThisUserOnly) {
     Open();
     struct stat st {};
-    ASSERT_EQ(::lstat(QFile::encodeName(Channel->SocketPath()).constData(), &st), 0);
+    ASSERT_EQ(::lstat(QFile::encodeName(FChannel->SocketPath()).constData(), &st), 0);
     EXPECT_TRUE(S_ISSOCK(st.st_mode));
     EXPECT_EQ(st.st_mode & 077, 0u);
     EXPECT_EQ(st.st_uid, ::geteuid());
@@ -149,9 +149,9 @@ TEST_F(RoamletChannelTest, DropsBadMessagesAndGoesOn) {
     for (const auto& b : bad) {
         SCOPED_TRACE(b.Label);
         SendRaw(b.Bytes);
-        EXPECT_TRUE(Received.isEmpty());
+        EXPECT_TRUE(FReceived.isEmpty());
         EXPECT_EQ(HandOver({"/M=HS"}), QStringList{"/M=HS"});
-        Received.clear();
+        FReceived.clear();
     }
 }
 
@@ -159,11 +159,11 @@ TEST_F(RoamletChannelTest, DropsPeersOfAnotherUserUnread) {
     Open();
     for (const std::optional<uid_t> peerUid :
          {std::optional<uid_t>(::geteuid() + 1), std::optional<uid_t>()}) {
-        Channel->SetPeerUidReader([peerUid](qintptr) { return peerUid; });
+        FChannel->SetPeerUidReader([peerUid](qintptr) { return peerUid; });
         SendRaw(EncodeMacroFrame({"/X"}));
-        EXPECT_TRUE(Received.isEmpty());
+        EXPECT_TRUE(FReceived.isEmpty());
     }
-    Channel->SetPeerUidReader([](qintptr) { return std::optional<uid_t>(::geteuid()); });
+    FChannel->SetPeerUidReader([](qintptr) { return std::optional<uid_t>(::geteuid()); });
     EXPECT_EQ(HandOver({"/X"}), QStringList{"/X"});
 }
 
@@ -179,7 +179,7 @@ void LeaveStaleSocket(const QString& APath) {
 }
 
 TEST_F(RoamletChannelTest, OnlyTheGuardHolderListensAndReplacesAStaleSocket) {
-    const QString path = ChannelSocketPath(Runtime.path(), "Roamlet");
+    const QString path = ChannelSocketPath(FRuntime.path(), "Roamlet");
     LeaveStaleSocket(path);
     {
         TRoamletChannel unguarded("Roamlet");

@@ -26,13 +26,13 @@ void ChownToNobody(const QString& APath) {
 
 class RuntimeDirTest : public ::testing::Test {
 protected:
-    QTemporaryDir Root;
-    QString Xdg() const { return Root.filePath("xdg"); }
-    QString Base() const { return Root.filePath("tmp"); }
+    QTemporaryDir FRoot;
+    QString Xdg() const { return FRoot.filePath("xdg"); }
+    QString Base() const { return FRoot.filePath("tmp"); }
     QString Fallback() const { return Base() + QStringLiteral("/roamlet-%1").arg(::geteuid()); }
 
     void SetUp() override {
-        ASSERT_TRUE(Root.isValid());
+        ASSERT_TRUE(FRoot.isValid());
         ASSERT_TRUE(QDir().mkdir(Xdg()));
         Chmod(Xdg(), 0700);
         ASSERT_TRUE(QDir().mkdir(Base()));
@@ -46,16 +46,16 @@ TEST_F(RuntimeDirTest, UsesAPrivateXdgFolder) {
 }
 
 TEST_F(RuntimeDirTest, FallsBackToAPrivateFolderWhenXdgIsUnfit) {
-    const QString link = Root.filePath("link");
+    const QString link = FRoot.filePath("link");
     ASSERT_TRUE(QFile::link(Xdg(), link));
-    const QString open = Root.filePath("open");
+    const QString open = FRoot.filePath("open");
     ASSERT_TRUE(QDir().mkdir(open));
     Chmod(open, 0770);
-    const QString plain = Root.filePath("plain");
+    const QString plain = FRoot.filePath("plain");
     QFile(plain).open(QIODevice::WriteOnly);
 
-    for (const QString& bad :
-         {QString(), QStringLiteral("relative/dir"), link, open, plain, Root.filePath("missing")}) {
+    for (const QString& bad : {QString(), QStringLiteral("relative/dir"), link, open, plain,
+                               FRoot.filePath("missing")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_EQ(RuntimeDirFrom(bad, Base()), Fallback());
         EXPECT_EQ(ModeOf(Fallback()), mode_t(0700));

@@ -17,44 +17,44 @@ const QByteArray Bom("\xEF\xBB\xBF");
 
 // Byte strings that hold NUL bytes.
 template <std::size_t N>
-QByteArray raw(const char (&AText)[N]) {
+QByteArray Raw(const char (&AText)[N]) {
     return QByteArray(AText, qsizetype(N - 1));
 }
 
-class SettingsFileTest : public IniFileFixture {
+class SettingsFileTest : public TIniFileFixture {
 protected:
-    QString read(const char* ASection, const char* AKey) const {
-        return TSettingsFile(Path).ReadString(ASection, AKey, "<def>");
+    QString Read(const char* ASection, const char* AKey) const {
+        return TSettingsFile(FPath).ReadString(ASection, AKey, "<def>");
     }
 };
 
 TEST_F(SettingsFileTest, MissingFileSectionOrKeyGivesDefaultsAndCreatesNothing) {
-    TSettingsFile ini(Path);
+    TSettingsFile ini(FPath);
     EXPECT_EQ(ini.ReadString("TaskTray", "UpdateSec", "d"), "d");
     EXPECT_EQ(ini.ReadInteger("TaskTray", "UpdateSec", 10), 10);
     EXPECT_EQ(ini.ReadInt64("Traffic", "W2Down", -7), -7);
     EXPECT_TRUE(ini.ReadBool("TaskTray", "SignalVisible", true));
     EXPECT_FALSE(ini.ReadBool("TaskTray", "SignalVisible", false));
-    EXPECT_FALSE(QFileInfo::exists(Path));
+    EXPECT_FALSE(QFileInfo::exists(FPath));
 
-    put("[Other]\nUpdateSec=30\n[TaskTray]\nSignalVisible=0\n");
+    Put("[Other]\nUpdateSec=30\n[TaskTray]\nSignalVisible=0\n");
     EXPECT_EQ(ini.ReadInteger("Missing", "UpdateSec", 10), 10);
     EXPECT_EQ(ini.ReadInteger("TaskTray", "UpdateSec", 10), 10);
 
     // A folder in the file's place reads as no file.
-    const TSettingsFile folder(Dir.path());
+    const TSettingsFile folder(FDir.path());
     EXPECT_EQ(folder.ReadInteger("TaskTray", "UpdateSec", 10), 10);
 }
 
 TEST_F(SettingsFileTest, ReadsStringsTheConventionalWay) {
-    struct Case {
+    struct TCase {
         const char* Name;
         QByteArray Content;
         const char* Section;
         const char* Key;
         const char* Expected;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"LF", "[TaskTray]\nUpdateSec=30\n", "TaskTray", "UpdateSec", "30"},
         {"CR LF", "[TaskTray]\r\nUpdateSec=30\r\n", "TaskTray", "UpdateSec", "30"},
         {"no final line end", "[S]\nK=v", "S", "K", "v"},
@@ -77,24 +77,24 @@ TEST_F(SettingsFileTest, ReadsStringsTheConventionalWay) {
         {"unclosed header names nothing", "[S\nK=1\n", "S", "K", "<def>"},
         {"lone CR is no line end", "[S]\rK=1\n", "S", "K", "<def>"},
         {"invalid UTF-8 line skipped", "[S]\nK=\xff\nK=2\n", "S", "K", "2"},
-        {"NUL line skipped", raw("[S]\nK=a\0b\nK=2\n"), "S", "K", "2"},
-        {"NUL in header", raw("[S\0]\nK=1\n"), "S", "K", "<def>"},
+        {"NUL line skipped", Raw("[S]\nK=a\0b\nK=2\n"), "S", "K", "2"},
+        {"NUL in header", Raw("[S\0]\nK=1\n"), "S", "K", "<def>"},
     };
-    for (const Case& c : cases) {
-        put(c.Content);
-        EXPECT_EQ(read(c.Section, c.Key), QString::fromUtf8(c.Expected)) << c.Name;
+    for (const TCase& c : cases) {
+        Put(c.Content);
+        EXPECT_EQ(Read(c.Section, c.Key), QString::fromUtf8(c.Expected)) << c.Name;
     }
 }
 
 TEST_F(SettingsFileTest, ReadsNumbersAndBooleans) {
-    struct Case {
+    struct TCase {
         const char* Value;
         qint32 Int32;  // default 10
         qint64 Int64;  // default -1
         bool BoolDefTrue;
         bool BoolDefFalse;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"30", 30, 30, true, true},
         {"0", 0, 0, false, false},
         {"2", 2, 2, true, true},
@@ -115,9 +115,9 @@ TEST_F(SettingsFileTest, ReadsNumbersAndBooleans) {
         {"9223372036854775807", 10, std::numeric_limits<qint64>::max(), true, false},
         {"9223372036854775808", 10, -1, true, false},
     };
-    for (const Case& c : cases) {
-        put(QByteArray("[S]\nK=") + c.Value + "\n");
-        const TSettingsFile ini(Path);
+    for (const TCase& c : cases) {
+        Put(QByteArray("[S]\nK=") + c.Value + "\n");
+        const TSettingsFile ini(FPath);
         EXPECT_EQ(ini.ReadInteger("S", "K", 10), c.Int32) << c.Value;
         EXPECT_EQ(ini.ReadInt64("S", "K", -1), c.Int64) << c.Value;
         EXPECT_EQ(ini.ReadBool("S", "K", true), c.BoolDefTrue) << c.Value;
@@ -126,7 +126,7 @@ TEST_F(SettingsFileTest, ReadsNumbersAndBooleans) {
 }
 
 TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
-    struct Case {
+    struct TCase {
         const char* Name;
         std::optional<QByteArray> Before;  // nullopt: no file
         const char* Section;
@@ -134,7 +134,7 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
         const char* Value;
         QByteArray After;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"new file", std::nullopt, "TaskTray", "UpdateSec", "30", "[TaskTray]\r\nUpdateSec=30\r\n"},
         {"empty file", "", "S", "K", "v", "[S]\r\nK=v\r\n"},
         {"BOM only", Bom, "S", "K", "v", Bom + "[S]\r\nK=v\r\n"},
@@ -166,14 +166,14 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
         {"UTF-8 value", "[S]\nK=1\n", "S", "K", "日本語", "[S]\nK=日本語\n"},
         {"names trimmed", "", " S ", "\tK", "v", "[S]\r\nK=v\r\n"},
     };
-    for (const Case& c : cases) {
-        QFile::remove(Path);
+    for (const TCase& c : cases) {
+        QFile::remove(FPath);
         if (c.Before) {
-            put(*c.Before);
+            Put(*c.Before);
         }
-        TSettingsFile ini(Path);
+        TSettingsFile ini(FPath);
         ini.WriteString(c.Section, c.Key, QString::fromUtf8(c.Value));
-        EXPECT_EQ(get(), c.After) << c.Name;
+        EXPECT_EQ(Get(), c.After) << c.Name;
         EXPECT_EQ(ini.ReadString(c.Section, c.Key, "<def>"), QString::fromUtf8(c.Value)) << c.Name;
     }
 }
@@ -181,8 +181,8 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsKey) {
 // Several keys in one save: each where WriteString would put it, in their order, or, when
 // one is refused, none.
 TEST_F(SettingsFileTest, SeveralKeysGoInOneSaveOrNone) {
-    put("; top\n[tasktray]\n  updatesec = 10  \nZ=1\n\n[B]\ny=2\n");
-    TSettingsFile ini(Path);
+    Put("; top\n[tasktray]\n  updatesec = 10  \nZ=1\n\n[B]\ny=2\n");
+    TSettingsFile ini(FPath);
     ini.WriteEntries({{"TaskTray", "SignalVisible", "1"},
                       {"TaskTray", "UpdateSec", "30"},
                       {"New", "A", "1"},
@@ -191,14 +191,14 @@ TEST_F(SettingsFileTest, SeveralKeysGoInOneSaveOrNone) {
     const QByteArray written =
         "; top\n[tasktray]\n  updatesec = 30\nZ=1\nSignalVisible=1\nLast=x\n\n[B]\ny=2\n\n"
         "[New]\nA=1\nB=2\n";
-    EXPECT_EQ(get(), written);
+    EXPECT_EQ(Get(), written);
 
     const QList<TSettingsEntry> refused = {{"TaskTray", "UpdateSec", "60"}, {"New", "K", "a\nb"}};
     EXPECT_THROW(ini.WriteEntries(refused), ESettingsWriteError);
-    EXPECT_EQ(get(), written);
+    EXPECT_EQ(Get(), written);
     ini.WriteEntries({});
-    EXPECT_EQ(get(), written);
-    TSettingsFile none(Dir.filePath("None.ini"));
+    EXPECT_EQ(Get(), written);
+    TSettingsFile none(FDir.filePath("None.ini"));
     none.WriteEntries({});
     EXPECT_FALSE(QFileInfo::exists(none.FileName()));
 }
@@ -206,7 +206,7 @@ TEST_F(SettingsFileTest, SeveralKeysGoInOneSaveOrNone) {
 TEST_F(SettingsFileTest, AValueOrNameStartingWithU_FEFFIsReadBackWhole) {
     // Only the file's first bytes can be a byte-order mark; anywhere else U+FEFF is text.
     const QString mark(QChar(0xFEFF));
-    TSettingsFile ini(Path);
+    TSettingsFile ini(FPath);
     ini.WriteString("S", "K", mark + "1");
     ini.WriteString("S", mark + "N", mark);
     EXPECT_EQ(ini.ReadString("S", "K", "<def>"), mark + "1");
@@ -215,14 +215,14 @@ TEST_F(SettingsFileTest, AValueOrNameStartingWithU_FEFFIsReadBackWhole) {
 }
 
 TEST_F(SettingsFileTest, TypedWritesUseTheirTextForms) {
-    TSettingsFile ini(Path);
+    TSettingsFile ini(FPath);
     ini.WriteBool("S", "On", true);
     ini.WriteBool("S", "Off", false);
     ini.WriteInteger("S", "Neg", -5);
     ini.WriteInteger("S", "Min32", std::numeric_limits<qint32>::min());
     ini.WriteInt64("S", "Big", 5000000000LL);
     ini.WriteInt64("S", "Min64", std::numeric_limits<qint64>::min());
-    EXPECT_EQ(get(),
+    EXPECT_EQ(Get(),
               "[S]\r\nOn=1\r\nOff=0\r\nNeg=-5\r\nMin32=-2147483648\r\nBig=5000000000\r\n"
               "Min64=-9223372036854775808\r\n");
     EXPECT_TRUE(ini.ReadBool("S", "On", false));
@@ -233,13 +233,13 @@ TEST_F(SettingsFileTest, TypedWritesUseTheirTextForms) {
 }
 
 TEST_F(SettingsFileTest, WriteKeepsPermissions) {
-    put("[S]\nK=1\n");
+    Put("[S]\nK=1\n");
     const auto perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                        QFileDevice::WriteUser | QFileDevice::ReadGroup;
-    ASSERT_TRUE(QFile::setPermissions(Path, perms));
-    TSettingsFile(Path).WriteInteger("S", "K", 2);
-    EXPECT_EQ(get(), "[S]\nK=2\n");
-    EXPECT_EQ(QFile::permissions(Path), perms);
+    ASSERT_TRUE(QFile::setPermissions(FPath, perms));
+    TSettingsFile(FPath).WriteInteger("S", "K", 2);
+    EXPECT_EQ(Get(), "[S]\nK=2\n");
+    EXPECT_EQ(QFile::permissions(FPath), perms);
 }
 
 // Puts the folder's permissions back so the temporary folder can be removed.
@@ -254,7 +254,7 @@ private:
     QFileDevice::Permissions FPerms;
 };
 
-void expectRefused(TSettingsFile& AIni, const QString& ASection, const QString& AKey,
+void ExpectRefused(TSettingsFile& AIni, const QString& ASection, const QString& AKey,
                    const QString& AValue, const char* AName) {
     const QString expected = AIni.FileName() + " に書き込めません";
     try {
@@ -272,44 +272,44 @@ TEST_F(SettingsFileTest, RefusedWriteThrowsAndLeavesFileAlone) {
                           QFileDevice::ReadOther;
     const auto readOnlyFolder = readOnly | QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                 QFileDevice::ExeGroup | QFileDevice::ExeOther;
-    TSettingsFile ini(Path);
+    TSettingsFile ini(FPath);
     {
         SCOPED_TRACE("read-only file");
-        put(original);
-        ASSERT_TRUE(QFile::setPermissions(Path, readOnly));
-        expectRefused(ini, "S", "K", "2", "read-only file");
-        EXPECT_EQ(get(), original);
-        ASSERT_TRUE(QFile::setPermissions(Path, readOnly | QFileDevice::WriteOwner));
+        Put(original);
+        ASSERT_TRUE(QFile::setPermissions(FPath, readOnly));
+        ExpectRefused(ini, "S", "K", "2", "read-only file");
+        EXPECT_EQ(Get(), original);
+        ASSERT_TRUE(QFile::setPermissions(FPath, readOnly | QFileDevice::WriteOwner));
     }
     {
         SCOPED_TRACE("read-only folder");
-        const TPermissionGuard guard(Dir.path());
-        ASSERT_TRUE(QFile::setPermissions(Dir.path(), readOnlyFolder));
-        expectRefused(ini, "S", "K", "2", "read-only folder, file there");
-        EXPECT_EQ(get(), original);
-        TSettingsFile other(Dir.filePath("New.ini"));
-        expectRefused(other, "S", "K", "2", "read-only folder, no file");
+        const TPermissionGuard guard(FDir.path());
+        ASSERT_TRUE(QFile::setPermissions(FDir.path(), readOnlyFolder));
+        ExpectRefused(ini, "S", "K", "2", "read-only folder, file there");
+        EXPECT_EQ(Get(), original);
+        TSettingsFile other(FDir.filePath("New.ini"));
+        ExpectRefused(other, "S", "K", "2", "read-only folder, no file");
         EXPECT_FALSE(QFileInfo::exists(other.FileName()));
     }
     {
         SCOPED_TRACE("missing folder");
-        TSettingsFile missing(Dir.filePath("Roamlet/Roamlet.ini"));
-        expectRefused(missing, "S", "K", "2", "missing folder");
-        EXPECT_FALSE(QFileInfo::exists(Dir.filePath("Roamlet")));
+        TSettingsFile missing(FDir.filePath("Roamlet/Roamlet.ini"));
+        ExpectRefused(missing, "S", "K", "2", "missing folder");
+        EXPECT_FALSE(QFileInfo::exists(FDir.filePath("Roamlet")));
     }
     {
         SCOPED_TRACE("folder in the file's place");
-        TSettingsFile folder(Dir.path());
-        expectRefused(folder, "S", "K", "2", "folder as file");
+        TSettingsFile folder(FDir.path());
+        ExpectRefused(folder, "S", "K", "2", "folder as file");
     }
     // Text that would break the file's lines or could not be read back as written.
-    struct Case {
+    struct TCase {
         const char* Name;
         QString Section;
         QString Key;
         QString Value;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"LF in value", "S", "K", "a\nb"},
         {"CR in value", "S", "K", "a\rb"},
         {"NUL in value", "S", "K", QString("a") + QChar(u'\0')},
@@ -325,11 +325,11 @@ TEST_F(SettingsFileTest, RefusedWriteThrowsAndLeavesFileAlone) {
         {"lone surrogate in section", QString(QChar(0xDC00)) + "S", "K", "v"},
         {"lone surrogate in value", "S", "K", "a" + QString(QChar(0xD800))},
     };
-    for (const Case& c : cases) {
-        expectRefused(ini, c.Section, c.Key, c.Value, c.Name);
+    for (const TCase& c : cases) {
+        ExpectRefused(ini, c.Section, c.Key, c.Value, c.Name);
     }
-    EXPECT_EQ(get(), original);
-    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Roamlet.ini"})
+    EXPECT_EQ(Get(), original);
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Roamlet.ini"})
         << "a refused write leaves no stray file";
 }
 
@@ -339,13 +339,13 @@ TEST_F(SettingsFileTest, HostileContentGivesDefaults) {
     for (int i = 0; i < binary.size(); ++i) {
         binary[i] = char((i * 131 + 7) % 256);
     }
-    struct Case {
+    struct TCase {
         const char* Name;
         QByteArray Content;
         qint32 Expected;  // UpdateSec, default 10
     };
-    const Case cases[] = {
-        {"NUL in value", raw("[TaskTray]\nUpdateSec=3\0\n"), 10},
+    const TCase cases[] = {
+        {"NUL in value", Raw("[TaskTray]\nUpdateSec=3\0\n"), 10},
         {"NUL-only file", QByteArray(1000, '\0'), 10},
         {"invalid UTF-8 in value", "[TaskTray]\nUpdateSec=\xc3\x28\n", 10},
         {"invalid UTF-8 in key", "[TaskTray]\nUpdate\xffSec=3\n", 10},
@@ -358,16 +358,16 @@ TEST_F(SettingsFileTest, HostileContentGivesDefaults) {
         {"1 MB value", "[TaskTray]\nUpdateSec=" + megabyte + "\n", 10},
         {"1 MB header", "[" + megabyte + "\nUpdateSec=30\n", 10},
     };
-    for (const Case& c : cases) {
-        put(c.Content);
-        EXPECT_EQ(TSettingsFile(Path).ReadInteger("TaskTray", "UpdateSec", 10), c.Expected)
+    for (const TCase& c : cases) {
+        Put(c.Content);
+        EXPECT_EQ(TSettingsFile(FPath).ReadInteger("TaskTray", "UpdateSec", 10), c.Expected)
             << c.Name;
     }
 }
 
 TEST_F(SettingsFileTest, LargeGarbageFileIsReadAndKeptWhole) {
     // About 50 MB of lines of every broken kind, with the section at the very end.
-    const QByteArray junk = QByteArray("K=v\n[x\n") + raw("\0\0=\xff\xfe\n") +
+    const QByteArray junk = QByteArray("K=v\n[x\n") + Raw("\0\0=\xff\xfe\n") +
                             QByteArray(200, 'z') + "\n[TaskTray\n\r\r\n;c\n";
     QByteArray content;
     content.reserve(50 * 1024 * 1024 + junk.size());
@@ -375,14 +375,14 @@ TEST_F(SettingsFileTest, LargeGarbageFileIsReadAndKeptWhole) {
         content += junk;
     }
     content += "[TaskTray]\nUpdateSec=30\n";
-    put(content);
-    TSettingsFile ini(Path);
+    Put(content);
+    TSettingsFile ini(FPath);
     EXPECT_EQ(ini.ReadInteger("TaskTray", "UpdateSec", 10), 30);
     EXPECT_TRUE(ini.ReadBool("TaskTray", "SignalVisible", true));
     EXPECT_EQ(ini.ReadString("x", "K", "<def>"), "<def>");
 
     ini.WriteBool("TaskTray", "SignalVisible", false);
-    const QByteArray after = get();
+    const QByteArray after = Get();
     EXPECT_TRUE(after == content + "SignalVisible=0\n") << "size " << after.size();
 }
 

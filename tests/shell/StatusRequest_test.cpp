@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 class StatusRequestTest : public TChannelFixture {
 protected:
-    int Asked = 0;
+    int FAsked = 0;
 
     void SetUp() override {
         TChannelFixture::SetUp();
@@ -37,8 +37,8 @@ protected:
     }
 
     void Answer(const QByteArray& AText) {
-        Channel->SetStatusAnswer([this, AText] {
-            ++Asked;
+        FChannel->SetStatusAnswer([this, AText] {
+            ++FAsked;
             return AText;
         });
     }
@@ -54,34 +54,34 @@ protected:
 }  // namespace
 
 TEST_F(StatusRequestTest, TheInstanceAnswersOnTheSameConnectionAndTakesNoHandOver) {
-    struct Case {
+    struct TCase {
         qsizetype Size;
         TStatusAsk::TKind Kind;
     };
-    for (const Case& c :
-         {Case{2, TStatusAsk::Answered}, Case{MaxStatusAnswerBytes, TStatusAsk::Answered},
-          Case{MaxStatusAnswerBytes + 1, TStatusAsk::NoAnswer}}) {
+    for (const TCase& c :
+         {TCase{2, TStatusAsk::Answered}, TCase{MaxStatusAnswerBytes, TStatusAsk::Answered},
+          TCase{MaxStatusAnswerBytes + 1, TStatusAsk::NoAnswer}}) {
         SCOPED_TRACE(c.Size);
         const QByteArray text = c.Size == 2 ? QByteArray("{}") : QByteArray(c.Size, 'x');
         Answer(text);
-        const TStatusAsk ask = Ask(Channel->SocketPath());
+        const TStatusAsk ask = Ask(FChannel->SocketPath());
         EXPECT_EQ(ask.Kind, c.Kind);
         EXPECT_EQ(ask.Text, c.Kind == TStatusAsk::Answered ? text : QByteArray());
     }
-    EXPECT_EQ(Asked, 3);
-    EXPECT_TRUE(Received.isEmpty());
+    EXPECT_EQ(FAsked, 3);
+    EXPECT_TRUE(FReceived.isEmpty());
 
     // The same line among others is a hand-over like any other.
-    EXPECT_TRUE(SendMacroLines(Channel->SocketPath(), {"--status", "/X"}, 0ms));
-    EXPECT_TRUE(WaitUntil([&] { return !Received.isEmpty(); }));
-    EXPECT_EQ(Received.value(0), (QStringList{"--status", "/X"}));
-    EXPECT_EQ(Asked, 3);
+    EXPECT_TRUE(SendMacroLines(FChannel->SocketPath(), {"--status", "/X"}, 0ms));
+    EXPECT_TRUE(WaitUntil([&] { return !FReceived.isEmpty(); }));
+    EXPECT_EQ(FReceived.value(0), (QStringList{"--status", "/X"}));
+    EXPECT_EQ(FAsked, 3);
 }
 
 TEST_F(StatusRequestTest, NoInstanceNoAnswerAndAnotherUserAreTold) {
     // No listener at all, or a socket file that a crashed instance left.
-    EXPECT_EQ(Ask(Runtime.path() + "/nobody.sock").Kind, TStatusAsk::NoInstance);
-    const QString stale = Runtime.path() + "/stale.sock";
+    EXPECT_EQ(Ask(FRuntime.path() + "/nobody.sock").Kind, TStatusAsk::NoInstance);
+    const QString stale = FRuntime.path() + "/stale.sock";
     {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
@@ -93,21 +93,21 @@ TEST_F(StatusRequestTest, NoInstanceNoAnswerAndAnotherUserAreTold) {
     EXPECT_EQ(Ask(stale).Kind, TStatusAsk::NoInstance);
 
     // An instance that has no answer to give drops the request.
-    const QString path = Channel->SocketPath();
+    const QString path = FChannel->SocketPath();
     EXPECT_EQ(Ask(path).Kind, TStatusAsk::NoAnswer);
 
     // A peer running as another user is dropped before it is read.
     Answer("{}");
-    Channel->SetPeerUidReader([](qintptr) { return std::optional<uid_t>(::geteuid() + 1); });
+    FChannel->SetPeerUidReader([](qintptr) { return std::optional<uid_t>(::geteuid() + 1); });
     EXPECT_EQ(Ask(path).Kind, TStatusAsk::NoAnswer);
-    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(FAsked, 0);
 }
 
 TEST_F(StatusRequestTest, AnAnswerAnnouncedOverTheLimitIsNotRead) {
-    Channel.reset();
+    FChannel.reset();
     QLocalServer fake;
     fake.setSocketOptions(QLocalServer::UserAccessOption);
-    ASSERT_TRUE(fake.listen(Runtime.path() + "/fake.sock"));
+    ASSERT_TRUE(fake.listen(FRuntime.path() + "/fake.sock"));
     QObject::connect(&fake, &QLocalServer::newConnection, [&] {
         QLocalSocket* s = fake.nextPendingConnection();
         QByteArray header(4, '\0');

@@ -11,24 +11,24 @@
 
 namespace {
 
-using TaskTraySettingsTest = IniFileFixture;
+using TaskTraySettingsTest = TIniFileFixture;
 
 TEST_F(TaskTraySettingsTest, NoFileGivesDefaultsAndCreatesNone) {
-    const TTaskTraySettings s = ReadTaskTraySettings(Path);
+    const TTaskTraySettings s = ReadTaskTraySettings(FPath);
     EXPECT_TRUE(s.SignalVisible);
     EXPECT_TRUE(s.BattLevelVisible);
     EXPECT_EQ(s.UpdateSec, 10);
-    EXPECT_FALSE(QFileInfo::exists(Path));
+    EXPECT_FALSE(QFileInfo::exists(FPath));
 }
 
 TEST_F(TaskTraySettingsTest, HandEditedValues) {
-    struct Case {
+    struct TCase {
         QByteArray Content;
         bool Signal;
         bool Batt;
         qint32 UpdateSec;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"[TaskTray]\nSignalVisible=0\n", false, true, 10},
         {"[TaskTray]\nSignalVisible=2\n", true, true, 10},
         {"[TaskTray]\nSignalVisible=false\nBattLevelVisible=0\n", true, false, 10},
@@ -40,9 +40,9 @@ TEST_F(TaskTraySettingsTest, HandEditedValues) {
         {"[tasktray]\r\nsignalvisible=0\r\nUPDATESEC=60\r\n", false, true, 60},
         {"[Traffic]\nUpdateSec=60\nSignalVisible=0\n", true, true, 10},
     };
-    for (const Case& c : cases) {
-        put(c.Content);
-        const TTaskTraySettings s = ReadTaskTraySettings(Path);
+    for (const TCase& c : cases) {
+        Put(c.Content);
+        const TTaskTraySettings s = ReadTaskTraySettings(FPath);
         EXPECT_EQ(s.SignalVisible, c.Signal) << c.Content.constData();
         EXPECT_EQ(s.BattLevelVisible, c.Batt) << c.Content.constData();
         EXPECT_EQ(s.UpdateSec, c.UpdateSec) << c.Content.constData();
@@ -50,24 +50,24 @@ TEST_F(TaskTraySettingsTest, HandEditedValues) {
 }
 
 TEST_F(TaskTraySettingsTest, WritesTheThreeKeysInOrder) {
-    WriteTaskTraySettings(Path, {false, true, 30});
-    EXPECT_EQ(get(), "[TaskTray]\r\nSignalVisible=0\r\nBattLevelVisible=1\r\nUpdateSec=30\r\n");
-    const TTaskTraySettings s = ReadTaskTraySettings(Path);
+    WriteTaskTraySettings(FPath, {false, true, 30});
+    EXPECT_EQ(Get(), "[TaskTray]\r\nSignalVisible=0\r\nBattLevelVisible=1\r\nUpdateSec=30\r\n");
+    const TTaskTraySettings s = ReadTaskTraySettings(FPath);
     EXPECT_FALSE(s.SignalVisible);
     EXPECT_TRUE(s.BattLevelVisible);
     EXPECT_EQ(s.UpdateSec, 30);
 }
 
 TEST_F(TaskTraySettingsTest, WriteKeepsTheRestOfAHandEditedFile) {
-    put("[tasktray]\nUpdateSec = 5\n\n[Traffic]\nW2Down=1\n");
-    WriteTaskTraySettings(Path, {true, false, 3600});
-    EXPECT_EQ(get(),
+    Put("[tasktray]\nUpdateSec = 5\n\n[Traffic]\nW2Down=1\n");
+    WriteTaskTraySettings(FPath, {true, false, 3600});
+    EXPECT_EQ(Get(),
               "[tasktray]\nUpdateSec = 3600\nSignalVisible=1\nBattLevelVisible=0\n\n"
               "[Traffic]\nW2Down=1\n");
 }
 
 TEST_F(TaskTraySettingsTest, RefusedWriteReachesTheCaller) {
-    const QString missing = Dir.filePath("gone/Roamlet.ini");
+    const QString missing = FDir.filePath("gone/Roamlet.ini");
     EXPECT_THROW(WriteTaskTraySettings(missing, {}), ESettingsWriteError);
     EXPECT_FALSE(QFileInfo::exists(missing));
 }

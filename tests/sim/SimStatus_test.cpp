@@ -47,15 +47,15 @@ TSimRouterState SampleState() {
 
 using TAnswer = std::function<QString(const TSimRouterState&)>;
 
-struct Network {
+struct TNetwork {
     QString Status, Type, WimaxConnection;
 };
 
-Network NetworkOf(const TSimRouterState& s) {
+TNetwork NetworkOf(const TSimRouterState& s) {
     return {s.ConnectionStatus, s.CurrentNetworkType, s.WimaxConnection};
 }
 
-bool operator==(const Network& a, const Network& b) {
+bool operator==(const TNetwork& a, const TNetwork& b) {
     return a.Status == b.Status && a.Type == b.Type && a.WimaxConnection == b.WimaxConnection;
 }
 
@@ -63,12 +63,12 @@ bool operator==(const Network& a, const Network& b) {
 
 TEST(SimStatus, AnswersCarryTheStateInTheRoutersForm) {
     const TSimRouterState s = SampleState();
-    struct Case {
+    struct TCase {
         TAnswer Answer;
         const char* Name;
         const char* Value;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {MonitoringStatusXml, "ConnectionStatus", "902"},
         {MonitoringStatusXml, "CurrentNetworkType", "0"},
         {MonitoringStatusXml, "SignalIcon", "2"},
@@ -87,7 +87,7 @@ TEST(SimStatus, AnswersCarryTheStateInTheRoutersForm) {
         {MonthStatisticsXml, "Wimax2CurrentMonthUpload", "11"},
         {MonthStatisticsXml, "MonthLastClearTime", "2015/07/01 3:04"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         const QString xml = c.Answer(s);
         EXPECT_TRUE(xml.startsWith(
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<response>\r\n")));
@@ -117,12 +117,12 @@ TEST(SimStatus, OverridesReplaceOrDropEntries) {
 }
 
 TEST(SimStatus, ModePostReadsOnlyAValidMode) {
-    struct Case {
+    struct TCase {
         const char* Body;
         bool Accepted;
         int Mode;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><request><wimax_mode>2</wimax_mode></request>",
          true, 2},
         {"<request><wimax_mode>1</wimax_mode></request>", true, 1},
@@ -139,9 +139,9 @@ TEST(SimStatus, ModePostReadsOnlyAValidMode) {
         {"<WIMAX_MODE>2</WIMAX_MODE>", false, 0},
         {"<wimax_mode attr=\"1\">2</wimax_mode>", false, 0},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TSimRouterState s;
-        const Network before = NetworkOf(s);
+        const TNetwork before = NetworkOf(s);
         EXPECT_EQ(ApplyModePost(s, QString::fromUtf8(c.Body), 1000), c.Accepted) << c.Body;
         EXPECT_EQ(s.WimaxMode, c.Mode) << c.Body;
         EXPECT_EQ(Entry(NetModeWimaxXml(s), QStringLiteral("wimax_mode")), QString::number(c.Mode));
@@ -153,16 +153,16 @@ TEST(SimStatus, ModePostReadsOnlyAValidMode) {
 }
 
 TEST(SimStatus, ModeSwitchDropsTheLinkThenComesBackOnTheModesNetwork) {
-    struct Case {
+    struct TCase {
         int From, To;
-        Network After;
+        TNetwork After;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0, 2, {QStringLiteral("902"), QStringLiteral("0"), QStringLiteral("3")}},
         {0, 1, {QStringLiteral("901"), QStringLiteral("101"), QStringLiteral("0")}},
         {2, 0, {QStringLiteral("901"), QStringLiteral("102"), QStringLiteral("0")}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TSimRouterState s;
         s.ModeSwitchDelayMs = 3000;
         s.WimaxMode = c.From;
@@ -227,7 +227,7 @@ TEST(SimDemo, StaysInRangeAndMovesEverything) {
                   &TSimRouterState::LteUp, &TSimRouterState::WDown, &TSimRouterState::WUp}) {
                 ASSERT_GE(s.*counter, before.*counter) << tick;
             }
-            const Network n = NetworkOf(s);
+            const TNetwork n = NetworkOf(s);
             networks.insert(n.Status + QLatin1Char('/') + n.Type + QLatin1Char('/') +
                             n.WimaxConnection);
             sawLow = sawLow || s.BatteryPercent <= 10;

@@ -39,7 +39,7 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
                                      W2Day(Today.addDays(-1), 3 * GB),
                                      {Today, {2 * GB, 0, 0, 0, 5 * GB, 0}}};
     const TTrafficCounters gb{GB, 0, 0, 0, 4 * GB, 0};
-    struct Case {
+    struct TCase {
         const char* Name;
         QDateTime Now;
         QDateTime LastBooked;
@@ -50,7 +50,7 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
         qint64 NextMin, NextMax;
         const char* Evening;  // the line's evening words
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         // At 01:00 tonight's evening is yesterday's, still running; at 21:30 it is today's.
         {"small hours, booked today", QDateTime(Today, QTime(1, 0)), QDateTime(Today, QTime(0, 30)),
          Today.addDays(-1), 3 * GB, 3 * GB, 3 * GB, 3 * GB, false, 6 * GB, 6 * GB,
@@ -65,7 +65,7 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
         {"booked days ago", Evening, QDateTime(Today.addDays(-3), QTime(9, 0)), Today, 2 * GB,
          3 * GB, 6 * GB, 7 * GB, false, 5 * GB, 6 * GB, "今日あと 4.0 GB で明日の夜 制限"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const TStatusUsage u =
             StatusUsageOf(TDailyTotals(days), quota, c.Now, {c.LastBooked, {}, gb});
@@ -85,14 +85,14 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
 }
 
 TEST(StatusSnapshotTest, TheEveningNowFollowsTonightsVerdict) {
-    struct Case {
+    struct TCase {
         std::optional<bool> Tonight;  // none: the history cannot tell
         bool InEvening;
         bool Over;
         std::optional<bool> LimitedNow;
         bool Unknown;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {true, true, false, true, false},
         {false, true, false, false, false},
         {std::nullopt, true, false, std::nullopt, true},
@@ -101,7 +101,7 @@ TEST(StatusSnapshotTest, TheEveningNowFollowsTonightsVerdict) {
         {std::nullopt, false, true, false, false},
         {true, false, true, false, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "row " << &c - cases);
         const TEveningNow now = EveningNow(c.Tonight, c.InEvening, c.Over);
         EXPECT_EQ(now.LimitedNow, c.LimitedNow);

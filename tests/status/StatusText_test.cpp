@@ -147,13 +147,13 @@ private:
 }  // namespace
 
 TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
-    struct Case {
+    struct TCase {
         const char* Name;
         TStatusSnapshot Snapshot;
         QString Tooltip;
         QJsonObject Json;  // all but "text" and "tooltip"
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"full", Full(),
          "WiMAX2+ 電波 4/4 電池 80% 充電中\nハイスピード\n今日 1.3 GB 3日間 8.3/10 GB 今月LTE "
          "3.2/7 GB 今夜 制限あり 今日あと 1.7 GB で明日の夜 制限",
@@ -213,7 +213,7 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "today_bytes_min": 0, "tonight_bytes": null, "tonight_bytes_max": null,
             "tonight_bytes_min": null, "tonight_unknown_reason": null})j")},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QString line = StatusLine(c.Snapshot);
         EXPECT_EQ(StatusTooltip(c.Snapshot).toStdString(), c.Tooltip.toStdString());
@@ -245,7 +245,7 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
     over.TonightOver = true;
     TEveningState unknown = quiet;  // the history cannot tell tonight's evening
     unknown.TonightLimited = std::nullopt;
-    struct Case {
+    struct TCase {
         const char* Name;
         int Net = NetLte;
         qint64 RecentBytes = 0;
@@ -257,7 +257,7 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         QJsonValue LimitedNow = QJsonValue::Null;
     };
     // Limits of 10 GB over the window and 1 GB of LTE, warnings at 80 %.
-    const Case cases[] = {
+    const TCase cases[] = {
         {.Name = "quiet",
          .Evening = quiet,
          .Class = "normal",
@@ -309,7 +309,7 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
          .InEvening = true,
          .LimitedNow = true},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TStatusSnapshot s;
         s.Reading.Status = {true, c.Net, 2, 50, 0};

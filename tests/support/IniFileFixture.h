@@ -8,18 +8,18 @@
 #include <gtest/gtest.h>
 
 // A settings file in a folder of its own, written and read back byte for byte.
-class IniFileFixture : public ::testing::Test {
+class TIniFileFixture : public ::testing::Test {
 protected:
-    QTemporaryDir Dir;
-    QString Path = Dir.filePath("Roamlet.ini");
+    QTemporaryDir FDir;
+    QString FPath = FDir.filePath("Roamlet.ini");
 
-    void put(const QByteArray& AContent) {
-        QFile f(Path);
+    void Put(const QByteArray& AContent) {
+        QFile f(FPath);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(AContent), AContent.size());
     }
-    QByteArray get() const {
-        QFile f(Path);
+    QByteArray Get() const {
+        QFile f(FPath);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 };

@@ -18,96 +18,97 @@
 #include "support/WaitUntil.h"
 
 inline QString ProgramPath() {
-    const QString BuildDir = qEnvironmentVariable("ROAMLET_BUILD_DIR");
-    return (BuildDir.isEmpty() ? QCoreApplication::applicationDirPath() + "/../.." : BuildDir) +
+    const QString buildDir = qEnvironmentVariable("ROAMLET_BUILD_DIR");
+    return (buildDir.isEmpty() ? QCoreApplication::applicationDirPath() + "/../.." : buildDir) +
            "/roamlet";
 }
 
-class ProgramTest : public ::testing::Test {
+class TProgramFixture : public ::testing::Test {
 protected:
-    QTemporaryDir Config;
-    QTemporaryDir Runtime;
-    QByteArray SavedXdg = qgetenv("XDG_RUNTIME_DIR");
-    std::vector<std::unique_ptr<QProcess>> Started;
-    QString RouterHost = "127.0.0.1:1";
-    QString Display;  // none unless a test names one
-    QProcess::ProcessChannelMode Channels = QProcess::ForwardedChannels;
+    QTemporaryDir FConfig;
+    QTemporaryDir FRuntime;
+    QByteArray FSavedXdg = qgetenv("XDG_RUNTIME_DIR");
+    std::vector<std::unique_ptr<QProcess>> FStarted;
+    QString FRouterHost = "127.0.0.1:1";
+    QString FDisplay;  // none unless a test names one
+    QProcess::ProcessChannelMode FChannels = QProcess::ForwardedChannels;
 
     void SetUp() override {
-        ASSERT_TRUE(Config.isValid());
-        ASSERT_TRUE(Runtime.isValid());
+        ASSERT_TRUE(FConfig.isValid());
+        ASSERT_TRUE(FRuntime.isValid());
         ASSERT_TRUE(QFile::exists(ProgramPath())) << ProgramPath().toStdString();
         // The test plays the running or the later start itself in some cases.
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(FRuntime.path()));
     }
     void TearDown() override {
-        for (auto& P : Started) {
-            if (P->state() != QProcess::NotRunning) {
-                P->kill();
-                P->waitForFinished(10000);
+        for (auto& process : FStarted) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(10000);
             }
         }
-        qputenv("XDG_RUNTIME_DIR", SavedXdg);
+        qputenv("XDG_RUNTIME_DIR", FSavedXdg);
     }
 
-    QString SocketPath() const { return ChannelSocketPath(Runtime.path(), "Roamlet"); }
+    QString SocketPath() const { return ChannelSocketPath(FRuntime.path(), "Roamlet"); }
 
-    QProcess& Start(const QStringList& Args, const QString& WorkDir = {}) {
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const char* Name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-            Env.remove(Name);
+    QProcess& Start(const QStringList& AArgs, const QString& AWorkDir = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            env.remove(name);
         }
-        Env.insert("XDG_CONFIG_HOME", Config.path());
-        Env.insert("XDG_DATA_HOME", Config.path() + "/data");
-        Env.insert("XDG_RUNTIME_DIR", Runtime.path());
+        env.insert("XDG_CONFIG_HOME", FConfig.path());
+        env.insert("XDG_DATA_HOME", FConfig.path() + "/data");
+        env.insert("XDG_RUNTIME_DIR", FRuntime.path());
         // Never a real router: the simulated one, or a closed port on loopback.
-        Env.insert("ROAMLET_ROUTER", RouterHost);
-        if (!Display.isEmpty()) {
-            Env.insert("DISPLAY", Display);
+        env.insert("ROAMLET_ROUTER", FRouterHost);
+        if (!FDisplay.isEmpty()) {
+            env.insert("DISPLAY", FDisplay);
         }
-        auto P = std::make_unique<QProcess>();
-        P->setProcessEnvironment(Env);
-        P->setProcessChannelMode(Channels);
-        if (!WorkDir.isEmpty()) {
-            P->setWorkingDirectory(WorkDir);
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(env);
+        process->setProcessChannelMode(FChannels);
+        if (!AWorkDir.isEmpty()) {
+            process->setWorkingDirectory(AWorkDir);
         }
-        P->start(ProgramPath(), Args);
-        EXPECT_TRUE(P->waitForStarted(10000));
-        Started.push_back(std::move(P));
-        return *Started.back();
+        process->start(ProgramPath(), AArgs);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        FStarted.push_back(std::move(process));
+        return *FStarted.back();
     }
 
     // Exit code of a normal end, -1 for a crash or no end.
-    static int ExitOf(QProcess& P) {
-        if (P.state() != QProcess::NotRunning) {
-            P.waitForFinished(20000);
+    static int ExitOf(QProcess& AProcess) {
+        if (AProcess.state() != QProcess::NotRunning) {
+            AProcess.waitForFinished(20000);
         }
-        if (P.state() != QProcess::NotRunning || P.exitStatus() != QProcess::NormalExit) {
+        if (AProcess.state() != QProcess::NotRunning ||
+            AProcess.exitStatus() != QProcess::NormalExit) {
             return -1;
         }
-        return P.exitCode();
+        return AProcess.exitCode();
     }
 
-    int RunToEnd(const QStringList& Args, const QString& WorkDir = {}) {
-        return ExitOf(Start(Args, WorkDir));
+    int RunToEnd(const QStringList& AArgs, const QString& AWorkDir = {}) {
+        return ExitOf(Start(AArgs, AWorkDir));
     }
 
     // A first start is up once its channel answers.
-    bool WaitListening(QProcess& P) {
+    bool WaitListening(QProcess& AProcess) {
         return WaitUntil([&] {
-                   if (P.state() != QProcess::Running) {
+                   if (AProcess.state() != QProcess::Running) {
                        return true;
                    }
-                   QLocalSocket Probe;
-                   Probe.connectToServer(SocketPath());
-                   return Probe.waitForConnected(100);
+                   QLocalSocket probe;
+                   probe.connectToServer(SocketPath());
+                   return probe.waitForConnected(100);
                }) &&
-               P.state() == QProcess::Running;
+               AProcess.state() == QProcess::Running;
     }
 
     // A start that ended did not keep the guard.
     bool GuardIsFree() {
-        TMutexCheck Probe("Rirodavizuz Roamlet");
-        return !Probe.AlreadyExists();
+        TMutexCheck probe("Rirodavizuz Roamlet");
+        return !probe.AlreadyExists();
     }
 };

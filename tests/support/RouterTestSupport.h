@@ -9,27 +9,27 @@
 #include "support/WaitUntil.h"
 
 // A simulated router on loopback and a client pointed at it, with a clock the test moves.
-class TRouterTest : public ::testing::Test {
+class TRouterFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Sim.Start());
-        Client = NewClient();
+        ASSERT_TRUE(FSim.Start());
+        FClient = NewClient();
     }
 
     std::unique_ptr<THWD15> NewClient() {
-        auto client = std::make_unique<THWD15>(Sim.HostPort());
-        client->SetClock([this] { return Now; });
+        auto client = std::make_unique<THWD15>(FSim.HostPort());
+        client->SetClock([this] { return FNow; });
         return client;
     }
 
-    QStringList Paths() const { return Sim.RequestPaths(); }
-    TSimRequest Last() const { return Sim.Requests().constLast(); }
+    QStringList Paths() const { return FSim.RequestPaths(); }
+    TSimRequest Last() const { return FSim.Requests().constLast(); }
 
     static QString Xml(const QString& ABody) {
         return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + ABody;
     }
 
-    TRouterSim Sim;
-    qint64 Now = 1000;
-    std::unique_ptr<THWD15> Client;
+    TRouterSim FSim;
+    qint64 FNow = 1000;
+    std::unique_ptr<THWD15> FClient;
 };

@@ -155,7 +155,7 @@ TEST(ApiList, BytesDecodeByTheirByteOrderMarkAndSplitAtEveryLineEnd) {
     }
 }
 
-class ApiListFile : public ::testing::Test {
+class ApiListFileTest : public ::testing::Test {
 protected:
     QString Write(const QByteArray& ABytes, const QString& AName = u"roamlet.api"_qs) {
         const QString name = FDir.filePath(AName);
@@ -167,7 +167,7 @@ protected:
     QTemporaryDir FDir;
 };
 
-TEST_F(ApiListFile, AMissingFileIsNoErrorAndAFolderIsOne) {
+TEST_F(ApiListFileTest, AMissingFileIsNoErrorAndAFolderIsOne) {
     const TApiListFile missing = ReadApiListFile(FDir.filePath(u"none.api"_qs));
     EXPECT_FALSE(missing.Exists);
     EXPECT_TRUE(missing.Error.isEmpty());
@@ -189,7 +189,7 @@ TEST_F(ApiListFile, AMissingFileIsNoErrorAndAFolderIsOne) {
     EXPECT_FALSE(unreadable.Error.isEmpty());
 }
 
-TEST_F(ApiListFile, ReadsAtMostTheFirstMebibyteInWholeLines) {
+TEST_F(ApiListFileTest, ReadsAtMostTheFirstMebibyteInWholeLines) {
     // 1000-character lines: the limit falls in the middle of one.
     const QByteArray line = QByteArray(999, 'a') + '\n';
     const TApiListFile big = ReadApiListFile(Write(line.repeated(50 * 1024)));  // 50 MB
@@ -212,7 +212,7 @@ TEST_F(ApiListFile, ReadsAtMostTheFirstMebibyteInWholeLines) {
     EXPECT_EQ(exact.Lines.size(), 1);
 }
 
-TEST_F(ApiListFile, ReadsAtMostTenThousandLines) {
+TEST_F(ApiListFileTest, ReadsAtMostTenThousandLines) {
     const struct {
         int Lines;
         bool Cut;
@@ -224,7 +224,7 @@ TEST_F(ApiListFile, ReadsAtMostTenThousandLines) {
     }
 }
 
-TEST_F(ApiListFile, GarbageBuildsATreeWithoutFault) {
+TEST_F(ApiListFileTest, GarbageBuildsATreeWithoutFault) {
     QRandomGenerator random(13);
     const TApiListFile file = ReadApiListFile(Write(RandomBytes(2 * ApiListMaxBytes, random)));
     EXPECT_TRUE(file.Cut);
@@ -235,7 +235,7 @@ TEST_F(ApiListFile, GarbageBuildsATreeWithoutFault) {
     EXPECT_GT(tree.Count(), 0);
 }
 
-TEST_F(ApiListFile, TheFileIsBesideTheExecutableElseInTheDataFolder) {
+TEST_F(ApiListFileTest, TheFileIsBesideTheExecutableElseInTheDataFolder) {
     const QString bin = FDir.filePath(u"bin"_qs);
     const QString data = FDir.filePath(u"share/roamlet"_qs);
     ASSERT_TRUE(QDir().mkpath(bin));

@@ -11,16 +11,16 @@ namespace {
 
 class AutoStartTest : public ::testing::Test {
 protected:
-    QTemporaryDir Config;
-    TAutoStart Entry{Config.filePath("autostart/roamlet.desktop"), "/opt/roamlet/bin/roamlet"};
+    QTemporaryDir FConfig;
+    TAutoStart FEntry{FConfig.filePath("autostart/roamlet.desktop"), "/opt/roamlet/bin/roamlet"};
 
     QByteArray Text() const {
-        QFile f(Entry.FileName);
+        QFile f(FEntry.FileName);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     void Put(const QByteArray& AText) {
-        QDir().mkpath(Config.filePath("autostart"));
-        QFile f(Entry.FileName);
+        QDir().mkpath(FConfig.filePath("autostart"));
+        QFile f(FEntry.FileName);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(AText);
     }
@@ -29,48 +29,48 @@ protected:
 }  // namespace
 
 TEST_F(AutoStartTest, OnWritesAValidEntryThatStartsThisExecutableAndOffRemovesIt) {
-    EXPECT_FALSE(Entry.Enabled());
-    ASSERT_TRUE(Entry.Set(true));
-    EXPECT_TRUE(Entry.Enabled());
+    EXPECT_FALSE(FEntry.Enabled());
+    ASSERT_TRUE(FEntry.Set(true));
+    EXPECT_TRUE(FEntry.Enabled());
     EXPECT_TRUE(Text().contains("\nExec=/opt/roamlet/bin/roamlet\n"));
     QProcess validate;
-    validate.start("desktop-file-validate", {Entry.FileName});
+    validate.start("desktop-file-validate", {FEntry.FileName});
     ASSERT_TRUE(validate.waitForFinished());
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
     EXPECT_TRUE(validate.readAllStandardOutput().isEmpty());
 
-    ASSERT_TRUE(Entry.Set(false));
-    EXPECT_FALSE(QFile::exists(Entry.FileName));
-    EXPECT_TRUE(Entry.Set(false));  // already off
+    ASSERT_TRUE(FEntry.Set(false));
+    EXPECT_FALSE(QFile::exists(FEntry.FileName));
+    EXPECT_TRUE(FEntry.Set(false));  // already off
 }
 
 TEST_F(AutoStartTest, AnEntryTheUserHidIsOffAndLeftAloneWhileTheBoxStaysOff) {
     const QByteArray hidden = "[Desktop Entry]\nType=Application\nExec=roamlet\nHidden=true\n";
     Put(hidden);
-    EXPECT_FALSE(Entry.Enabled());
-    ASSERT_TRUE(Entry.Set(false));
+    EXPECT_FALSE(FEntry.Enabled());
+    ASSERT_TRUE(FEntry.Set(false));
     EXPECT_EQ(Text(), hidden);
     // Asked for on again, the program's own entry replaces it.
-    ASSERT_TRUE(Entry.Set(true));
-    EXPECT_TRUE(Entry.Enabled());
+    ASSERT_TRUE(FEntry.Set(true));
+    EXPECT_TRUE(FEntry.Enabled());
 }
 
 TEST_F(AutoStartTest, AReadOnlyFolderRefusesAndKeepsWhatWasThere) {
-    QDir().mkpath(Config.filePath("autostart"));
-    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(Entry.Set(true));
-    EXPECT_FALSE(QFile::exists(Entry.FileName));
-    EXPECT_TRUE(QDir(Config.filePath("autostart"))
+    QDir().mkpath(FConfig.filePath("autostart"));
+    QFile::setPermissions(FConfig.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(FEntry.Set(true));
+    EXPECT_FALSE(QFile::exists(FEntry.FileName));
+    EXPECT_TRUE(QDir(FConfig.filePath("autostart"))
                     .entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
                     .isEmpty());
 
-    QFile::setPermissions(Config.filePath("autostart"),
+    QFile::setPermissions(FConfig.filePath("autostart"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(Entry.Set(true));
-    QFile::setPermissions(Config.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_FALSE(Entry.Set(false));
-    EXPECT_TRUE(Entry.Enabled());
-    QFile::setPermissions(Config.filePath("autostart"),
+    ASSERT_TRUE(FEntry.Set(true));
+    QFile::setPermissions(FConfig.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_FALSE(FEntry.Set(false));
+    EXPECT_TRUE(FEntry.Enabled());
+    QFile::setPermissions(FConfig.filePath("autostart"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 

@@ -31,10 +31,10 @@
 namespace {
 
 // The dialog on a settings file of its own; opening the folder is only recorded.
-class SetupFormTest : public IniFileFixture {
+class SetupFormTest : public TIniFileFixture {
 protected:
     void SetUp() override {
-        FForm = std::make_unique<TSetupForm>(Path, FAutoStart);
+        FForm = std::make_unique<TSetupForm>(FPath, FAutoStart);
         FForm->SetFolderOpener([this](const QString& AFolder) { FOpened << AFolder; });
     }
 
@@ -57,7 +57,7 @@ protected:
     }
     void Type(const QString& AText) { Type(UpDown(), AText); }
 
-    TAutoStart FAutoStart{Dir.filePath("autostart/roamlet.desktop"), "/usr/bin/roamlet"};
+    TAutoStart FAutoStart{FDir.filePath("autostart/roamlet.desktop"), "/usr/bin/roamlet"};
     std::unique_ptr<TSetupForm> FForm;
     QStringList FOpened;
 };
@@ -160,7 +160,7 @@ TEST_F(SetupFormTest, EnterAndEscapePressNoButton) {
     QTest::keyClick(FForm.get(), Qt::Key_Escape);
     EXPECT_TRUE(FForm->isVisible());
     EXPECT_EQ(applied.count(), 0);
-    EXPECT_FALSE(QFile::exists(Path));
+    EXPECT_FALSE(QFile::exists(FPath));
 }
 
 TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
@@ -183,7 +183,7 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     }
 
     Button("Button1")->click();
-    EXPECT_EQ(get(),
+    EXPECT_EQ(Get(),
               "[TaskTray]\r\nSignalVisible=1\r\nBattLevelVisible=1\r\nUpdateSec=10\r\n\r\n"
               "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nMonthMB=0\r\n"
               "AlertPercent=80\r\nEveningFrom=18:00\r\nEveningTo=02:00\r\n"
@@ -193,7 +193,7 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
 }
 
 TEST_F(SetupFormTest, OkWritesEveryKeyEvenWhenUnchanged) {
-    put("[TaskTray]\nUpdateSec=0x1E\nOther=x\n[Quota]\nAlertPercent=90\nRecentMB=$800\n");
+    Put("[TaskTray]\nUpdateSec=0x1E\nOther=x\n[Quota]\nAlertPercent=90\nRecentMB=$800\n");
     FForm->show();
     EXPECT_EQ(UpDown()->value(), 30);
     EXPECT_EQ(Field("UpDown_RecentMB")->value(), 2048);
@@ -201,7 +201,7 @@ TEST_F(SetupFormTest, OkWritesEveryKeyEvenWhenUnchanged) {
     Field("UpDown_MonthLteMB")->setValue(10'000'000);
     Field("UpDown_MonthMB")->setValue(7168);
     Button("Button1")->click();
-    EXPECT_EQ(get(),
+    EXPECT_EQ(Get(),
               "[TaskTray]\nUpdateSec=30\nOther=x\nSignalVisible=0\nBattLevelVisible=1\n"
               "[Quota]\nAlertPercent=90\nRecentMB=2048\nRecentDays=3\nMonthLteMB=10000000\n"
               "MonthMB=7168\nEveningFrom=18:00\nEveningTo=02:00\nLteGuard=0\nLteGuardPercent=95\n"
@@ -212,7 +212,7 @@ TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
     const QByteArray file =
         "[TaskTray]\nSignalVisible=0\nBattLevelVisible=1\nUpdateSec=30\n"
         "[Quota]\nRecentDays=7\nRecentMB=5120\nMonthLteMB=0\nAlertPercent=90\n";
-    put(file);
+    Put(file);
     QSignalSpy applied(FForm.get(), &TSetupForm::UpdateSettingsRequested);
     FForm->show();
     EXPECT_FALSE(Signal()->isChecked());
@@ -240,11 +240,11 @@ TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
     Field("UpDown_AlertPercent")->stepBy(1);
     EXPECT_TRUE(FForm->close());
     EXPECT_TRUE(FForm->isHidden());
-    EXPECT_EQ(get(), file);
+    EXPECT_EQ(Get(), file);
     EXPECT_EQ(applied.count(), 0);
 
     // A value written meanwhile, here by hand, shows at the next showing.
-    put("[TaskTray]\nUpdateSec=45\n[Quota]\nAlertPercent=50\n");
+    Put("[TaskTray]\nUpdateSec=45\n[Quota]\nAlertPercent=50\n");
     FForm->show();
     EXPECT_EQ(UpDown()->value(), 45);
     EXPECT_EQ(Field("UpDown_AlertPercent")->value(), 50);
@@ -252,27 +252,27 @@ TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
 }
 
 TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
-    struct Case {
+    struct TCase {
         const char* Typed;
         const char* Shown;  // what the field holds after typing
         const char* Written;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"30", "30", "30"},     {"4", "4", "20"},  // below the range: not taken
         {"", "", "20"},                            // empty: not taken
         {"3601", "360", "360"},  // the last digit is refused; 360 was taken on the way
         {"9999", "999", "999"}, {"-7", "7", "7"},  // no sign can be typed
         {"1 0", "10", "10"},
     };
-    for (const Case& c : cases) {
-        put("[TaskTray]\nUpdateSec=15\n");
+    for (const TCase& c : cases) {
+        Put("[TaskTray]\nUpdateSec=15\n");
         FForm->show();
         EXPECT_EQ(Edit2()->text(), "15") << "left from before " << c.Typed;
         UpDown()->stepBy(5);  // the arrows make it 20
         Type(QString::fromLatin1(c.Typed));
         EXPECT_EQ(Edit2()->text(), c.Shown) << c.Typed;
         Button("Button1")->click();
-        EXPECT_EQ(get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
+        EXPECT_EQ(Get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
                              "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
                              "RecentMB=0\nMonthLteMB=0\nMonthMB=0\nAlertPercent=80\n"
                              "EveningFrom=18:00\nEveningTo=02:00\nLteGuard=0\nLteGuardPercent=95\n"
@@ -283,13 +283,13 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
 }
 
 TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
-    struct Case {
+    struct TCase {
         const char* Field;
         const char* Typed;
         const char* Shown;  // what the field holds after typing
         qint64 Written;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"UpDown_RecentDays", "31", "31", 31},
         {"UpDown_RecentDays", "32", "3", 3},  // the last digit is refused
         {"UpDown_RecentDays", "0", "0", 5},   // below the range: not taken
@@ -302,8 +302,8 @@ TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
         {"UpDown_AlertPercent", "101", "10", 10},
     };
     const char* const keys[] = {"RecentDays", "RecentMB", "MonthLteMB", "MonthMB", "AlertPercent"};
-    for (const Case& c : cases) {
-        put("[Quota]\nRecentDays=4\nRecentMB=4\nMonthLteMB=4\nMonthMB=4\nAlertPercent=4\n");
+    for (const TCase& c : cases) {
+        Put("[Quota]\nRecentDays=4\nRecentMB=4\nMonthLteMB=4\nMonthMB=4\nAlertPercent=4\n");
         FForm->show();
         QSpinBox* field = Field(c.Field);
         field->stepBy(1);  // the arrows make it 5
@@ -313,14 +313,14 @@ TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
         EXPECT_TRUE(FForm->isHidden());
         for (const char* key : keys) {
             const bool typedHere = QByteArray(c.Field) == QByteArray("UpDown_") + key;
-            EXPECT_EQ(TSettingsFile(Path).ReadInt64("Quota", key, -1), typedHere ? c.Written : 4)
+            EXPECT_EQ(TSettingsFile(FPath).ReadInt64("Quota", key, -1), typedHere ? c.Written : 4)
                 << c.Field << " " << c.Typed << " " << key;
         }
     }
 }
 
 TEST_F(SetupFormTest, ArrowsStayWithinTheRange) {
-    put("[TaskTray]\nUpdateSec=6\n");
+    Put("[TaskTray]\nUpdateSec=6\n");
     FForm->show();
     UpDown()->stepBy(-3);
     EXPECT_EQ(UpDown()->value(), 5);
@@ -350,13 +350,13 @@ TEST_F(SetupFormTest, AHandEditedNumberOutsideTheRangeShowsAndIsWrittenAsItsNear
         {"Quota", "AlertPercent", "101", 100, "100"},
     };
     for (const auto& c : cases) {
-        put("[" + QByteArray(c.Section) + "]\n" + c.Key + "=" + c.InFile + "\n");
+        Put("[" + QByteArray(c.Section) + "]\n" + c.Key + "=" + c.InFile + "\n");
         FForm->show();
         const QByteArray field = QByteArray("UpDown_") + c.Key;
         EXPECT_EQ(Field(field.constData())->value(), c.Shown) << c.Key << "=" << c.InFile;
         EXPECT_EQ(EditOf(Field(field.constData()))->text(), c.Text) << c.Key << "=" << c.InFile;
         Button("Button1")->click();
-        EXPECT_EQ(TSettingsFile(Path).ReadInt64(c.Section, c.Key, -1), c.Shown)
+        EXPECT_EQ(TSettingsFile(FPath).ReadInt64(c.Section, c.Key, -1), c.Shown)
             << c.Key << "=" << c.InFile;
     }
 }
@@ -380,9 +380,9 @@ TEST_F(SetupFormTest, ThousandsAreGroupedFromOneThousandOn) {
 
 TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing) {
     const QByteArray before = "[TaskTray]\nSignalVisible=1\nBattLevelVisible=1\nUpdateSec=10\n";
-    put(before);
+    Put(before);
     ASSERT_TRUE(
-        QFile::setPermissions(Path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QFile::setPermissions(FPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     QSignalSpy applied(FForm.get(), &TSetupForm::UpdateSettingsRequested);
     FForm->show();
     Signal()->setChecked(false);
@@ -390,12 +390,12 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
     Field("UpDown_RecentMB")->setValue(3072);
 
     const TShownBox box = CloseBoxOf([&] { Button("Button1")->click(); });
-    EXPECT_EQ(box.Text, Path + QStringLiteral(" に書き込めません"));
+    EXPECT_EQ(box.Text, FPath + QStringLiteral(" に書き込めません"));
     EXPECT_EQ(box.Caption, QStringLiteral("エラー"));
     EXPECT_EQ(box.Icon, QMessageBox::Critical);
     EXPECT_TRUE(FForm->isVisible());
     EXPECT_EQ(applied.count(), 0);
-    EXPECT_EQ(get(), before);
+    EXPECT_EQ(Get(), before);
     // What the user set is still there to try again.
     EXPECT_FALSE(Signal()->isChecked());
     EXPECT_EQ(UpDown()->value(), 30);
@@ -405,7 +405,7 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
 // The fixed size leaves the limits' and the switches' tabs little room: a longer caption or a
 // wider number would be cut, and a letter taken twice would reach only one of its controls.
 TEST_F(SetupFormTest, TheQuotaAndGuardTabsShowEveryCaptionWholeWithAltLettersOfTheirOwn) {
-    put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:00\n"
+    Put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:00\n"
         "EveningTo=13:00\nLteGuard=1\nLteGuardPercent=100\n");
     auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
     FForm->show();
@@ -466,7 +466,7 @@ TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);
-        put("[Quota]\n" + QByteArray(c.InFile));
+        Put("[Quota]\n" + QByteArray(c.InFile));
         FForm->show();
         EXPECT_EQ(lte->isChecked(), c.Lte);
         EXPECT_EQ(percent->value(), c.Percent);
@@ -475,7 +475,7 @@ TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
         c.Change();
         EXPECT_EQ(percent->isEnabled(), lte->isChecked());
         Button("Button1")->click();
-        const TSettingsFile file(Path);
+        const TSettingsFile file(FPath);
         EXPECT_EQ(QStringList({file.ReadString("Quota", "LteGuard", "?"),
                                file.ReadString("Quota", "LteGuardPercent", "?"),
                                file.ReadString("Quota", "EveningGuard", "?")})
@@ -520,7 +520,7 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);
-        put("[Quota]\n" + QByteArray(c.InFile));
+        Put("[Quota]\n" + QByteArray(c.InFile));
         FForm->show();
         EXPECT_EQ(box->isChecked(), c.Checked);
         EXPECT_EQ(from->isEnabled(), c.Checked);
@@ -532,7 +532,7 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
         EXPECT_EQ(from->isEnabled(), box->isChecked());
         EXPECT_EQ(span->text(), QString::fromUtf8(c.Span));
         Button("Button1")->click();
-        const TSettingsFile file(Path);
+        const TSettingsFile file(FPath);
         EXPECT_EQ(file.ReadString("Quota", "EveningFrom", "?") + u'/' +
                       file.ReadString("Quota", "EveningTo", "?"),
                   c.Written);
@@ -542,7 +542,7 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
 TEST_F(SetupFormTest, OpensTheSettingsFolderWithoutTheFile) {
     FForm->show();
     Button("Button3")->click();
-    EXPECT_EQ(FOpened, QStringList{Dir.path()});
+    EXPECT_EQ(FOpened, QStringList{FDir.path()});
     EXPECT_TRUE(FForm->isVisible());
 }
 
@@ -557,18 +557,18 @@ TEST_F(SetupFormTest, TheLoginBoxWritesTheEntryOnOkAndARefusalWritesNothingAtAll
     EXPECT_TRUE(login->isChecked());
 
     // A read-only folder: the error names the entry, and the settings stay as they were.
-    const QByteArray before = get();
+    const QByteArray before = Get();
     ASSERT_TRUE(
-        QFile::setPermissions(Dir.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner));
+        QFile::setPermissions(FDir.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner));
     login->setChecked(false);
     UpDown()->setValue(30);
     const TShownBox box = CloseBoxOf([&] { Button("Button1")->click(); });
-    QFile::setPermissions(Dir.filePath("autostart"),
+    QFile::setPermissions(FDir.filePath("autostart"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(box.Text, FAutoStart.FileName + QStringLiteral(" に書き込めません"));
     EXPECT_TRUE(FForm->isVisible());
     EXPECT_TRUE(FAutoStart.Enabled());
-    EXPECT_EQ(get(), before);
+    EXPECT_EQ(Get(), before);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ int EnvInt(const char* AName, int ADefault) {
     return ok && value > 0 ? value : ADefault;
 }
 
-class HideFormChaos : public HideFormTest {
+class HideFormChaosTest : public HideFormTest {
 protected:
     void SetUp() override {
         HideFormTest::SetUp();
@@ -55,11 +55,11 @@ protected:
         ini.write(Settings);
         ini.close();
         Router([](TSimRouterState& r) { r.ModeSwitchDelayMs = 100; });
-        TrafficFile = FConfig.path() + "/traffic.csv";
+        FTrafficFile = FConfig.path() + "/traffic.csv";
     }
 
     TSimFault RandomFault() {
-        const int roll = Random.bounded(100);
+        const int roll = FRandom.bounded(100);
         if (roll < 2) {
             return {TSimFault::Hang, 0, 0};
         }
@@ -67,42 +67,42 @@ protected:
             return {TSimFault::Trickle, 200, 0};
         }
         if (roll < 6) {
-            return {Random.bounded(2) ? TSimFault::Oversized : TSimFault::OversizedChunked, 0, 0};
+            return {FRandom.bounded(2) ? TSimFault::Oversized : TSimFault::OversizedChunked, 0, 0};
         }
         static constexpr TSimFault::TKind common[] = {
             TSimFault::Reset,     TSimFault::ErrorStatus, TSimFault::Redirect, TSimFault::Truncated,
             TSimFault::EmptyBody, TSimFault::NonUtf8,     TSimFault::Delay,
         };
-        const TSimFault::TKind kind = common[Random.bounded(int(std::size(common)))];
-        return {kind, int(Random.bounded(5, 60)), Random.bounded(2) ? 500 : 503};
+        const TSimFault::TKind kind = common[FRandom.bounded(int(std::size(common)))];
+        return {kind, int(FRandom.bounded(5, 60)), FRandom.bounded(2) ? 500 : 503};
     }
 
     QAction* ModeItem() {
         static const char* const names[] = {"pop_ModeHighSpeed", "pop_ModeHighSpeedPlus",
                                             "pop_ModeNoLimit"};
-        return Control<QAction>(&Form(), names[Random.bounded(3)]);
+        return Control<QAction>(&Form(), names[FRandom.bounded(3)]);
     }
 
     QStringList RandomWords() {
         static const char* const modes[] = {"HS", "HSP", "NL", "hs", "XX", ""};
         QStringList words;
-        if (Random.bounded(2)) {
-            words.append(QStringLiteral("/M=") + QLatin1String(modes[Random.bounded(6)]));
+        if (FRandom.bounded(2)) {
+            words.append(QStringLiteral("/M=") + QLatin1String(modes[FRandom.bounded(6)]));
         }
-        if (words.isEmpty() || Random.bounded(2)) {
-            words.append(QStringLiteral("/T=") + TrafficFile);
+        if (words.isEmpty() || FRandom.bounded(2)) {
+            words.append(QStringLiteral("/T=") + FTrafficFile);
         }
         return words;
     }
 
     void Step() {
-        if (Random.bounded(100) < 40) {
+        if (FRandom.bounded(100) < 40) {
             FSim.AddFault(QString(), RandomFault(), 1);
         }
-        if (Random.bounded(100) < 3) {
+        if (FRandom.bounded(100) < 3) {
             FSim.ExpireSessions();
         }
-        const int action = Random.bounded(100);
+        const int action = FRandom.bounded(100);
         if (action < 35) {
             Form().Timer_StateCheckTimer();
         } else if (action < 50) {
@@ -113,7 +113,7 @@ protected:
             Form().RoamletExecuteMacro(RandomWords());
         }
         // Most steps let the work finish; the rest pile up behind it, as a busy user would.
-        if (Random.bounded(100) < 70) {
+        if (FRandom.bounded(100) < 70) {
             WaitIdle();
         } else {
             QCoreApplication::processEvents();
@@ -125,8 +125,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QRandomGenerator Random;
-    QString TrafficFile;
+    QRandomGenerator FRandom;
+    QString FTrafficFile;
 };
 
 // Whole rows, in order, one header first.
@@ -158,11 +158,11 @@ void ExpectWholeRowsInOrder(const QByteArray& AText, int& ARows) {
     }
 }
 
-TEST_F(HideFormChaos, ThePollsMenusModesAndCommandWordsSurviveARouterThatMisbehaves) {
+TEST_F(HideFormChaosTest, ThePollsMenusModesAndCommandWordsSurviveARouterThatMisbehaves) {
     const int steps = EnvInt("ROAMLET_CHAOS_STEPS", DefaultSteps);
     const quint32 seed = quint32(
         EnvInt("ROAMLET_CHAOS_SEED", int(QDateTime::currentMSecsSinceEpoch() & 0x7fffffff)));
-    Random.seed(seed);
+    FRandom.seed(seed);
     std::cout << "[ chaos  ] " << steps << " steps, seed " << seed
               << " (ROAMLET_CHAOS_SEED repeats it)" << std::endl;
 
@@ -193,7 +193,7 @@ TEST_F(HideFormChaos, ThePollsMenusModesAndCommandWordsSurviveARouterThatMisbeha
     WaitIdle();
     const qint64 endRss = ResidentBytes();
 
-    QFile traffic(TrafficFile);
+    QFile traffic(FTrafficFile);
     int rows = 0;
     if (traffic.open(QIODevice::ReadOnly)) {
         ExpectWholeRowsInOrder(traffic.readAll(), rows);

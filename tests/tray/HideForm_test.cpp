@@ -73,18 +73,18 @@ TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
         r.WimaxSignal = 4;
         r.BatteryPercent = 25;
     });
-    struct Case {
+    struct TCase {
         const char* Key;
         const char* Value;
         quint32 Interval;
         bool Fires;
     };
-    const Case cases[] = {{"UpdateSec", "5", 5000, true},
-                          {"UpdateSec", "0", 0, false},
-                          {"UpdateSec", "0x1E", 30000, true},
-                          {"UpdateSec", "abc", 10000, true},
-                          {"UpdateSec", "-1", 4294966296u, false}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{"UpdateSec", "5", 5000, true},
+                           {"UpdateSec", "0", 0, false},
+                           {"UpdateSec", "0x1E", 30000, true},
+                           {"UpdateSec", "abc", 10000, true},
+                           {"UpdateSec", "-1", 4294966296u, false}};
+    for (const TCase& c : cases) {
         Ini(c.Key, c.Value);
         Poll();
         EXPECT_EQ(StateCheckTimer(Form())->Interval(), c.Interval) << c.Value;
@@ -111,20 +111,20 @@ TEST_F(HideFormTest, NoAnswerDrawsTheNoDataState) {
 }
 
 TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
-    struct Case {
+    struct TCase {
         const char* Limit;
         int Mode;
         bool PlusEnabled;
         int Checked;  // -1: none
     };
     // Mode -1: the router answers a mode that is no number.
-    const Case cases[] = {{"0", 0, true, 0},   {"0", 1, true, 1},   {"0", 2, true, 2},
-                          {"0", -1, true, -1}, {"1", 0, false, 0},  {"1", 1, false, 1},
-                          {"1", 2, false, 2},  {"1", -1, false, -1}};
+    const TCase cases[] = {{"0", 0, true, 0},   {"0", 1, true, 1},   {"0", 2, true, 2},
+                           {"0", -1, true, -1}, {"1", 0, false, 0},  {"1", 1, false, 1},
+                           {"1", 2, false, 2},  {"1", -1, false, -1}};
     THideForm& form = Form();
     QAction* items[] = {Item(form, "pop_ModeHighSpeed"), Item(form, "pop_ModeHighSpeedPlus"),
                         Item(form, "pop_ModeNoLimit")};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         Router([&](TSimRouterState& r) {
             r.LimitEnable = c.Limit;
             r.WimaxMode = qMax(c.Mode, 0);
@@ -170,13 +170,13 @@ TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
     });
     THideForm& form = Form();
     Poll();
-    struct Case {
+    struct TCase {
         const char* Item;
         int Mode;
         quint32 FollowUp;
     };
-    for (const Case& c :
-         {Case{"pop_ModeNoLimit", 2, 15000u}, Case{"pop_ModeHighSpeed", 0, 5000u}}) {
+    for (const TCase& c :
+         {TCase{"pop_ModeNoLimit", 2, 15000u}, TCase{"pop_ModeHighSpeed", 0, 5000u}}) {
         FSim.ClearLog();
         Item(form, c.Item)->trigger();
         EXPECT_EQ(TrayIcon(form)->toolTip(), "データ取得失敗");
@@ -354,12 +354,12 @@ TEST_F(HideFormTest, TheModeIsReadAfterTheFirstPollEverySwitchAndTheRecordersRea
     THideForm& form = *FForm;
     EXPECT_EQ(form.LastWimaxMode(), ModeUnknown);
     EXPECT_FALSE(form.LastCharging().has_value());
-    struct Step {
+    struct TStep {
         const char* Name;
         std::function<void()> Act;
         int Mode;
     };
-    const Step steps[] = {
+    const TStep steps[] = {
         {"the first poll", [&] { Poll(); }, ModeNoLimit},
         {"a switch from the menu", [&] { Item(form, "pop_ModeHighSpeed")->trigger(); },
          ModeHighSpeed},
@@ -371,7 +371,7 @@ TEST_F(HideFormTest, TheModeIsReadAfterTheFirstPollEverySwitchAndTheRecordersRea
          },
          ModeNoLimit},
     };
-    for (const Step& step : steps) {
+    for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
         step.Act();
         EXPECT_TRUE(WaitUntil([&] { return form.LastWimaxMode() == step.Mode; }))
@@ -418,16 +418,16 @@ TEST_F(HideFormTest, EverySizeOfTheIconFollowsTheRouter) {
 // A click polls and a double click opens the data usage window; a StatusNotifier tray's
 // left click (it has no double click) does both.
 TEST_F(HideFormTest, ClicksPollOrOpenTheUsageWindow) {
-    struct Case {
+    struct TCase {
         void (THideForm::*Handler)();
         bool Polls;
         bool Opens;
     };
     THideForm& form = Form();
     Poll();
-    for (const Case& c : {Case{&THideForm::TrayIcon1Click, true, false},
-                          Case{&THideForm::TrayIcon1DblClick, false, true},
-                          Case{&THideForm::TrayIcon1Activate, true, true}}) {
+    for (const TCase& c : {TCase{&THideForm::TrayIcon1Click, true, false},
+                           TCase{&THideForm::TrayIcon1DblClick, false, true},
+                           TCase{&THideForm::TrayIcon1Activate, true, true}}) {
         QSignalSpy opened(&form, &THideForm::TrafficFormRequested);
         QSignalSpy polled(&form, &THideForm::PollFinished);
         (form.*c.Handler)();

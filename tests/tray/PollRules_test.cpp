@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 TEST(PollRules, BarCountAndBatteryFollowSettingsOnlyWhenAnswered) {
-    struct Case {
+    struct TCase {
         bool SignalVisible, BattVisible, Answered;
         int Net, WantBars, WantBatt;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {true, true, true, 0, 4, 70},    {true, true, true, 1, 4, 70},
         {true, true, true, 2, 5, 70},    {true, true, true, -1, -1, 70},
         {false, true, true, 0, -1, 70},  {true, false, true, 0, 4, -1},
         {true, true, false, -2, -1, -1}, {false, false, false, -2, -1, -1},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TStdStatus s;
         s.Answered = c.Answered;
         s.CurrentNet = c.Net;

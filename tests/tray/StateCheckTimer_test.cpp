@@ -8,13 +8,13 @@
 #include "support/AppEnvironment.h"
 
 TEST(StateCheckTimer, IntervalIsUnsigned32BitProduct) {
-    struct Case {
+    struct TCase {
         qint32 Seconds;
         quint32 Ms;
     };
-    const Case cases[] = {{10, 10000},       {0, 0},          {30, 30000},
-                          {-1, 4294966296u}, {3600, 3600000}, {4294968, 704}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{10, 10000},       {0, 0},          {30, 30000},
+                           {-1, 4294966296u}, {3600, 3600000}, {4294968, 704}};
+    for (const TCase& c : cases) {
         EXPECT_EQ(TStateCheckTimer::IntervalFromSeconds(c.Seconds), c.Ms) << c.Seconds;
     }
 }

@@ -82,14 +82,14 @@ TEST(TrayIconPainterSizes, OnePictureForEachSizeTheSixteenFirst) {
 // right to the top row, end on one row with a transparent strip under them (only the gauge
 // goes there), span most of the picture, and light up to the signal level.
 TEST(TrayIconPainterSizes, BarScalesKeepTheirShapeAtEverySize) {
-    struct Case {
+    struct TCase {
         int BarCount;
         int Bars;
         int Net;
     };
-    const Case cases[] = {{4, 4, 0}, {5, 5, 2}};
+    const TCase cases[] = {{4, 4, 0}, {5, 5, 2}};
     for (const int size : TrayIconSizes) {
-        for (const Case& c : cases) {
+        for (const TCase& c : cases) {
             SCOPED_TRACE(testing::Message() << size << " px, " << c.Bars << " bars");
             const QImage full = DrawTrayImage(c.Bars, c.BarCount, -1, c.Net, size);
             const int bottom = LowestInkedRow(full);
@@ -202,12 +202,12 @@ TEST(TrayIconPainterSizes, CrossAndLettersAtEverySize) {
 // Hard edges: every size of every state holds only the palette's colours (a smoothed or
 // resampled picture would blend them), and turns into fully opaque and fully clear pixels.
 TEST(TrayIconPainterSizes, OnlyPaletteColoursAndHardEdges) {
-    struct Case {
+    struct TCase {
         int Signal, BarCount, BattLevel, Net;
     };
-    const Case cases[] = {{3, 4, 50, 0}, {5, 5, 100, 2},  {-1, 4, 25, 1}, {2, 0, 60, 1},
-                          {-1, 0, 0, 0}, {1, -1, -1, -2}, {-1, 5, 10, -1}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{3, 4, 50, 0}, {5, 5, 100, 2},  {-1, 4, 25, 1}, {2, 0, 60, 1},
+                           {-1, 0, 0, 0}, {1, -1, -1, -2}, {-1, 5, 10, -1}};
+    for (const TCase& c : cases) {
         const std::set<QRgb> palette = {
             Black,
             Grey,

@@ -118,12 +118,12 @@ TEST(TrayIconPainter, ModeColours) {
 
 // Without cross (ASignal != -1) and gauge (ABattLevel < 0) the picture is the scale alone.
 TEST(TrayIconPainter, BarScalesForEveryLevel) {
-    struct Case {
+    struct TCase {
         int BarCount;
         int Net;
         const std::vector<TBarBox>* Boxes;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {4, 0, &FourBarBoxes},
         {4, 1, &FourBarBoxes},
         {4, 2, &FourBarBoxes},
@@ -136,7 +136,7 @@ TEST(TrayIconPainter, BarScalesForEveryLevel) {
         {4, -1, &FourBarBoxes},
         {5, 7, &FiveBarBoxes},
         {4, 7, &FourBarBoxes}};
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         for (int signal : {-2, 0, 1, 2, 3, 4, 5, 6}) {
             SCOPED_TRACE(testing::Message()
                          << "bars " << c.BarCount << " net " << c.Net << " signal " << signal);
@@ -160,13 +160,13 @@ TEST(TrayIconPainter, WholePictureWithBarsAndGauge) {
 }
 
 TEST(TrayIconPainter, GaugeWidthsAndColours) {
-    struct Case {
+    struct TCase {
         int Level;
         int Width;
     };
-    const Case cases[] = {{0, 0},  {1, 0},   {3, 0},   {4, 1},    {10, 2},   {25, 4},
-                          {50, 8}, {96, 15}, {97, 16}, {100, 16}, {250, 16}, {INT_MAX, 16}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{0, 0},  {1, 0},   {3, 0},   {4, 1},    {10, 2},   {25, 4},
+                           {50, 8}, {96, 15}, {97, 16}, {100, 16}, {250, 16}, {INT_MAX, 16}};
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Level);
         EXPECT_EQ(TrayBattLevelWidth(c.Level), c.Width);
         // Nothing else on the picture: letters of no network, no cross.
@@ -208,12 +208,12 @@ TEST(TrayIconPainter, NoGaugeLeavesBottomRowTransparent) {
 }
 
 TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
-    struct Case {
+    struct TCase {
         int Net;
         const char* Text;
     };
-    const Case cases[] = {{0, "2+"}, {1, "au"}, {2, "wx"}, {-2, "--"}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{0, "2+"}, {1, "au"}, {2, "wx"}, {-2, "--"}};
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         const QString text = QString::fromLatin1(c.Text);
         const QImage image = DrawTrayImage(0, 0, -1, c.Net);
@@ -253,12 +253,12 @@ TEST(TrayIconPainter, NoLettersForOtherCodes) {
 // No data shows "--" alone, whatever signal, bars and battery come with it; below -2 the
 // text is black, so nothing at all shows.
 TEST(TrayIconPainter, NoDataShowsOnlyDashes) {
-    struct Case {
+    struct TCase {
         int Signal, BarCount, BattLevel, Net;
     };
-    const Case cases[] = {{1, -1, -1, -2}, {-1, 4, 50, -2}, {3, 5, 100, -2},
-                          {-1, 0, 0, -2},  {-1, 4, 50, -3}, {2, 5, 100, INT_MIN}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{1, -1, -1, -2}, {-1, 4, 50, -2}, {3, 5, 100, -2},
+                           {-1, 0, 0, -2},  {-1, 4, 50, -3}, {2, 5, 100, INT_MIN}};
+    for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.Signal << "," << c.BarCount << "," << c.BattLevel << "," << c.Net);
         const QImage image = DrawTrayImage(c.Signal, c.BarCount, c.BattLevel, c.Net);
@@ -280,11 +280,11 @@ TEST(TrayIconPainter, NoDataShowsOnlyDashes) {
 // A missing signal level crosses out whatever the signal part shows: only red pixels differ
 // from the same picture without the cross, and they run corner to corner of the cross.
 TEST(TrayIconPainter, CrossLiesOverLettersAndBars) {
-    struct Case {
+    struct TCase {
         int BarCount, Net;
     };
-    const Case cases[] = {{0, 1}, {0, 0}, {0, 2}, {0, -1}, {4, 0}, {5, 2}, {4, 7}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{0, 1}, {0, 0}, {0, 2}, {0, -1}, {4, 0}, {5, 2}, {4, 7}};
+    for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "bars " << c.BarCount << " net " << c.Net);
         // Signal 0 lights no bar either, so the two pictures differ only by the cross.
         const QImage plain = DrawTrayImage(0, c.BarCount, -1, c.Net);
@@ -324,17 +324,17 @@ TEST(TrayIconPainter, CrossAndGaugeTogether) {
 }
 
 TEST(TrayIconPainter, OnlyExactTransparentColourBecomesTransparent) {
-    struct Case {
+    struct TCase {
         QColor Pixel;
         QColor Trans;
         bool Transparent;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {Black, Black, true},         {{1, 0, 0}, Black, false}, {{0, 1, 0}, Black, false},
         {{0, 0, 1}, Black, false},    {{1, 1, 1}, Black, false}, {GaugeBack, Black, false},
         {GaugeBack, GaugeBack, true}, {Black, GaugeBack, false}, {{255, 255, 255}, Black, false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Pixel.name().toStdString() << " against "
                                         << c.Trans.name().toStdString());
         QImage bitmap = Blank();

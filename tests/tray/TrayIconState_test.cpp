@@ -19,17 +19,17 @@ std::optional<QString> Text(const char* AUtf8) {
 
 // Runs of redraws as polls and mode switches produce them, from a freshly created window.
 TEST(TrayIconState, UpdateSequences) {
-    struct Step {
+    struct TStep {
         int Net;
         int BandWidth;
         const char* Hint;
         const char* Balloon;  // nullptr: no balloon
     };
-    struct Case {
+    struct TCase {
         const char* Name;
-        std::vector<Step> Steps;
+        std::vector<TStep> Steps;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"LTE to WiMAX with a bandwidth",
          {{1, 0, "LTE", nullptr}, {2, 10000, "WiMAX(10MHz)", "WiMAX(10MHz) へ接続しました"}}},
         {"each change between networks",
@@ -50,11 +50,11 @@ TEST(TrayIconState, UpdateSequences) {
           {-5, 0, "LTE", nullptr},
           {0, 0, "WiMAX2+", nullptr}}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         int lastMode = NoModeYet;
         QString hint;
-        for (const Step& step : c.Steps) {
+        for (const TStep& step : c.Steps) {
             SCOPED_TRACE(step.Net);
             const TTrayIconUpdate update = ComputeTrayIconUpdate({.Signal = 1,
                                                                   .BarCount = 4,
@@ -71,11 +71,11 @@ TEST(TrayIconState, UpdateSequences) {
 }
 
 TEST(TrayIconState, UpdateCarriesThePicture) {
-    struct Case {
+    struct TCase {
         int Signal, BarCount, BattLevel, Net;
     };
-    const Case cases[] = {{3, 4, 50, 0}, {1, -1, -1, -2}, {-1, 0, 10, 1}, {2, 5, -1, 7}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{3, 4, 50, 0}, {1, -1, -1, -2}, {-1, 0, 10, 1}, {2, 5, -1, 7}};
+    for (const TCase& c : cases) {
         int lastMode = NoModeYet;
         const TTrayIconUpdate update = ComputeTrayIconUpdate({.Signal = c.Signal,
                                                               .BarCount = c.BarCount,

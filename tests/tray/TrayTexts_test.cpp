@@ -17,12 +17,12 @@ std::optional<QString> Text(const char* AUtf8) {
 }
 
 TEST(TrayTexts, HintPerNetwork) {
-    struct Case {
+    struct TCase {
         int Net;
         int BandWidth;
         const char* Hint;  // nullptr: the present hint stays
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {NetWimax2, 0, "WiMAX2+"},
         {NetWimax2, 10000, "WiMAX2+"},
         {NetLte, 0, "LTE"},
@@ -39,7 +39,7 @@ TEST(TrayTexts, HintPerNetwork) {
         {NoModeYet, 0, nullptr},
         {INT_MIN, 10000, nullptr},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(TrayHintFor(c.Net, c.BandWidth), Text(c.Hint)) << c.Net << " " << c.BandWidth;
     }
 }
@@ -75,20 +75,20 @@ TEST(TrayTexts, TheUsageWordsAreTheTotalsThenTheEvening) {
     limitedTonight.TonightLimited = true;
     limitedTonight.NextLimited = false;
     limitedTonight.NextLeft = GB;
-    struct Case {
+    struct TCase {
         qint64 RecentMB;
         qint64 MonthLteMB;
         std::optional<TEveningState> Evening;
         const char* Words;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0, 0, std::nullopt, ""},
         {0, 7168, std::nullopt, "今月LTE 1.0/7 GB"},
         {10240, 0, std::nullopt, "3日間 2.0/10 GB"},
         {10240, 7168, limitedTonight,
          "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 今日あと 1.0 GB で明日の夜 制限"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         TQuotaSettings quota;
         quota.RecentMB = c.RecentMB;
         quota.MonthLteMB = c.MonthLteMB;
@@ -98,14 +98,14 @@ TEST(TrayTexts, TheUsageWordsAreTheTotalsThenTheEvening) {
 }
 
 TEST(TrayTexts, BalloonOnlyBetweenDifferentConnectedNetworks) {
-    struct Case {
+    struct TCase {
         int Last, Net;
         bool Shown;
     };
-    const Case cases[] = {{0, 1, true},   {1, 2, true},   {2, 0, true},   {0, 7, true},
-                          {0, 0, false},  {2, 2, false},  {-3, 0, false}, {-2, 1, false},
-                          {-1, 2, false}, {1, -1, false}, {1, -2, false}, {-1, -2, false}};
-    for (const Case& c : cases) {
+    const TCase cases[] = {{0, 1, true},   {1, 2, true},   {2, 0, true},   {0, 7, true},
+                           {0, 0, false},  {2, 2, false},  {-3, 0, false}, {-2, 1, false},
+                           {-1, 2, false}, {1, -1, false}, {1, -2, false}, {-1, -2, false}};
+    for (const TCase& c : cases) {
         const std::optional<QString> text = TrayBalloonText(c.Last, c.Net, QStringLiteral("LTE"));
         EXPECT_EQ(text.has_value(), c.Shown) << c.Last << " -> " << c.Net;
         if (text) {

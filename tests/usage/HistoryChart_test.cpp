@@ -160,7 +160,7 @@ std::vector<std::pair<int, QColor>> LineRows(const QImage& AImage,
 }
 
 TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
-    struct Case {
+    struct TCase {
         const char* Name;
         TQuotaSettings Quota;
         QDate Last;
@@ -169,7 +169,7 @@ TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
         QStringList Labels;
     };
     const QColor any;  // the recent line's colour is only not background
-    const Case cases[] = {
+    const TCase cases[] = {
         {"recent 3 GB over 3 days",
          Quota(3072, 3, 0),
          {2026, 12, 14},
@@ -211,7 +211,7 @@ TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
          {{0.75, any}},
          {QStringLiteral("月上限/日")}},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const QList<THistoryDay> days = Month(c.Last);
         const QImage image = Render(days, c.Quota);
@@ -238,12 +238,12 @@ TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
 }
 
 TEST(HistoryChart, ScaleRoundsUpToAReadableStep) {
-    struct Case {
+    struct TCase {
         qint64 Tallest;
         qint64 Top;
         QString TopText;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {2 * GB, 2 * GB, QStringLiteral("2 GB")},
         {2 * GB + 1, 3 * GB, QStringLiteral("3 GB")},
         {3400 * MB, 4 * GB, QStringLiteral("4 GB")},
@@ -254,7 +254,7 @@ TEST(HistoryChart, ScaleRoundsUpToAReadableStep) {
         {3 * MB, 3 * MB, QStringLiteral("3 MB")},
         {1, MB, QStringLiteral("1 MB")},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.TopText.toStdString());
         QList<THistoryDay> days = Month();
         days[Today].Bytes = {c.Tallest, 0, 0, 0, 0, 0};

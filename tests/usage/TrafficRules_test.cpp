@@ -74,19 +74,19 @@ private:
 }  // namespace
 
 TEST(TrafficRules, ABaselineOfTodayIsUsedAndAnyOtherIsReplaced) {
-    struct Case {
+    struct TCase {
         const char* Name;
         QDateTime BaselineTime;
         bool NewBaseline;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"none yet", QDateTime(), true},
         {"earlier day", QDateTime(QDate(2015, 6, 11), QTime(23, 59, 59)), true},
         {"later day", QDateTime(QDate(2015, 6, 13), QTime(0, 0)), true},
         {"today, earlier", QDateTime(QDate(2015, 6, 12), QTime(0, 0)), false},
         {"today, later than now", QDateTime(QDate(2015, 6, 12), QTime(23, 0)), false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const TTrafficRecord start{c.BaselineTime, Counters(100), ResetJune1.date()};
         const TTrafficRead read{Counters(1000), ResetJune1, true};
@@ -108,7 +108,7 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
     const QDateTime lastTime(QDate(2015, 6, 12), QTime(9, 0));
     const TTrafficRecord last{lastTime, Counters(500), ResetJune1.date()};
     const QDateTime resetToday(QDate(2015, 6, 12), QTime(9, 1));
-    struct Case {
+    struct TCase {
         const char* Name;
         TTrafficRecord Last;
         TTrafficRead Read;
@@ -122,7 +122,7 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
         bool StartWimax = true;
         std::array<qint64, 6> StartCarried = {};
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {"counting on", last, {Counters(600), ResetJune1, true}, Each(500), false},
         {"a counter that did not move", last, {Counters(500), ResetJune1, true}, Each(400), false},
         // Cleared, then 10 more: 400 before the clearing plus 10.
@@ -232,7 +232,7 @@ TEST(TrafficRules, AClearingOfTheCountersKeepsWhatTheDayCountedBefore) {
          .Changed = false,
          .StartWimax = false},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const auto [d2, u2, dl, ul, dw, uw] = c.StartCarried;
         const TTrafficRecord start{
@@ -259,7 +259,7 @@ TEST(TrafficRules, TheDayKeepsItsFigureThroughAnswersWithoutAClearDateAndRealCle
     const QString path = dir.filePath("Roamlet.ini");
     TSettingsFile file(path);
     const QDateTime resetToday(QDate(2015, 6, 12), QTime(10, 0));
-    struct Step {
+    struct TStep {
         const char* Name;
         TTrafficRead Read;
         std::array<qint64, 6> Today;
@@ -268,7 +268,7 @@ TEST(TrafficRules, TheDayKeepsItsFigureThroughAnswersWithoutAClearDateAndRealCle
         const char* Carried;
     };
     // Carried names the baseline it belongs to.
-    const Step steps[] = {
+    const TStep steps[] = {
         {"baseline",
          {Counters(1000), ResetJune1, true},
          {},
@@ -301,7 +301,7 @@ TEST(TrafficRules, TheDayKeepsItsFigureThroughAnswersWithoutAClearDateAndRealCle
          "2015/06/12 9:05:08,600,600,600,600,600,600"},
     };
     QDateTime now = Now;
-    for (const Step& s : steps) {
+    for (const TStep& s : steps) {
         SCOPED_TRACE(s.Name);
         now = now.addSecs(5);
         const TTrafficUpdate u = UpdateTrafficFile(file, s.Read, now);
@@ -488,12 +488,12 @@ TEST(TrafficRules, SumsAndDifferencesStopAtThe64BitLimits) {
 
 TEST(TrafficRules, CellTextFollowsTheBox) {
     const QString sep = QLocale::system().groupSeparator();
-    struct Case {
+    struct TCase {
         qint64 Bytes;
         bool Units;
         QString Text;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {0, true, "0 B"},
         {1024, true, "1024 B"},
         {1025, true, "2 KB"},
@@ -505,7 +505,7 @@ TEST(TrafficRules, CellTextFollowsTheBox) {
         {Max, false,
          "9" + sep + "223" + sep + "372" + sep + "036" + sep + "854" + sep + "775" + sep + "807 B"},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(TrafficCellText(c.Bytes, c.Units), c.Text) << c.Bytes << " " << c.Units;
     }
 }
@@ -530,18 +530,18 @@ TEST(TrafficRules, CopyTextIsTabSeparatedRowsEndedByCrLf) {
 
 TEST(TrafficRules, TheClockTickUpdatesAtMidnightOrOnAMissedOne) {
     const QDate day(2015, 6, 12);
-    struct Case {
+    struct TCase {
         QTime Time;
         QDate LastTick;
         bool Updates;
     };
-    const Case cases[] = {
+    const TCase cases[] = {
         {QTime(0, 0, 0), QDate(), true},      {QTime(0, 0, 59, 999), day, true},
         {QTime(0, 1, 0), day, false},         {QTime(23, 59, 59), day, false},
         {QTime(12, 0), QDate(), false},       {QTime(0, 5), day.addDays(-1), true},
         {QTime(0, 1), day.addDays(-1), true},
     };
-    for (const Case& c : cases) {
+    for (const TCase& c : cases) {
         EXPECT_EQ(DayChangeUpdates(QDateTime(day, c.Time), c.LastTick), c.Updates)
             << c.Time.toString().toStdString();
     }

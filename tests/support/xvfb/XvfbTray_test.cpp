@@ -74,7 +74,7 @@ TEST(XvfbTrayFindIcon, MatchesOpaquePixelsAndWhatShowsThrough) {
     }
 }
 
-class TXvfbTrayTest : public ::testing::Test {
+class XvfbTrayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!FX.StartDisplay()) {
@@ -94,7 +94,7 @@ protected:
     TXvfbTray FX;
 };
 
-TEST_F(TXvfbTrayTest, IconShowsInTheTrayWithItsOwnPixelsOverTheTrayGround) {
+TEST_F(XvfbTrayTest, IconShowsInTheTrayWithItsOwnPixelsOverTheTrayGround) {
     ASSERT_TRUE(FX.StartTray()) << FX.Error().toStdString();
     StartFixture();
     const auto at = FX.WaitForIcon(FixtureIcon());
@@ -105,7 +105,7 @@ TEST_F(TXvfbTrayTest, IconShowsInTheTrayWithItsOwnPixelsOverTheTrayGround) {
 
 // Qt's XEmbed tray icon docks into a tray that appears after it was shown, and again into a
 // tray host that was restarted.
-TEST_F(TXvfbTrayTest, IconDocksIntoATrayThatComesLater) {
+TEST_F(XvfbTrayTest, IconDocksIntoATrayThatComesLater) {
     QProcess* fixture = StartFixture();
     ASSERT_TRUE(WaitForLine(*fixture, "shown"));
     const QImage before = FX.Grab();
@@ -124,7 +124,7 @@ TEST_F(TXvfbTrayTest, IconDocksIntoATrayThatComesLater) {
     EXPECT_TRUE(FX.WaitForIcon(FixtureIcon())) << Shot("XvfbTray-restarted");
 }
 
-TEST_F(TXvfbTrayTest, RightClickOnTheIconOpensItsMenuOnScreen) {
+TEST_F(XvfbTrayTest, RightClickOnTheIconOpensItsMenuOnScreen) {
     if (!TXvfbTray::CanClick) {
         GTEST_SKIP() << "roamlet-e2e-xgrab was built without XTest (libxcb-xtest0-dev)";
     }

@@ -4,12 +4,11 @@
 #include <limits>
 
 #include "support/QtPrinters.h"
+#include "support/UsageUnits.h"
 
 namespace {
 
-constexpr qint64 GiB = 1024 * BytesPerMB;
-
-QDateTime At(int AYear, int AMonth, int ADay, int AHour, int AMinute = 0) {
+QDateTime On(int AYear, int AMonth, int ADay, int AHour, int AMinute = 0) {
     return QDateTime(QDate(AYear, AMonth, ADay), QTime(AHour, AMinute));
 }
 
@@ -58,19 +57,19 @@ TEST(EveningRules, TonightIsDecidedByTheDaysBeforeItAndTodayDecidesTomorrow) {
         qint64 NextBytes;
         bool NextDecided;
     } cases[] = {
-        {"morning", At(2026, 12, 16, 10), QDate(2026, 12, 16), false, 10 * GiB, true, 7 * GiB,
+        {"morning", On(2026, 12, 16, 10), QDate(2026, 12, 16), false, 10 * GiB, true, 7 * GiB,
          false},
-        {"just before", At(2026, 12, 16, 17, 59), QDate(2026, 12, 16), false, 10 * GiB, true,
+        {"just before", On(2026, 12, 16, 17, 59), QDate(2026, 12, 16), false, 10 * GiB, true,
          7 * GiB, false},
-        {"at the start", At(2026, 12, 16, 18), QDate(2026, 12, 16), true, 10 * GiB, true, 7 * GiB,
+        {"at the start", On(2026, 12, 16, 18), QDate(2026, 12, 16), true, 10 * GiB, true, 7 * GiB,
          false},
-        {"before midnight", At(2026, 12, 16, 23, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
+        {"before midnight", On(2026, 12, 16, 23, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
          7 * GiB, false},
         // Past midnight the evening that runs is still yesterday's, and the next one (today's)
         // is decided by days that are over.
-        {"past midnight", At(2026, 12, 17, 1, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
+        {"past midnight", On(2026, 12, 17, 1, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
          7 * GiB, true},
-        {"at the end", At(2026, 12, 17, 2), QDate(2026, 12, 17), false, 7 * GiB, false, 6 * GiB,
+        {"at the end", On(2026, 12, 17, 2), QDate(2026, 12, 17), false, 7 * GiB, false, 6 * GiB,
          false},
     };
     const TQuotaSettings q = Quota(3, 10 * 1024);
@@ -105,30 +104,30 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
         qint64 NextLeft;
     } cases[] = {
         {"the limit itself is reached", Quota(1, 1024), Totals({{QDate(2026, 12, 15), GiB}}),
-         At(2026, 12, 16, 12), true, false, GiB},
+         On(2026, 12, 16, 12), true, false, GiB},
         {"a byte under it is not", Quota(1, 1024), Totals({{QDate(2026, 12, 15), GiB - 1}}),
-         At(2026, 12, 16, 12), false, false, GiB},
+         On(2026, 12, 16, 12), false, false, GiB},
         // One day: tonight is yesterday alone, the next evening today alone.
         {"one day, today full", Quota(1, 1024),
-         Totals({{QDate(2026, 12, 14), 5 * GiB}, {QDate(2026, 12, 16), GiB}}), At(2026, 12, 16, 12),
+         Totals({{QDate(2026, 12, 14), 5 * GiB}, {QDate(2026, 12, 16), GiB}}), On(2026, 12, 16, 12),
          false, true, 0},
         {"days without data move nothing", Quota(3, 1024), Totals({{QDate(2026, 12, 13), GiB}}),
-         At(2026, 12, 16, 12), true, false, GiB},
+         On(2026, 12, 16, 12), true, false, GiB},
         {"across the year", Quota(3, 3 * 1024),
          Totals({{QDate(2026, 12, 29), GiB},
                  {QDate(2026, 12, 30), GiB},
                  {QDate(2026, 12, 31), GiB},
                  {QDate(2026, 12, 28), 9 * GiB}}),
-         At(2027, 1, 1, 12), true, false, GiB},
+         On(2027, 1, 1, 12), true, false, GiB},
         {"past a leap day", Quota(2, 2 * 1024),
-         Totals({{QDate(2024, 2, 28), GiB}, {QDate(2024, 2, 29), GiB}}), At(2024, 3, 1, 12), true,
+         Totals({{QDate(2024, 2, 28), GiB}, {QDate(2024, 2, 29), GiB}}), On(2024, 3, 1, 12), true,
          false, GiB},
         {"a month boundary in the small hours", Quota(2, 2 * 1024),
          Totals(
              {{QDate(2026, 11, 28), GiB}, {QDate(2026, 11, 29), GiB}, {QDate(2026, 11, 30), GiB}}),
-         At(2026, 12, 1, 1), true, true, 0},
+         On(2026, 12, 1, 1), true, true, 0},
         {"an evening that ends before midnight", Quota(3, 1024, QTime(19, 0), QTime(23, 0)),
-         Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 16, 23, 30), true, true, 0},
+         Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 16, 23, 30), true, true, 0},
         // No-limit mode never counts, however much it moved.
         {"no-limit mode alone", Quota(1, 1024),
          [] {
@@ -137,7 +136,7 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
              t.Add(QDate(2026, 12, 16), {0, 0, 0, 0, 10 * GiB, 0});
              return t;
          }(),
-         At(2026, 12, 16, 12), false, false, GiB},
+         On(2026, 12, 16, 12), false, false, GiB},
         {"mixed with no-limit mode", Quota(2, 1024),
          [] {
              TDailyTotals t;
@@ -145,32 +144,32 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
              t.Add(QDate(2026, 12, 16), {0, 0, 0, GiB / 4, 0, 10 * GiB});
              return t;
          }(),
-         At(2026, 12, 16, 12), false, false, GiB / 4},
+         On(2026, 12, 16, 12), false, false, GiB / 4},
         // What the history cannot place: unknown where the bounds straddle the limit.
         {"a weekend read on Monday", Quota(3, 1024),
-         WithSpan(TDailyTotals(), At(2026, 12, 11, 23), At(2026, 12, 14, 8), 2 * GiB),
-         At(2026, 12, 14, 12), std::nullopt, std::nullopt, 0},
+         WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 2 * GiB),
+         On(2026, 12, 14, 12), std::nullopt, std::nullopt, 0},
         {"a span wholly inside the window", Quota(3, 1024),
-         WithSpan(TDailyTotals(), At(2026, 12, 13, 20), At(2026, 12, 15, 8), GiB),
-         At(2026, 12, 16, 12), true, std::nullopt, 0},
+         WithSpan(TDailyTotals(), On(2026, 12, 13, 20), On(2026, 12, 15, 8), GiB),
+         On(2026, 12, 16, 12), true, std::nullopt, 0},
         {"a span too small to matter", Quota(3, 1024),
-         WithSpan(TDailyTotals(), At(2026, 12, 12, 20), At(2026, 12, 13, 8), GiB / 2),
-         At(2026, 12, 16, 12), false, false, GiB},
+         WithSpan(TDailyTotals(), On(2026, 12, 12, 20), On(2026, 12, 13, 8), GiB / 2),
+         On(2026, 12, 16, 12), false, false, GiB},
         {"certain days reach it whatever the span held", Quota(1, 1024),
-         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 14, 20), At(2026, 12, 15, 8),
+         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 14, 20), On(2026, 12, 15, 8),
                   GiB),
-         At(2026, 12, 16, 12), true, false, GiB},
+         On(2026, 12, 16, 12), true, false, GiB},
         // Today's traffic still unbooked in the small hours, across midnight: the next evening
         // (today's) is unknown, tonight's is not touched.
         {"unbooked across midnight", Quota(1, 1024),
-         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), At(2026, 12, 16, 23), At(2026, 12, 17, 1),
+         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 16, 23), On(2026, 12, 17, 1),
                   GiB),
-         At(2026, 12, 17, 1), true, std::nullopt, 0},
+         On(2026, 12, 17, 1), true, std::nullopt, 0},
         // 24 hours from 13:00: at noon the evening that runs began yesterday.
         {"24 hours, before its time", Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
-         Totals({{QDate(2026, 12, 15), 2 * GiB}}), At(2026, 12, 16, 12, 59), false, true, 0},
+         Totals({{QDate(2026, 12, 15), 2 * GiB}}), On(2026, 12, 16, 12, 59), false, true, 0},
         {"24 hours, at its time", Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
-         Totals({{QDate(2026, 12, 15), 2 * GiB}}), At(2026, 12, 16, 13), true, false, GiB},
+         Totals({{QDate(2026, 12, 15), 2 * GiB}}), On(2026, 12, 16, 13), true, false, GiB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -181,13 +180,13 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
         EXPECT_EQ(s->NextLeft, c.NextLeft);
     }
 
-    const QDateTime late = At(2026, 12, 16, 23, 30);
+    const QDateTime late = On(2026, 12, 16, 23, 30);
     const std::optional<TEveningState> over =
         EveningState(TDailyTotals(), Quota(3, 1024, QTime(19, 0), QTime(23, 0)), late);
     ASSERT_TRUE(over);
     EXPECT_TRUE(over->TonightOver);
     EXPECT_FALSE(over->InEvening);
-    EXPECT_EQ(over->TonightTo, At(2026, 12, 16, 23));
+    EXPECT_EQ(over->TonightTo, On(2026, 12, 16, 23));
 
     // Over at its exact end: not on and over at once, and no notice then.
     const TQuotaSettings early = Quota(3, 1024, QTime(19, 0), QTime(23, 0));
@@ -196,10 +195,10 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
         QDateTime Now;
         bool InEvening;
         bool Over;
-    } edges[] = {{At(2026, 12, 16, 18, 59), false, false},
-                 {At(2026, 12, 16, 19), true, false},
-                 {At(2026, 12, 16, 22, 59), true, false},
-                 {At(2026, 12, 16, 23), false, true}};
+    } edges[] = {{On(2026, 12, 16, 18, 59), false, false},
+                 {On(2026, 12, 16, 19), true, false},
+                 {On(2026, 12, 16, 22, 59), true, false},
+                 {On(2026, 12, 16, 23), false, true}};
     for (const auto& e : edges) {
         SCOPED_TRACE(e.Now.toString().toStdString());
         const std::optional<TEveningState> s = EveningState(full, early, e.Now);
@@ -211,14 +210,14 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
 
     // The 24-hour evening: from its time until the same time the next day.
     const TQuotaSettings allDay = Quota(3, 1024, QTime(13, 0), QTime(13, 0));
-    const std::optional<TEveningState> day = EveningState(full, allDay, At(2026, 12, 16, 12));
+    const std::optional<TEveningState> day = EveningState(full, allDay, On(2026, 12, 16, 12));
     ASSERT_TRUE(day);
-    EXPECT_EQ(day->TonightFrom, At(2026, 12, 15, 13));
-    EXPECT_EQ(day->TonightTo, At(2026, 12, 16, 13));
+    EXPECT_EQ(day->TonightFrom, On(2026, 12, 15, 13));
+    EXPECT_EQ(day->TonightTo, On(2026, 12, 16, 13));
     EXPECT_TRUE(day->InEvening);
     EXPECT_FALSE(day->TonightOver);
     EXPECT_TRUE(day->NextDecided);
-    EXPECT_EQ(EveningFirstDay(allDay, At(2026, 12, 16, 12)), QDate(2026, 12, 12));
+    EXPECT_EQ(EveningFirstDay(allDay, On(2026, 12, 16, 12)), QDate(2026, 12, 12));
 
     EXPECT_FALSE(EveningState(TDailyTotals(), Quota(3, 0), late)) << "no limit";
     EXPECT_FALSE(EveningState(TDailyTotals(), Quota(3, 1024, QTime(), QTime()), late))
@@ -229,7 +228,7 @@ TEST(EveningRules, TotalsStopAtTheLimitsOf64Bits) {
     const TDailyTotals days = Totals({{QDate(2026, 12, 14), std::numeric_limits<qint64>::max()},
                                       {QDate(2026, 12, 15), std::numeric_limits<qint64>::max()}});
     const std::optional<TEveningState> s =
-        EveningState(days, Quota(3, QuotaMBMax), At(2026, 12, 16, 12));
+        EveningState(days, Quota(3, QuotaMBMax), On(2026, 12, 16, 12));
     ASSERT_TRUE(s);
     EXPECT_EQ(s->TonightBytes.Min, std::numeric_limits<qint64>::max());
     EXPECT_EQ(s->TonightLimited, true);
@@ -250,31 +249,31 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
         const char* Hint;
         const char* Totals;
     } cases[] = {
-        {"nothing limited", Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}), At(2026, 12, 16, 12),
+        {"nothing limited", Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}), On(2026, 12, 16, 12),
          "今日あと 1.5 GB で明日の夜 制限",
          "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日あと 1.5 GB で明日の夜 "
          "制限"},
-        {"tonight limited", limitedTonight, At(2026, 12, 16, 12),
+        {"tonight limited", limitedTonight, On(2026, 12, 16, 12),
          "今夜 制限あり 今日あと 9.5 GB で明日の夜 制限",
          "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　今日あと 9.5 GB "
          "で明日の夜 "
          "制限"},
-        {"tomorrow limited", fullToday, At(2026, 12, 16, 12), "明日の夜 制限あり",
+        {"tomorrow limited", fullToday, On(2026, 12, 16, 12), "明日の夜 制限あり",
          "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　明日の夜 制限あり"},
-        {"small hours", fullToday, At(2026, 12, 17, 1), "今日の夜 制限あり",
+        {"small hours", fullToday, On(2026, 12, 17, 1), "今日の夜 制限あり",
          "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日の夜 制限あり"},
-        {"small hours, nothing ahead", limitedTonight, At(2026, 12, 18, 1), "今日の夜 制限なし",
+        {"small hours, nothing ahead", limitedTonight, On(2026, 12, 18, 1), "今日の夜 制限なし",
          "今夜 18:00～翌2:00 制限なし (前日までの3日間 512 MB / 10 GB)　今日の夜 制限なし"},
         {"a weekend read on Monday",
-         WithSpan(TDailyTotals(), At(2026, 12, 11, 23), At(2026, 12, 14, 8), 10 * GiB),
-         At(2026, 12, 14, 12), "今夜・明日の夜 不明 (記録のない日あり)",
+         WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 10 * GiB),
+         On(2026, 12, 14, 12), "今夜・明日の夜 不明 (記録のない日あり)",
          "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 0 MB～10.0 GB / 10 GB)　"
          "明日の夜 不明 (記録のない日あり)"},
         // The night's span lies wholly inside the next evening's days: certain there.
         {"one night unread",
-         WithSpan(Totals({{QDate(2026, 12, 14), 9 * GiB}}), At(2026, 12, 15, 23),
-                  At(2026, 12, 16, 8), 2 * GiB),
-         At(2026, 12, 16, 12), "今夜 不明 (日付をまたぐ記録あり) 明日の夜 制限あり",
+         WithSpan(Totals({{QDate(2026, 12, 14), 9 * GiB}}), On(2026, 12, 15, 23),
+                  On(2026, 12, 16, 8), 2 * GiB),
+         On(2026, 12, 16, 12), "今夜 不明 (日付をまたぐ記録あり) 明日の夜 制限あり",
          "今夜 18:00～翌2:00 不明 (日付をまたぐ記録あり) (前日までの3日間 9.0～11.0 GB / 10 GB)　"
          "明日の夜 制限あり"},
     };
@@ -305,7 +304,7 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
     }
     // One day before: the day before, by name.
     const std::optional<TEveningState> one =
-        EveningState(limitedTonight, Quota(1, 1024), At(2026, 12, 14, 19));
+        EveningState(limitedTonight, Quota(1, 1024), On(2026, 12, 14, 19));
     ASSERT_TRUE(one);
     EXPECT_EQ(
         EveningNotice(*one, Quota(1, 1024))->Text,
@@ -313,8 +312,8 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
     EXPECT_EQ(EveningWarningText(Quota(3, 1024, QTime(), QTime())), QString());
 
     // The notice only inside a limited evening, under that evening's own key.
-    EXPECT_FALSE(EveningNotice(*EveningState(limitedTonight, q, At(2026, 12, 16, 17, 59)), q));
-    for (const QDateTime& now : {At(2026, 12, 16, 18), At(2026, 12, 17, 1, 59)}) {
+    EXPECT_FALSE(EveningNotice(*EveningState(limitedTonight, q, On(2026, 12, 16, 17, 59)), q));
+    for (const QDateTime& now : {On(2026, 12, 16, 18), On(2026, 12, 17, 1, 59)}) {
         const std::optional<TEveningNotice> n =
             EveningNotice(*EveningState(limitedTonight, q, now), q);
         ASSERT_TRUE(n) << now.toString().toStdString();
@@ -322,10 +321,10 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
         EXPECT_EQ(n->Text, QStringLiteral("今夜 18:00～翌2:00 は速度制限の見込みです "
                                           "(前日までの3日間 10.0 GB / 上限 10 GB)"));
     }
-    EXPECT_FALSE(EveningNotice(*EveningState(fullToday, q, At(2026, 12, 16, 19)), q));
+    EXPECT_FALSE(EveningNotice(*EveningState(fullToday, q, On(2026, 12, 16, 19)), q));
     // None for an evening the history cannot tell.
     EXPECT_FALSE(EveningNotice(
-        *EveningState(WithSpan(TDailyTotals(), At(2026, 12, 11, 23), At(2026, 12, 14, 8), 10 * GiB),
-                      q, At(2026, 12, 14, 19)),
+        *EveningState(WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 10 * GiB),
+                      q, On(2026, 12, 14, 19)),
         q));
 }

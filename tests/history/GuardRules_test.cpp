@@ -8,7 +8,7 @@ namespace {
 using TDone = TGuardDone;
 using TAction = TGuardAction;
 
-QDateTime At(int AMonth, int ADay, int AHour, int AMinute = 0, int ASecond = 0) {
+QDateTime When(int AMonth, int ADay, int AHour, int AMinute = 0, int ASecond = 0) {
     return QDateTime(QDate(AMonth == 1 ? 2027 : 2026, AMonth, ADay),
                      QTime(AHour, AMinute, ASecond));
 }
@@ -62,65 +62,66 @@ TEST(GuardRules, DecideGuards) {
     const std::optional<int> none;
     const TRow rows[] = {
         // The LTE guard.
-        {"one byte under the share", At(12, 16, 12), false, [](auto& f) { Lte(f, Share - 1); },
+        {"one byte under the share", When(12, 16, 12), false, [](auto& f) { Lte(f, Share - 1); },
          none, TAction::None},
-        {"the share reached exactly: read the mode", At(12, 16, 12), false,
+        {"the share reached exactly: read the mode", When(12, 16, 12), false,
          [](auto& f) { Lte(f, Share); }, none, TAction::ReadMode},
-        {"the share reached in the LTE mode", At(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
-         ModeHighSpeedPlus, TAction::Switch, "lte-guard:2026-12", TDone::Switched, ModeHighSpeed},
-        {"the share reached in high speed", At(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
+        {"the share reached in the LTE mode", When(12, 16, 12), false,
+         [](auto& f) { Lte(f, Share); }, ModeHighSpeedPlus, TAction::Switch, "lte-guard:2026-12",
+         TDone::Switched, ModeHighSpeed},
+        {"the share reached in high speed", When(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
          ModeHighSpeed, TAction::LteLooked},
-        {"the share reached in no limit", At(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
+        {"the share reached in no limit", When(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
          ModeNoLimit, TAction::LteLooked},
-        {"the whole limit at 100 %", At(12, 16, 12), false,
+        {"the whole limit at 100 %", When(12, 16, 12), false,
          [](auto& f) {
              Lte(f, 100 * BytesPerMB);
              f.Settings.LteGuardPercent = 100;
          },
          none, TAction::ReadMode},
-        {"one byte under it at 100 %", At(12, 16, 12), false,
+        {"one byte under it at 100 %", When(12, 16, 12), false,
          [](auto& f) {
              Lte(f, 100 * BytesPerMB - 1);
              f.Settings.LteGuardPercent = 100;
          },
          none, TAction::None},
-        {"switched back to LTE by hand after the guard acted", At(12, 20, 12), false,
+        {"switched back to LTE by hand after the guard acted", When(12, 20, 12), false,
          [](auto& f) {
              Lte(f, 2 * Share);
              f.LteDone = TDone::Switched;
          },
          ModeHighSpeedPlus, TAction::None},
-        {"looked at these bytes already", At(12, 16, 12), false,
+        {"looked at these bytes already", When(12, 16, 12), false,
          [](auto& f) {
              Lte(f, Share);
              f.LteLook = TLteLook{QDate(2026, 12, 1), Share};
          },
          none, TAction::None},
-        {"the LTE grew since the last look", At(12, 16, 12), false,
+        {"the LTE grew since the last look", When(12, 16, 12), false,
          [](auto& f) {
              Lte(f, Share + 1);
              f.LteLook = TLteLook{QDate(2026, 12, 1), Share};
          },
          none, TAction::ReadMode},
-        {"the month's turn: last month's look and switch count no more", At(1, 2, 12), false,
+        {"the month's turn: last month's look and switch count no more", When(1, 2, 12), false,
          [](auto& f) {
              Lte(f, Share);
              f.LteLook = TLteLook{QDate(2026, 12, 1), 2 * Share};
          },
          ModeHighSpeedPlus, TAction::Switch, "lte-guard:2027-01", TDone::Switched, ModeHighSpeed},
-        {"the LTE guard off", At(12, 16, 12), false,
+        {"the LTE guard off", When(12, 16, 12), false,
          [](auto& f) {
              Lte(f, 2 * Share);
              f.Settings.LteGuard = false;
          },
          ModeHighSpeedPlus, TAction::None},
-        {"no LTE limit", At(12, 16, 12), false,
+        {"no LTE limit", When(12, 16, 12), false,
          [](auto& f) {
              Lte(f, 2 * Share);
              f.Quota.MonthLteMB = 0;
          },
          ModeHighSpeedPlus, TAction::None},
-        {"no history", At(12, 16, 12), false,
+        {"no history", When(12, 16, 12), false,
          [](auto& f) {
              Lte(f, 0);
              f.MonthLteBytes.reset();
@@ -128,10 +129,10 @@ TEST(GuardRules, DecideGuards) {
          ModeHighSpeedPlus, TAction::None},
 
         // The evening guard: tonight's start.
-        {"limited, a minute before the start", At(12, 16, 17, 59), true, {}, none, TAction::None},
-        {"limited, at the start", At(12, 16, 18), true, {}, none, TAction::ReadMode},
+        {"limited, a minute before the start", When(12, 16, 17, 59), true, {}, none, TAction::None},
+        {"limited, at the start", When(12, 16, 18), true, {}, none, TAction::ReadMode},
         {"limited, at the start in high speed",
-         At(12, 16, 18),
+         When(12, 16, 18),
          true,
          {},
          ModeHighSpeed,
@@ -140,7 +141,7 @@ TEST(GuardRules, DecideGuards) {
          TDone::Switched,
          ModeNoLimit},
         {"a start inside the evening, past midnight",
-         At(12, 17, 1, 30),
+         When(12, 17, 1, 30),
          true,
          {},
          ModeHighSpeed,
@@ -149,7 +150,7 @@ TEST(GuardRules, DecideGuards) {
          TDone::Switched,
          ModeNoLimit},
         {"limited, but in no limit already",
-         At(12, 16, 18),
+         When(12, 16, 18),
          true,
          {},
          ModeNoLimit,
@@ -157,41 +158,41 @@ TEST(GuardRules, DecideGuards) {
          "evening-guard:2026-12-16",
          TDone::Finished},
         {"limited, but in the LTE mode",
-         At(12, 16, 18),
+         When(12, 16, 18),
          true,
          {},
          ModeHighSpeedPlus,
          TAction::Remember,
          "evening-guard:2026-12-16",
          TDone::Finished},
-        {"an unknown evening", At(12, 16, 18), std::nullopt, {}, ModeHighSpeed, TAction::None},
-        {"an evening not limited", At(12, 16, 18), false, {}, ModeHighSpeed, TAction::None},
-        {"the evening guard off", At(12, 16, 18), true,
+        {"an unknown evening", When(12, 16, 18), std::nullopt, {}, ModeHighSpeed, TAction::None},
+        {"an evening not limited", When(12, 16, 18), false, {}, ModeHighSpeed, TAction::None},
+        {"the evening guard off", When(12, 16, 18), true,
          [](auto& f) { f.Settings.EveningGuard = false; }, ModeHighSpeed, TAction::None},
-        {"tonight decided already", At(12, 16, 21), true,
+        {"tonight decided already", When(12, 16, 21), true,
          [](auto& f) { f.TonightDone = TDone::Finished; }, ModeHighSpeed, TAction::None},
-        {"tonight held until its end", At(12, 17, 1, 59, 59), true,
+        {"tonight held until its end", When(12, 17, 1, 59, 59), true,
          [](auto& f) { f.TonightDone = TDone::Switched; }, none, TAction::None},
 
         // The evening guard: the end of the evening it holds.
-        {"the end: read the mode", At(12, 17, 2), false,
+        {"the end: read the mode", When(12, 17, 2), false,
          [](auto& f) { f.PreviousDone = TDone::Switched; }, none, TAction::ReadMode},
-        {"the end, still in no limit", At(12, 17, 2), false,
+        {"the end, still in no limit", When(12, 17, 2), false,
          [](auto& f) { f.PreviousDone = TDone::Switched; }, ModeNoLimit, TAction::Switch,
          "evening-guard:2026-12-16", TDone::Finished, ModeHighSpeed},
-        {"the end, the mode changed by hand", At(12, 17, 2), false,
+        {"the end, the mode changed by hand", When(12, 17, 2), false,
          [](auto& f) { f.PreviousDone = TDone::Switched; }, ModeHighSpeed, TAction::Remember,
          "evening-guard:2026-12-16", TDone::Finished},
-        {"the end of an evening finished by hand", At(12, 17, 2), false,
+        {"the end of an evening finished by hand", When(12, 17, 2), false,
          [](auto& f) { f.PreviousDone = TDone::Finished; }, ModeNoLimit, TAction::None},
-        {"the end of an evening that ends before midnight", At(12, 16, 23), false,
+        {"the end of an evening that ends before midnight", When(12, 16, 23), false,
          [](auto& f) {
              f.Quota.EveningFrom = QTime(19, 0);
              f.Quota.EveningTo = QTime(23, 0);
              f.TonightDone = TDone::Switched;
          },
          ModeNoLimit, TAction::Switch, "evening-guard:2026-12-16", TDone::Finished, ModeHighSpeed},
-        {"the end with the evening guard turned off", At(12, 17, 2), false,
+        {"the end with the evening guard turned off", When(12, 17, 2), false,
          [](auto& f) {
              f.PreviousDone = TDone::Switched;
              f.Settings.EveningGuard = false;
@@ -199,9 +200,9 @@ TEST(GuardRules, DecideGuards) {
          ModeNoLimit, TAction::None},
 
         // Both due: the evening comes first, the LTE guard with the next decision.
-        {"both due", At(12, 16, 18), true, [](auto& f) { f.MonthLteBytes = Share; },
+        {"both due", When(12, 16, 18), true, [](auto& f) { f.MonthLteBytes = Share; },
          ModeHighSpeedPlus, TAction::Remember, "evening-guard:2026-12-16", TDone::Finished},
-        {"both due, the evening done", At(12, 16, 18), true,
+        {"both due, the evening done", When(12, 16, 18), true,
          [](auto& f) {
              f.MonthLteBytes = Share;
              f.TonightDone = TDone::Finished;
@@ -221,7 +222,7 @@ TEST(GuardRules, DecideGuards) {
 
 TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
     TRow lte{"",
-             At(12, 16, 12),
+             When(12, 16, 12),
              false,
              [](auto& f) { Lte(f, 6861 * BytesPerMB); },
              ModeHighSpeedPlus,
@@ -237,19 +238,19 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
               "LTE guard: the router did not take the switch to HS; trying again "
               "later");
 
-    s = DecideGuards(Facts({"", At(12, 16, 18), true, {}, ModeHighSpeed, TAction::Switch}));
+    s = DecideGuards(Facts({"", When(12, 16, 18), true, {}, ModeHighSpeed, TAction::Switch}));
     EXPECT_EQ(s.Text, "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
     EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is limited; switched from HS to NL");
 
     s = DecideGuards(
-        Facts({"", At(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
+        Facts({"", When(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
                ModeNoLimit, TAction::Switch}));
     EXPECT_EQ(s.Text, "夜の速度制限の時間が終わったため、ハイスピードに戻しました");
     EXPECT_EQ(s.Log,
               "evening guard: the evening of 2026-12-16 is over; switched from NL back to HS");
 
     s = DecideGuards(
-        Facts({"", At(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
+        Facts({"", When(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
                ModeHighSpeedPlus, TAction::Remember}));
     EXPECT_EQ(s.Log,
               "evening guard: the evening of 2026-12-16 is over and the router is in HSP, "
@@ -261,22 +262,22 @@ TEST(GuardRules, TheForecastIsReadForTonightOnly) {
     TEveningState state;
     state.Tonight = QDate(2026, 12, 16);
     state.TonightLimited = true;
-    auto e = GuardEveningOf(q, state, At(12, 17, 1));
+    auto e = GuardEveningOf(q, state, When(12, 17, 1));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->Day, QDate(2026, 12, 16));
-    EXPECT_EQ(e->From, At(12, 16, 18));
-    EXPECT_EQ(e->To, At(12, 17, 2));
-    EXPECT_EQ(e->PreviousTo, At(12, 16, 2));
+    EXPECT_EQ(e->From, When(12, 16, 18));
+    EXPECT_EQ(e->To, When(12, 17, 2));
+    EXPECT_EQ(e->PreviousTo, When(12, 16, 2));
     EXPECT_EQ(e->Limited, true);
     // Past the end tonight is the next evening, which that state says nothing of.
-    e = GuardEveningOf(q, state, At(12, 17, 2));
+    e = GuardEveningOf(q, state, When(12, 17, 2));
     ASSERT_TRUE(e);
     EXPECT_EQ(e->Day, QDate(2026, 12, 17));
-    EXPECT_EQ(e->PreviousTo, At(12, 17, 2));
+    EXPECT_EQ(e->PreviousTo, When(12, 17, 2));
     EXPECT_FALSE(e->Limited);
-    EXPECT_FALSE(GuardEveningOf(q, std::nullopt, At(12, 16, 18))->Limited);
+    EXPECT_FALSE(GuardEveningOf(q, std::nullopt, When(12, 16, 18))->Limited);
     q.EveningFrom = q.EveningTo = QTime();
-    EXPECT_FALSE(GuardEveningOf(q, state, At(12, 16, 18)));
+    EXPECT_FALSE(GuardEveningOf(q, state, When(12, 16, 18)));
 }
 
 TEST(GuardRules, AHandSwitchFinishesTheEveningTheGuardHoldsOrTheOneOn) {
@@ -288,14 +289,14 @@ TEST(GuardRules, AHandSwitchFinishesTheEveningTheGuardHoldsOrTheOneOn) {
         bool EveningGuard;
         const char* Key;  // "" for none
     } rows[] = {
-        {"inside tonight's evening", At(12, 16, 20), TDone::Nothing, TDone::Nothing, true,
+        {"inside tonight's evening", When(12, 16, 20), TDone::Nothing, TDone::Nothing, true,
          "evening-guard:2026-12-16"},
-        {"inside it, held", At(12, 17, 1), TDone::Switched, TDone::Nothing, true,
+        {"inside it, held", When(12, 17, 1), TDone::Switched, TDone::Nothing, true,
          "evening-guard:2026-12-16"},
-        {"held past its end", At(12, 17, 3), TDone::Nothing, TDone::Switched, true,
+        {"held past its end", When(12, 17, 3), TDone::Nothing, TDone::Switched, true,
          "evening-guard:2026-12-16"},
-        {"in the day", At(12, 16, 12), TDone::Nothing, TDone::Finished, true, ""},
-        {"the evening guard off", At(12, 16, 20), TDone::Nothing, TDone::Nothing, false, ""},
+        {"in the day", When(12, 16, 12), TDone::Nothing, TDone::Finished, true, ""},
+        {"the evening guard off", When(12, 16, 20), TDone::Nothing, TDone::Nothing, false, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -346,8 +347,8 @@ TEST(GuardRules, EachGuardIsOffWaitingOrActedInTheStatusAndTheHint) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
-        const TGuardStates s =
-            GuardStates(Facts({"", At(12, 16, 20), true, row.Change, std::nullopt, TAction::None}));
+        const TGuardStates s = GuardStates(
+            Facts({"", When(12, 16, 20), true, row.Change, std::nullopt, TAction::None}));
         EXPECT_EQ(s.Lte, row.Lte);
         EXPECT_EQ(s.Evening, row.Evening);
         EXPECT_EQ(GuardHintText(s), QString::fromUtf8(row.Hint));

@@ -4,12 +4,11 @@
 
 #include "router/ClearTime.h"
 #include "support/QtPrinters.h"
+#include "support/UsageUnits.h"
 
 namespace {
 
-const QDateTime June1(QDate(2015, 6, 1), QTime(0, 0));
 const QDateTime July1(QDate(2015, 7, 1), QTime(0, 0));
-constexpr qint64 GiB = 1024 * BytesPerMB;
 
 TTrafficRead Read(TTrafficCounters ACounters, QDateTime AReset = June1, bool AWimax = true) {
     return TTrafficRead{ACounters, AReset, AWimax};
@@ -25,10 +24,6 @@ TBoundedBytes Exact(qint64 ABytes) {
 
 THistoryTotals Totals(qint64 ARecent, qint64 AMonthLte, qint64 AMonth = 0) {
     return {Exact(ARecent), Exact(AMonthLte), Exact(AMonth)};
-}
-
-QDateTime At(int ADay, int AHour, int AMinute = 0) {
-    return QDateTime(QDate(2026, 12, ADay), QTime(AHour, AMinute));
 }
 
 // Bytes on WiMAX 2+ (AW2), LTE and WiMAX, down only.

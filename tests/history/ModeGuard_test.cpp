@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "history/UsageRecorder.h"
+#include "support/UsageUnits.h"
 #include "support/WindowFixture.h"
 
 namespace {
 
 const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
-constexpr qint64 MiB = 1024 * 1024;
-
 // The recorder and the guard over the simulated router, on a clock the test moves; "Restart"
 // builds them anew on the same history, as a new run of the program would.
 class ModeGuardTest : public TWindowFixture {

@@ -9,14 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "support/AppEnvironment.h"
+#include "support/UsageUnits.h"
 
 namespace {
-
-const QDateTime June1(QDate(2015, 6, 1), QTime(0, 0));
-
-QDateTime At(int ADay, int AHour, int AMinute = 0, int AMonth = 12, int AYear = 2026) {
-    return QDateTime(QDate(AYear, AMonth, ADay), QTime(AHour, AMinute));
-}
 
 TTrafficRead Counters(qint64 AW2, qint64 ALte = 0, qint64 AWimax = 0) {
     return TTrafficRead{{AW2, 0, ALte, 0, AWimax, 0}, June1, true};

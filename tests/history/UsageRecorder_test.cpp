@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
+#include "support/UsageUnits.h"
 #include "support/WindowFixture.h"
 
 namespace {
 
 const QString MonthPath = QStringLiteral("api/monitoring/month_statistics");
-constexpr qint64 MiB = 1024 * 1024;
-
 class UsageRecorderTest : public TWindowFixture {
 protected:
     void SetUp() override {
@@ -279,10 +278,6 @@ protected:
 
     std::unique_ptr<QSignalSpy> FAlerts;
 };
-
-QDateTime At(int ADay, int AHour, int AMinute = 0) {
-    return QDateTime(QDate(2026, 12, ADay), QTime(AHour, AMinute));
-}
 
 constexpr int HourMs = 3600 * 1000;
 

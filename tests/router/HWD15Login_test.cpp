@@ -5,7 +5,6 @@
 
 namespace {
 
-const QString LoginPage = QStringLiteral("html/login.htm");
 const QString LoginPath = QStringLiteral("api/user/login");
 const QString StatePath = QStringLiteral("api/user/state-login");
 const QString LogoutPath = QStringLiteral("api/user/logout");

@@ -13,16 +13,10 @@ std::ostream& operator<<(std::ostream& AStream, const TStdStatus& AStatus) {
 
 namespace {
 
-const QString LoginPage = QStringLiteral("html/login.htm");
 const QString StatusPath = QStringLiteral("api/monitoring/status");
-const QString WimaxPath = QStringLiteral("api/wimax/status");
 const QString LimitPath = QStringLiteral("api/net/net-wimax-limit");
 const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
 const QString ControlPath = QStringLiteral("api/device/control");
-
-const QString ErrorAnswer = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
-    "</error>");
 
 class HWD15StatusTest : public TRouterFixture {
 protected:

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString StatusPath = QStringLiteral("api/test/status");
+const QString TestPath = QStringLiteral("api/test/status");
 
 // Only guards against a hang: with 1 s time-outs and one repeat a failure takes a few seconds.
 constexpr qint64 HangGuardMs = 30000;
@@ -20,7 +20,7 @@ class HWD15TimeoutTest : public TRouterFixture {
 protected:
     void SetUp() override {
         TRouterFixture::SetUp();
-        FSim.SetAnswer(StatusPath, Xml(QStringLiteral("<response><Level>3</Level></response>")));
+        FSim.SetAnswer(TestPath, Xml(QStringLiteral("<response><Level>3</Level></response>")));
         Shorten(*FClient);
     }
 
@@ -34,7 +34,7 @@ protected:
         QElapsedTimer took;
         took.start();
         QString answer;
-        EXPECT_FALSE(AClient.ApiGet(StatusPath, answer, false));
+        EXPECT_FALSE(AClient.ApiGet(TestPath, answer, false));
         const qint64 ms = took.elapsed();
         std::cout << "[ timing ] " << AWhat << ": failed after " << ms << " ms" << std::endl;
         EXPECT_LT(ms, HangGuardMs);
@@ -43,7 +43,7 @@ protected:
 
     void ExpectRecovery(THWD15& AClient) {
         FSim.ClearFaults();
-        EXPECT_EQ(AClient.ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false), u"3");
+        EXPECT_EQ(AClient.ApiGetEntry(TestPath, QStringLiteral("Level"), false, false), u"3");
         EXPECT_EQ(AClient.LastFailure().Kind, TRouterFailureKind::None);
     }
 };
@@ -61,7 +61,7 @@ TEST_F(HWD15TimeoutTest, AStalledOrTricklingAnswerTimesOutAndTheClientRecovers) 
     ASSERT_TRUE(FClient->ApiGetToken());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
-        FSim.AddFault(StatusPath, c.Fault, -1);
+        FSim.AddFault(TestPath, c.Fault, -1);
         ExpectFailure(*FClient, TRouterFailureKind::Timeout, c.What);
         ExpectRecovery(*FClient);
     }
@@ -94,7 +94,7 @@ TEST_F(HWD15TimeoutTest, AnAbortEndsAConnectThatIsNeverAnswered) {
 
 TEST_F(HWD15TimeoutTest, TheGuiThreadKeepsTurningWhileARequestHangs) {
     ASSERT_TRUE(FClient->ApiGetToken());
-    FSim.AddFault(StatusPath, {TSimFault::Hang, 0, 0}, -1);
+    FSim.AddFault(TestPath, {TSimFault::Hang, 0, 0}, -1);
     THWD15Worker worker(std::move(FClient));
     int ticks = 0;
     int ticksWhileWaiting = -1;
@@ -107,7 +107,7 @@ TEST_F(HWD15TimeoutTest, TheGuiThreadKeepsTurningWhileARequestHangs) {
         nullptr, TRouterJobKind::Background,
         [](THWD15& AClient) {
             QString answer;
-            return AClient.ApiGet(StatusPath, answer, false);
+            return AClient.ApiGet(TestPath, answer, false);
         },
         [&](std::optional<bool> AOk) {
             ticksWhileWaiting = ticks;
@@ -124,7 +124,7 @@ TEST_F(HWD15TimeoutTest, TheGuiThreadKeepsTurningWhileARequestHangs) {
     worker.Run(
         nullptr, TRouterJobKind::Background,
         [](THWD15& AClient) {
-            return AClient.ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false);
+            return AClient.ApiGetEntry(TestPath, QStringLiteral("Level"), false, false);
         },
         [&](std::optional<QString> AValue) { level = AValue.value_or(u"?"_qs); });
     ASSERT_TRUE(WaitUntil([&] { return level.has_value(); }, int(HangGuardMs)));

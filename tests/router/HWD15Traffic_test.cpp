@@ -10,13 +10,7 @@
 
 namespace {
 
-const QString LoginPage = QStringLiteral("html/login.htm");
 const QString MonthPath = QStringLiteral("api/monitoring/month_statistics");
-const QString WimaxPath = QStringLiteral("api/wimax/status");
-
-const QString ErrorAnswer = QStringLiteral(
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
-    "</error>");
 
 const QByteArray Header = "DateTime,Wimax2+Down,Wimax2+Up,LteDown,LteUp,WimaxDown,WimaxUp\r\n";
 const QByteArray Row = "2015/06/12 09:05:03,5000000000,11,12,13,14,-15\r\n";

@@ -4,24 +4,23 @@
 
 namespace {
 
-const QString StatusPath = QStringLiteral("api/test/status");
-const QString LoginPage = QStringLiteral("html/login.htm");
+const QString TestPath = QStringLiteral("api/test/status");
 
 class HWD15TransportTest : public TRouterFixture {
 protected:
     void SetUp() override {
         TRouterFixture::SetUp();
-        FSim.SetAnswer(StatusPath, Xml(QStringLiteral("<response><Level>3</Level></response>")));
+        FSim.SetAnswer(TestPath, Xml(QStringLiteral("<response><Level>3</Level></response>")));
         FSim.SetAnswer(QStringLiteral("api/test/post"),
                        Xml(QStringLiteral("<response>OK</response>")));
     }
 };
 
 TEST_F(HWD15TransportTest, ColdEntryReadFetchesTheLoginPageThenThePathWithItsCookie) {
-    EXPECT_EQ(FClient->ApiGetEntry(StatusPath, QStringLiteral("Level"), true, false), u"3");
+    EXPECT_EQ(FClient->ApiGetEntry(TestPath, QStringLiteral("Level"), true, false), u"3");
 
     const QList<TSimRequest> log = FSim.Requests();
-    ASSERT_EQ(Paths(), QStringList({LoginPage, StatusPath}));
+    ASSERT_EQ(Paths(), QStringList({LoginPage, TestPath}));
     EXPECT_EQ(log[0].Method, "GET");
     EXPECT_EQ(log[1].Method, "GET");
     EXPECT_FALSE(log[0].HasHeader("Cookie"));
@@ -29,12 +28,12 @@ TEST_F(HWD15TransportTest, ColdEntryReadFetchesTheLoginPageThenThePathWithItsCoo
 }
 
 TEST_F(HWD15TransportTest, EveryRequestCarriesTheFixedHeaderSetAndTheTokenAfterAPost) {
-    FClient->ApiGetEntry(StatusPath, QString(), false, false);
+    FClient->ApiGetEntry(TestPath, QString(), false, false);
     QString answer;
     ASSERT_TRUE(FClient->ApiPost(QStringLiteral("api/test/post"), QStringLiteral("<A>1</A>"),
                                  answer, false));
     const QString token = FSim.LastToken();
-    ASSERT_TRUE(FClient->ApiGet(StatusPath, answer, false));
+    ASSERT_TRUE(FClient->ApiGet(TestPath, answer, false));
 
     const QList<TSimRequest> log = FSim.Requests();
     ASSERT_EQ(log.size(), 4);
@@ -62,9 +61,9 @@ TEST_F(HWD15TransportTest, EveryRequestCarriesTheFixedHeaderSetAndTheTokenAfterA
 
 TEST_F(HWD15TransportTest, ASeriesOfRequestsSharesOneConnection) {
     QString answer;
-    FClient->ApiGetEntry(StatusPath, QString(), false, false);
+    FClient->ApiGetEntry(TestPath, QString(), false, false);
     FClient->ApiPost(QStringLiteral("api/test/post"), QStringLiteral("<A>1</A>"), answer, false);
-    FClient->ApiGet(StatusPath, answer, false);
+    FClient->ApiGet(TestPath, answer, false);
     FClient->ApiPost(QStringLiteral("api/test/post"), QStringLiteral("<A>2</A>"), answer, false);
 
     const QList<TSimRequest> log = FSim.Requests();
@@ -75,18 +74,18 @@ TEST_F(HWD15TransportTest, ASeriesOfRequestsSharesOneConnection) {
 }
 
 TEST_F(HWD15TransportTest, AStaleSessionIsRenewedOnceForAGet) {
-    FClient->ApiGetEntry(StatusPath, QString(), false, false);
+    FClient->ApiGetEntry(TestPath, QString(), false, false);
     FSim.ClearLog();
     FSim.ExpireSessions();
-    EXPECT_EQ(FClient->ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false), u"3");
-    EXPECT_EQ(Paths(), QStringList({StatusPath, LoginPage, StatusPath}));
+    EXPECT_EQ(FClient->ApiGetEntry(TestPath, QStringLiteral("Level"), false, false), u"3");
+    EXPECT_EQ(Paths(), QStringList({TestPath, LoginPage, TestPath}));
 
     // A router that keeps calling the session stale gets no third try.
     FSim.ClearLog();
-    FSim.SetAnswer(StatusPath,
+    FSim.SetAnswer(TestPath,
                    Xml(QStringLiteral("<error><code>125003</code><message></message></error>")));
-    EXPECT_EQ(FClient->ApiGetEntry(StatusPath, QStringLiteral("code"), false, false), u"125003");
-    EXPECT_EQ(Paths(), QStringList({StatusPath, LoginPage, StatusPath}));
+    EXPECT_EQ(FClient->ApiGetEntry(TestPath, QStringLiteral("code"), false, false), u"125003");
+    EXPECT_EQ(Paths(), QStringList({TestPath, LoginPage, TestPath}));
 }
 
 TEST_F(HWD15TransportTest, AStaleSessionIsRenewedOnceForAPost) {
@@ -194,17 +193,17 @@ TEST_F(HWD15TransportTest, AFailedGetIsRepeatedOnceAndAFailedPostIsNot) {
     ASSERT_TRUE(FClient->ApiGetToken());
 
     FSim.ClearLog();
-    FSim.AddFault(StatusPath, fault, 1);
-    EXPECT_TRUE(FClient->ApiGet(StatusPath, answer, false));
+    FSim.AddFault(TestPath, fault, 1);
+    EXPECT_TRUE(FClient->ApiGet(TestPath, answer, false));
     EXPECT_EQ(THWD15::ReadXmlEntry(answer, QStringLiteral("Level")), u"3");
-    EXPECT_EQ(Paths(), QStringList({StatusPath, StatusPath}));
+    EXPECT_EQ(Paths(), QStringList({TestPath, TestPath}));
 
     FSim.ClearLog();
-    FSim.AddFault(StatusPath, fault, 2);
+    FSim.AddFault(TestPath, fault, 2);
     answer = QStringLiteral("untouched");
-    EXPECT_FALSE(FClient->ApiGet(StatusPath, answer, false));
+    EXPECT_FALSE(FClient->ApiGet(TestPath, answer, false));
     EXPECT_EQ(answer, u"untouched");
-    EXPECT_EQ(Paths(), QStringList({StatusPath, StatusPath}));
+    EXPECT_EQ(Paths(), QStringList({TestPath, TestPath}));
 
     FSim.ClearLog();
     FSim.AddFault(QStringLiteral("api/test/post"), fault, 1);
@@ -270,9 +269,9 @@ TEST_F(HWD15TransportTest, BrokenAnswersAreFailuresAndTheClientRecovers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);
         FSim.ClearLog();
-        FSim.AddFault(StatusPath, c.Fault, -1);
+        FSim.AddFault(TestPath, c.Fault, -1);
         QString answer;
-        EXPECT_FALSE(FClient->ApiGet(StatusPath, answer, false));
+        EXPECT_FALSE(FClient->ApiGet(TestPath, answer, false));
         EXPECT_TRUE(answer.isEmpty());
         EXPECT_EQ(FClient->LastFailure().Kind, c.Kept);
         EXPECT_EQ(FClient->LastFailure().Text, QString::fromUtf16(c.Text));
@@ -282,11 +281,11 @@ TEST_F(HWD15TransportTest, BrokenAnswersAreFailuresAndTheClientRecovers) {
             EXPECT_EQ(failed.size(), 2);
         }
         for (const TSimRequest& request : failed) {
-            EXPECT_EQ(request.Path, StatusPath);  // a redirect is not followed
+            EXPECT_EQ(request.Path, TestPath);  // a redirect is not followed
         }
 
         FSim.ClearFaults();
-        EXPECT_TRUE(FClient->ApiGet(StatusPath, answer, false));
+        EXPECT_TRUE(FClient->ApiGet(TestPath, answer, false));
         EXPECT_EQ(THWD15::ReadXmlEntry(answer, QStringLiteral("Level")), u"3");
         EXPECT_EQ(FClient->LastFailure().Kind, TRouterFailureKind::None);
         if (c.NewConnection) {
@@ -299,11 +298,11 @@ TEST_F(HWD15TransportTest, BrokenAnswersAreFailuresAndTheClientRecovers) {
 
 TEST_F(HWD15TransportTest, AnEmptyAnswerIsAnAnswerButNoCacheEntry) {
     ASSERT_TRUE(FClient->ApiGetToken());
-    FSim.AddFault(StatusPath, {TSimFault::EmptyBody, 0, 0}, 1);
+    FSim.AddFault(TestPath, {TSimFault::EmptyBody, 0, 0}, 1);
     QString answer = QStringLiteral("x");
-    EXPECT_TRUE(FClient->ApiGet(StatusPath, answer, true));
+    EXPECT_TRUE(FClient->ApiGet(TestPath, answer, true));
     EXPECT_TRUE(answer.isEmpty());
-    EXPECT_TRUE(FClient->ApiGet(StatusPath, answer, true));
+    EXPECT_TRUE(FClient->ApiGet(TestPath, answer, true));
     EXPECT_EQ(THWD15::ReadXmlEntry(answer, QStringLiteral("Level")), u"3");
 }
 
@@ -325,8 +324,8 @@ TEST_F(HWD15TransportTest, AProxyFromTheEnvironmentIsNeverUsed) {
 TEST_F(HWD15TransportTest, NoRouterMeansFalseAfterTwoTries) {
     FSim.Stop();
     QString answer;
-    EXPECT_FALSE(FClient->ApiGet(StatusPath, answer, false));
-    EXPECT_TRUE(FClient->ApiGetEntry(StatusPath, QStringLiteral("Level"), true, false).isEmpty());
+    EXPECT_FALSE(FClient->ApiGet(TestPath, answer, false));
+    EXPECT_TRUE(FClient->ApiGetEntry(TestPath, QStringLiteral("Level"), true, false).isEmpty());
     EXPECT_FALSE(
         FClient->ApiPost(QStringLiteral("api/test/post"), QStringLiteral("<A/>"), answer, false));
 }
@@ -350,8 +349,8 @@ TEST_F(HWD15TransportTest, AnswersAreDecodedByTheirCharsetAndXmlByItsOwnEncoding
         FClient->ApiGetEntry(QStringLiteral("api/test/name"), QStringLiteral("Name"), false, false),
         u"日本"_qs);
 
-    FSim.AddFault(StatusPath, {TSimFault::NonUtf8, 0, 0}, 1);
-    ASSERT_TRUE(FClient->ApiGet(StatusPath, answer, false));
+    FSim.AddFault(TestPath, {TSimFault::NonUtf8, 0, 0}, 1);
+    ASSERT_TRUE(FClient->ApiGet(TestPath, answer, false));
     EXPECT_EQ(THWD15::ReadXmlEntry(answer, QStringLiteral("Good")), u"ok");
     EXPECT_TRUE(THWD15::ReadXmlEntry(answer, QStringLiteral("Bad")).contains(QChar(0xFFFD)));
 }
@@ -378,21 +377,21 @@ TEST_F(HWD15TransportTest, ApiGetValuesListsLeafElementsByName) {
 TEST_F(HWD15TransportTest, AbortFailsTheHangingRequestAndItsRetryAtOnce) {
     ASSERT_TRUE(FClient->ApiGetToken());
     FSim.ClearLog();
-    FSim.AddFault(StatusPath, {TSimFault::Hang, 0, 0}, -1);
+    FSim.AddFault(TestPath, {TSimFault::Hang, 0, 0}, -1);
     std::thread aborter([this] {
         if (FSim.WaitForRequests(1)) {
             FClient->Abort();
         }
     });
     QString answer;
-    EXPECT_FALSE(FClient->ApiGet(StatusPath, answer, false));
+    EXPECT_FALSE(FClient->ApiGet(TestPath, answer, false));
     aborter.join();
-    EXPECT_EQ(Paths(), QStringList({StatusPath}));
+    EXPECT_EQ(Paths(), QStringList({TestPath}));
 
-    EXPECT_FALSE(FClient->ApiGet(StatusPath, answer, false));  // still aborted
+    EXPECT_FALSE(FClient->ApiGet(TestPath, answer, false));  // still aborted
     FClient->ClearAbort();
     FSim.ClearFaults();
-    EXPECT_TRUE(FClient->ApiGet(StatusPath, answer, false));
+    EXPECT_TRUE(FClient->ApiGet(TestPath, answer, false));
 }
 
 TEST_F(HWD15TransportTest, TheHostComesFromTheEnvironmentThenTheSettingsThenTheDefault) {
@@ -427,7 +426,7 @@ TEST_F(HWD15TransportTest, TheHostComesFromTheEnvironmentThenTheSettingsThenTheD
 
 TEST_F(HWD15TransportTest, TheHostIsUsedForUrlsAndTheReferer) {
     THWD15 client(FSim.HostPort());
-    EXPECT_EQ(client.ApiGetEntry(StatusPath, QStringLiteral("Level"), false, false), u"3");
+    EXPECT_EQ(client.ApiGetEntry(TestPath, QStringLiteral("Level"), false, false), u"3");
     EXPECT_EQ(Last().Header("Referer"), "http://" + FSim.HostPort().toUtf8() + "/html/login.htm");
 }
 
@@ -436,13 +435,13 @@ TEST_F(HWD15TransportTest, TheHostIsUsedForUrlsAndTheReferer) {
 TEST_F(HWD15TransportTest, TheLastFailureNamesANoConnectionAndTheRoutersErrorCode) {
     THWD15 closed(QStringLiteral("127.0.0.1:1"));
     QString answer;
-    EXPECT_FALSE(closed.ApiGet(StatusPath, answer, false));
+    EXPECT_FALSE(closed.ApiGet(TestPath, answer, false));
     EXPECT_EQ(closed.LastFailure().Kind, TRouterFailureKind::NoConnection);
     EXPECT_EQ(closed.LastFailure().Text, u"ルータに接続できません");
 
-    FSim.SetAnswer(StatusPath, Xml(u"<error><code>100002</code><message></message></error>"_qs));
+    FSim.SetAnswer(TestPath, Xml(u"<error><code>100002</code><message></message></error>"_qs));
     ASSERT_TRUE(FClient->ApiGetToken());
-    EXPECT_TRUE(FClient->ApiGet(StatusPath, answer, false));
+    EXPECT_TRUE(FClient->ApiGet(TestPath, answer, false));
     EXPECT_EQ(FClient->LastFailure().Kind, TRouterFailureKind::RouterError);
     EXPECT_EQ(FClient->LastFailure().Text, u"ルータのエラー 100002");
 }

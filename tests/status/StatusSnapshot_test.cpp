@@ -4,25 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "history/EveningRules.h"
+#include "status/StatusTestData.h"
 #include "support/AppEnvironment.h"
 
 namespace {
-
-constexpr qint64 GB = 1024 * BytesPerMB;
-const QDate Today(2026, 12, 16);
-
-const QDateTime Evening(Today, QTime(21, 30));
-
-THistoryDay W2Day(const QDate& ADay, qint64 ABytes) {
-    return THistoryDay{ADay, {ABytes, 0, 0, 0, 0, 0}};
-}
-
-TQuotaSettings Limits(qint64 ARecentMB, qint64 AMonthLteMB) {
-    TQuotaSettings q;
-    q.RecentMB = ARecentMB;
-    q.MonthLteMB = AMonthLteMB;
-    return q;
-}
 
 TEST(StatusSnapshotTest, ARouterThatDidNotAnswerIsNoReading) {
     TStatusSnapshot s;
@@ -34,11 +19,11 @@ TEST(StatusSnapshotTest, ARouterThatDidNotAnswerIsNoReading) {
 
 TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
     const TQuotaSettings quota = Limits(10240, 0);
-    // 3 GB on 12/13 and 12/15, 2 GB today; no-limit mode's 5 GB never counts.
-    const QList<THistoryDay> days = {W2Day(Today.addDays(-3), 3 * GB),
-                                     W2Day(Today.addDays(-1), 3 * GB),
-                                     {Today, {2 * GB, 0, 0, 0, 5 * GB, 0}}};
-    const TTrafficCounters gb{GB, 0, 0, 0, 4 * GB, 0};
+    // 3 GiB on 12/13 and 12/15, 2 GiB today; no-limit mode's 5 GiB never counts.
+    const QList<THistoryDay> days = {W2Day(Today.addDays(-3), 3 * GiB),
+                                     W2Day(Today.addDays(-1), 3 * GiB),
+                                     {Today, {2 * GiB, 0, 0, 0, 5 * GiB, 0}}};
+    const TTrafficCounters gb{GiB, 0, 0, 0, 4 * GiB, 0};
     struct TCase {
         const char* Name;
         QDateTime Now;
@@ -53,17 +38,17 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
     const TCase cases[] = {
         // At 01:00 tonight's evening is yesterday's, still running; at 21:30 it is today's.
         {"small hours, booked today", QDateTime(Today, QTime(1, 0)), QDateTime(Today, QTime(0, 30)),
-         Today.addDays(-1), 3 * GB, 3 * GB, 3 * GB, 3 * GB, false, 6 * GB, 6 * GB,
+         Today.addDays(-1), 3 * GiB, 3 * GiB, 3 * GiB, 3 * GiB, false, 6 * GiB, 6 * GiB,
          "今日の夜 制限なし"},
-        {"evening, booked today", Evening, QDateTime(Today, QTime(9, 0)), Today, 3 * GB, 3 * GB,
-         6 * GB, 6 * GB, false, 6 * GB, 6 * GB, "今日あと 4.0 GB で明日の夜 制限"},
+        {"evening, booked today", Evening(), QDateTime(Today, QTime(9, 0)), Today, 3 * GiB, 3 * GiB,
+         6 * GiB, 6 * GiB, false, 6 * GiB, 6 * GiB, "今日あと 4.0 GB で明日の夜 制限"},
         // Booked last yesterday evening: the bytes since may have moved on either day.
         {"booked before midnight", QDateTime(Today, QTime(1, 0)),
-         QDateTime(Today.addDays(-1), QTime(23, 0)), Today.addDays(-1), 2 * GB, 3 * GB, 3 * GB,
-         3 * GB, false, 6 * GB, 7 * GB, "今日の夜 制限なし"},
+         QDateTime(Today.addDays(-1), QTime(23, 0)), Today.addDays(-1), 2 * GiB, 3 * GiB, 3 * GiB,
+         3 * GiB, false, 6 * GiB, 7 * GiB, "今日の夜 制限なし"},
         // Booked last three days ago: today's own evening cannot be told.
-        {"booked days ago", Evening, QDateTime(Today.addDays(-3), QTime(9, 0)), Today, 2 * GB,
-         3 * GB, 6 * GB, 7 * GB, false, 5 * GB, 6 * GB, "今日あと 4.0 GB で明日の夜 制限"},
+        {"booked days ago", Evening(), QDateTime(Today.addDays(-3), QTime(9, 0)), Today, 2 * GiB,
+         3 * GiB, 6 * GiB, 7 * GiB, false, 5 * GiB, 6 * GiB, "今日あと 4.0 GB で明日の夜 制限"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

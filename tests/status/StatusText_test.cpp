@@ -6,17 +6,10 @@
 #include <gtest/gtest.h>
 #include <time.h>
 
+#include "status/StatusTestData.h"
 #include "support/AppEnvironment.h"
 
 namespace {
-
-constexpr qint64 GB = 1024 * BytesPerMB;
-const QDate Today(2026, 12, 16);
-
-// Made in the test, once the time zone is set.
-QDateTime Evening() {
-    return QDateTime(Today, QTime(21, 30));
-}
 
 const QStringList Keys = {"battery_charging",
                           "battery_percent",
@@ -65,35 +58,21 @@ const QStringList Keys = {"battery_charging",
                           "tonight_unknown_reason",
                           "tooltip"};
 
-THistoryDay W2Day(const QDate& ADay, qint64 ABytes) {
-    return THistoryDay{ADay, {ABytes, 0, 0, 0, 0, 0}};
-}
-
-TQuotaSettings Limits(qint64 ARecentMB, qint64 AMonthLteMB, bool AEvening = true) {
-    TQuotaSettings q;
-    q.RecentMB = ARecentMB;
-    q.MonthLteMB = AMonthLteMB;
-    if (!AEvening) {
-        q.EveningFrom = q.EveningTo = QTime();
-    }
-    return q;
-}
-
-// Four days of history (11 GB before today: tonight is limited, and on at 21:30), and 0.1 GB of
-// WiMAX 2+ and 0.2 GB of LTE that moved since the last booked read. The router reports more
+// Four days of history (11 GiB before today: tonight is limited, and on at 21:30), and 0.1 GiB of
+// WiMAX 2+ and 0.2 GiB of LTE that moved since the last booked read. The router reports more
 // signal than it has bars.
 TStatusSnapshot Full() {
     TStatusSnapshot s;
     s.Source = "router";
     s.Reading = {{true, NetWimax2, 5, 80, 0}, ModeHighSpeed, true, Evening()};
     s.Quota = Limits(10240, 7168);
-    // 3 GB of LTE on the first of the month, beside 9 GB in no-limit mode that never counts.
-    const QList<THistoryDay> days = {{QDate(2026, 12, 1), {0, 0, 3 * GB, 0, 9 * GB, 0}},
-                                     W2Day(Today.addDays(-3), 4 * GB),
-                                     W2Day(Today.addDays(-2), 4 * GB),
-                                     W2Day(Today.addDays(-1), 3 * GB),
-                                     W2Day(Today, 1 * GB)};
-    const THistorySpan unbooked{Evening().addSecs(-3600), {}, {GB / 10, 0, GB / 5, 0, 0, 0}};
+    // 3 GiB of LTE on the first of the month, beside 9 GiB in no-limit mode that never counts.
+    const QList<THistoryDay> days = {{QDate(2026, 12, 1), {0, 0, 3 * GiB, 0, 9 * GiB, 0}},
+                                     W2Day(Today.addDays(-3), 4 * GiB),
+                                     W2Day(Today.addDays(-2), 4 * GiB),
+                                     W2Day(Today.addDays(-1), 3 * GiB),
+                                     W2Day(Today, 1 * GiB)};
+    const THistorySpan unbooked{Evening().addSecs(-3600), {}, {GiB / 10, 0, GiB / 5, 0, 0, 0}};
     s.Usage = StatusUsageOf(TDailyTotals(days), s.Quota, Evening(), unbooked);
     return s;
 }
@@ -256,7 +235,7 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         QJsonValue InEvening = QJsonValue::Null;
         QJsonValue LimitedNow = QJsonValue::Null;
     };
-    // Limits of 10 GB over the window and 1 GB of LTE, warnings at 80 %.
+    // Limits of 10 GiB over the window and 1 GiB of LTE, warnings at 80 %.
     const TCase cases[] = {
         {.Name = "quiet",
          .Evening = quiet,
@@ -264,17 +243,17 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
          .InEvening = false,
          .LimitedNow = false},
         {.Name = "window below its warning",
-         .RecentBytes = 8 * GB - 1,
+         .RecentBytes = 8 * GiB - 1,
          .Class = "normal",
          .Percentage = 79},
         {.Name = "window at its warning",
-         .RecentBytes = 8 * GB,
+         .RecentBytes = 8 * GiB,
          .Class = "warning",
          .Percentage = 80},
-        {.Name = "LTE at its warning", .MonthLteBytes = GB * 8 / 10 + 1, .Class = "warning"},
+        {.Name = "LTE at its warning", .MonthLteBytes = GiB * 8 / 10 + 1, .Class = "warning"},
         {.Name = "window past its limit",
          .Net = NetWimax,
-         .RecentBytes = 12 * GB,
+         .RecentBytes = 12 * GiB,
          .Class = "warning",
          .Percentage = 100},
         {.Name = "limited evening ahead",
@@ -333,17 +312,17 @@ TEST_F(StatusTextTest, AnEveningTheHistoryCannotTellIsNullBesideItsBounds) {
     s.Quota = quota;
     s.Usage =
         StatusUsageOf(TDailyTotals(), quota, Evening(),
-                      {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GB, 0, 0, 0, 0, 0}});
+                      {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GiB, 0, 0, 0, 0, 0}});
     const QJsonObject json = StatusJson(s);
     EXPECT_TRUE(json["tonight_limited"].isNull());
     EXPECT_EQ(json["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));
     EXPECT_TRUE(json["tonight_bytes"].isNull());
     EXPECT_EQ(json["tonight_bytes_min"].toInteger(), 0);
-    EXPECT_EQ(json["tonight_bytes_max"].toInteger(), 12 * GB);
+    EXPECT_EQ(json["tonight_bytes_max"].toInteger(), 12 * GiB);
     EXPECT_TRUE(json["next_limited"].isNull());
     EXPECT_TRUE(json["next_left_bytes"].isNull());
     EXPECT_TRUE(json["recent_bytes"].isNull());
-    EXPECT_EQ(json["recent_bytes_max"].toInteger(), 12 * GB);
+    EXPECT_EQ(json["recent_bytes_max"].toInteger(), 12 * GiB);
     EXPECT_TRUE(StatusLine(s).endsWith(
         QStringLiteral("今日 0 MB～12.0 GB 3日間 0 MB～12.0 GB/10 GB 今夜・明日の夜 不明 "
                        "(記録のない日あり)")))

@@ -8,6 +8,14 @@
 #include "support/AppEnvironment.h"
 #include "support/WaitUntil.h"
 
+// The paths and answers several tests ask and send, written out here rather than taken from the
+// client, so that a wrong path in the client shows.
+inline const QString LoginPage = QStringLiteral("html/login.htm");
+inline const QString WimaxPath = QStringLiteral("api/wimax/status");
+inline const QString ErrorAnswer = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002</code><message></message>"
+    "</error>");
+
 // A simulated router on loopback and a client pointed at it, with a clock the test moves.
 class TRouterFixture : public ::testing::Test {
 protected:

@@ -11,13 +11,13 @@
 
 namespace {
 
-constexpr QRgb Black = 0xff000000;
-constexpr QRgb Grey = 0xff808080;
-constexpr QRgb Red = 0xffff0000;
-constexpr QRgb GaugeBack = 0xff202020;
-constexpr QRgb Wimax2 = 0xff000080;
+constexpr QRgb BlackRgb = 0xff000000;
+constexpr QRgb GreyRgb = 0xff808080;
+constexpr QRgb RedRgb = 0xffff0000;
+constexpr QRgb GaugeBackRgb = 0xff202020;
+constexpr QRgb Wimax2Rgb = 0xff000080;
 
-QRgb At(const QImage& AImage, int x, int y) {
+QRgb RgbAt(const QImage& AImage, int x, int y) {
     return AImage.pixel(x, y) | 0xff000000;
 }
 
@@ -31,17 +31,17 @@ struct TFoundBar {
 std::vector<TFoundBar> BarsOnRow(const QImage& AImage, int ARow) {
     std::vector<TFoundBar> bars;
     for (int x = 0; x < AImage.width(); ++x) {
-        if (At(AImage, x, ARow) == Black) {
+        if (RgbAt(AImage, x, ARow) == BlackRgb) {
             continue;
         }
         TFoundBar bar{x, x, ARow, ARow};
-        while (bar.Right + 1 < AImage.width() && At(AImage, bar.Right + 1, ARow) != Black) {
+        while (bar.Right + 1 < AImage.width() && RgbAt(AImage, bar.Right + 1, ARow) != BlackRgb) {
             ++bar.Right;
         }
-        while (bar.Top > 0 && At(AImage, x, bar.Top - 1) != Black) {
+        while (bar.Top > 0 && RgbAt(AImage, x, bar.Top - 1) != BlackRgb) {
             --bar.Top;
         }
-        while (bar.Bottom + 1 < AImage.height() && At(AImage, x, bar.Bottom + 1) != Black) {
+        while (bar.Bottom + 1 < AImage.height() && RgbAt(AImage, x, bar.Bottom + 1) != BlackRgb) {
             ++bar.Bottom;
         }
         bars.push_back(bar);
@@ -54,7 +54,7 @@ std::vector<TFoundBar> BarsOnRow(const QImage& AImage, int ARow) {
 int LowestInkedRow(const QImage& AImage) {
     for (int y = AImage.height() - 1; y >= 0; --y) {
         for (int x = 0; x < AImage.width(); ++x) {
-            if (At(AImage, x, y) != Black) {
+            if (RgbAt(AImage, x, y) != BlackRgb) {
                 return y;
             }
         }
@@ -117,8 +117,8 @@ TEST(TrayIconPainterSizes, BarScalesKeepTheirShapeAtEverySize) {
                 const QImage image = DrawTrayImage(signal, c.BarCount, -1, c.Net, size);
                 for (size_t i = 0; i < bars.size(); ++i) {
                     const bool lit = signal > int(i);
-                    EXPECT_EQ(At(image, bars[i].Left, bottom),
-                              lit ? (TrayModeColor(c.Net).rgb()) : Grey)
+                    EXPECT_EQ(RgbAt(image, bars[i].Left, bottom),
+                              lit ? (TrayModeColor(c.Net).rgb()) : GreyRgb)
                         << "signal " << signal << " bar " << i + 1;
                 }
             }
@@ -140,11 +140,11 @@ TEST(TrayIconPainterSizes, GaugeAtEverySize) {
             const QImage image = DrawTrayImage(0, 0, level, 7, size);  // nothing but the gauge
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
-                    const QRgb expected = y < size - rows   ? Black
+                    const QRgb expected = y < size - rows   ? BlackRgb
                                           : x < width       ? TrayBattLevelColor(level).rgb()
-                                          : x <= scaleRight ? GaugeBack
-                                                            : Black;
-                    ASSERT_EQ(At(image, x, y), expected) << x << "," << y;
+                                          : x <= scaleRight ? GaugeBackRgb
+                                                            : BlackRgb;
+                    ASSERT_EQ(RgbAt(image, x, y), expected) << x << "," << y;
                 }
             }
         }
@@ -160,8 +160,8 @@ TEST(TrayIconPainterSizes, CrossAndLettersAtEverySize) {
         QRect red;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                ASSERT_TRUE(At(crossed, x, y) == Black || At(crossed, x, y) == Red);
-                if (At(crossed, x, y) == Red) {
+                ASSERT_TRUE(RgbAt(crossed, x, y) == BlackRgb || RgbAt(crossed, x, y) == RedRgb);
+                if (RgbAt(crossed, x, y) == RedRgb) {
                     red |= QRect(x, y, 1, 1);
                 }
             }
@@ -171,7 +171,7 @@ TEST(TrayIconPainterSizes, CrossAndLettersAtEverySize) {
         EXPECT_LE(red.right(), size / 2);
         // Where the strokes meet.
         const QPoint middle(Scaled(5, size) / 2, Scaled(8, size));
-        EXPECT_EQ(At(crossed, middle.x(), middle.y()), Red);
+        EXPECT_EQ(RgbAt(crossed, middle.x(), middle.y()), RedRgb);
 
         for (const int net : {0, 1, 2, -2}) {
             SCOPED_TRACE(net);
@@ -180,9 +180,9 @@ TEST(TrayIconPainterSizes, CrossAndLettersAtEverySize) {
             QRect ink;
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
-                    ASSERT_TRUE(At(image, x, y) == Black || At(image, x, y) == colour)
+                    ASSERT_TRUE(RgbAt(image, x, y) == BlackRgb || RgbAt(image, x, y) == colour)
                         << x << "," << y;
-                    if (At(image, x, y) != Black) {
+                    if (RgbAt(image, x, y) != BlackRgb) {
                         ink |= QRect(x, y, 1, 1);
                     }
                 }
@@ -209,10 +209,10 @@ TEST(TrayIconPainterSizes, OnlyPaletteColoursAndHardEdges) {
                            {-1, 0, 0, 0}, {1, -1, -1, -2}, {-1, 5, 10, -1}};
     for (const TCase& c : cases) {
         const std::set<QRgb> palette = {
-            Black,
-            Grey,
-            Red,
-            GaugeBack,
+            BlackRgb,
+            GreyRgb,
+            RedRgb,
+            GaugeBackRgb,
             TrayModeColor(c.Net).rgb(),
             TrayBattLevelColor(c.BattLevel).rgb(),
         };
@@ -223,9 +223,9 @@ TEST(TrayIconPainterSizes, OnlyPaletteColoursAndHardEdges) {
             const QImage masked = TransparentImage(image, TrayTransColor);
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
-                    ASSERT_TRUE(palette.contains(At(image, x, y)))
-                        << x << "," << y << " " << QColor(At(image, x, y)).name().toStdString();
-                    ASSERT_EQ(qAlpha(masked.pixel(x, y)), At(image, x, y) == Black ? 0 : 255);
+                    ASSERT_TRUE(palette.contains(RgbAt(image, x, y)))
+                        << x << "," << y << " " << QColor(RgbAt(image, x, y)).name().toStdString();
+                    ASSERT_EQ(qAlpha(masked.pixel(x, y)), RgbAt(image, x, y) == BlackRgb ? 0 : 255);
                 }
             }
             EXPECT_EQ(qAlpha(masked.pixel(size - 1, 0)), 0);  // the top right corner is clear

@@ -39,7 +39,7 @@ inline constexpr const char* PostResponseMemo = "Memo_PostResponse";
 // TSetupForm: the settings dialog.
 namespace SetupFormControls {
 inline constexpr const char* Pages = "PageControl1";
-inline constexpr const char* TrayPage = "TabSheet3";  // the first tab, "タスクトレイ"
+inline constexpr const char* TrayPage = "TabSheet3";   // the first tab, "タスクトレイ"
 inline constexpr const char* OtherPage = "TabSheet1";  // "その他"
 inline constexpr const char* QuotaPage = "TabSheet_Quota";
 inline constexpr const char* GuardPage = "TabSheet_Guard";

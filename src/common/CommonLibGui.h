@@ -23,7 +23,7 @@ void MoveMouseCursorToDefaultButton(QWidget* AWindow, bool ASnapToDefaultButton)
 // Opens a file, folder or URL with the desktop's default handler: a folder shows in the file
 // manager. Never goes through a shell, so quotes, blanks or ";" in a name are just part of the
 // name. AParams cannot be handed to a desktop handler and is not used. Without AInThread the
-// result says whether the desktop accepted the request. With inThread the open is handed off
+// result says whether the desktop accepted the request. With AInThread the open is handed off
 // and true comes back at once.
 bool ShellExec(const QString& AFile, const QString& AParams, bool AInThread);
 

@@ -4,8 +4,8 @@
 
 namespace {
 
-int DigitValue(QChar c, int ABase) {
-    const char16_t u = c.unicode();
+int DigitValue(QChar AChar, int ABase) {
+    const char16_t u = AChar.unicode();
     int v = -1;
     if (u >= '0' && u <= '9') {
         v = u - '0';
@@ -65,18 +65,18 @@ bool Parse(const QString& AText, qint64 AMin, qint64 AMax, qint64& varOut) {
 
 }  // namespace
 
-bool TextToInt32(const QString& AText, qint32& AValue) {
+bool TextToInt32(const QString& AText, qint32& varValue) {
     qint64 v = 0;
     if (!Parse(AText, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), v)) {
         return false;
     }
-    AValue = qint32(v);
+    varValue = qint32(v);
     return true;
 }
 
-bool TextToInt64(const QString& AText, qint64& AValue) {
+bool TextToInt64(const QString& AText, qint64& varValue) {
     return Parse(AText, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
-                 AValue);
+                 varValue);
 }
 
 qint32 TextToInt32Def(const QString& AText, qint32 ADef) {

@@ -16,11 +16,11 @@ bool ClearDateKnown(const QDate& ADate) {
     return ADate.isValid() && ADate != ZeroDateTime().date();
 }
 
-QDateTime ParseClearTime(const QString& AText, bool* AOk) {
+QDateTime ParseClearTime(const QString& AText, bool* varOk) {
     static const QRegularExpression form(QStringLiteral(
         R"(^\s*([0-9]{4})([/-])([0-9]{1,2})\2([0-9]{1,2})(?:[ T]([0-9]{1,2}):([0-9]{2})(?::([0-9]{2}))?)?\s*$)"));
-    if (AOk) {
-        *AOk = false;
+    if (varOk) {
+        *varOk = false;
     }
     const QRegularExpressionMatch m = form.match(AText);
     if (!m.hasMatch()) {
@@ -32,8 +32,8 @@ QDateTime ParseClearTime(const QString& AText, bool* AOk) {
     if (!date.isValid() || !time.isValid() || !result.isValid()) {
         return ZeroDateTime();
     }
-    if (AOk) {
-        *AOk = true;
+    if (varOk) {
+        *varOk = true;
     }
     return result;
 }

@@ -15,5 +15,5 @@ bool ClearDateKnown(const QDate& ADate);  // a clear date stored without its tim
 // Reads the router's "MonthLastClearTime": year/month/day or year-month-day (four-digit year,
 // one- or two-digit month and day), optionally followed by a blank (or "T") and a time of day
 // H:mm or H:mm:ss, as local time; blanks around the whole are allowed. Text that is no such
-// date-time gives ZeroDateTime() with *AOk false.
-QDateTime ParseClearTime(const QString& AText, bool* AOk = nullptr);
+// date-time gives ZeroDateTime() with *varOk false.
+QDateTime ParseClearTime(const QString& AText, bool* varOk = nullptr);

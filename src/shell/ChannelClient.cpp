@@ -89,14 +89,14 @@ bool WriteAll(int AFd, const QByteArray& AData) {
 namespace {
 
 // A connection to the listener on ASocketPath, tried again while nobody listens there yet, for
-// up to AWait; none (with ANobody telling why) when it cannot be had.
-std::unique_ptr<TFd> ConnectTo(const QString& ASocketPath, milliseconds AWait, bool& ANobody) {
-    ANobody = false;
+// up to AWait; none (with varNobody telling why) when it cannot be had.
+std::unique_ptr<TFd> ConnectTo(const QString& ASocketPath, milliseconds AWait, bool& varNobody) {
+    varNobody = false;
     const QByteArray path = QFile::encodeName(ASocketPath);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (path.isEmpty() || path.size() >= qsizetype(sizeof addr.sun_path)) {
-        ANobody = true;
+        varNobody = true;
         return nullptr;
     }
     std::memcpy(addr.sun_path, path.constData(), path.size());
@@ -116,7 +116,7 @@ std::unique_ptr<TFd> ConnectTo(const QString& ASocketPath, milliseconds AWait, b
                 break;
         }
         if (TClock::now() + RetryPause > deadline) {
-            ANobody = true;
+            varNobody = true;
             return nullptr;
         }
         std::this_thread::sleep_for(RetryPause);

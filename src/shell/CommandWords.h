@@ -16,10 +16,10 @@ bool AsciiSameText(QStringView ALeft, QStringView ARight);
 // The value of the first line named AName (the text before its first "="), or none.
 std::optional<QString> CommandValue(const QStringList& ALines, QStringView AName);
 
-// True when some whole line equals Word.
+// True when some whole line equals AWord.
 bool CommandLineExists(const QStringList& ALines, QStringView AWord);
 
-// True when some parameter equals Key as a whole (no split at "=", no prefix match).
+// True when some parameter equals AKey as a whole (no split at "=", no prefix match).
 bool ParamKeyExistsIn(const QStringList& AParams, QStringView AKey);
 
 struct TCommandPlan {

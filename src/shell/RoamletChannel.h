@@ -30,7 +30,7 @@ public:
 
     static constexpr int DefaultSilentClientMs = 3000;
 
-    // Listens for Topic in the runtime folder, but only while this process holds the
+    // Listens for ATopic in the runtime folder, but only while this process holds the
     // single-instance guard (a socket file a crashed instance left there is replaced).
     explicit TRoamletChannel(const QString& ATopic, QObject* AParent = nullptr);
     ~TRoamletChannel() override;

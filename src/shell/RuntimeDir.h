@@ -6,7 +6,7 @@
 // Only a folder that is owned by this user, no symbolic link, and writable by nobody else is
 // used; an empty result means there is none, and the start goes on without guard and channel.
 
-// $XDG_RUNTIME_DIR when it passes the checks, else TempBase/roamlet-<uid>, created user-only.
+// $XDG_RUNTIME_DIR when it passes the checks, else ATempBase/roamlet-<uid>, created user-only.
 QString RuntimeDirFrom(const QString& AXdgRuntimeDir, const QString& ATempBase);
 
 // RuntimeDirFrom with the process's environment: $XDG_RUNTIME_DIR, else the login session's

@@ -40,29 +40,30 @@ struct TSpan {
     qsizetype End;
 };
 
-TSpan Trimmed(const char* AData, TSpan s) {
-    while (s.Begin < s.End && IsBlank(AData[s.Begin])) {
-        ++s.Begin;
+TSpan Trimmed(const char* AData, TSpan ASpan) {
+    while (ASpan.Begin < ASpan.End && IsBlank(AData[ASpan.Begin])) {
+        ++ASpan.Begin;
     }
-    while (s.End > s.Begin && IsBlank(AData[s.End - 1])) {
-        --s.End;
+    while (ASpan.End > ASpan.Begin && IsBlank(AData[ASpan.End - 1])) {
+        --ASpan.End;
     }
-    return s;
+    return ASpan;
 }
 
-const char* Find(const char* AData, TSpan s, char c) {
-    return static_cast<const char*>(std::memchr(AData + s.Begin, c, size_t(s.End - s.Begin)));
+const char* Find(const char* AData, TSpan ASpan, char AChar) {
+    return static_cast<const char*>(
+        std::memchr(AData + ASpan.Begin, AChar, size_t(ASpan.End - ASpan.Begin)));
 }
 
 // Text we can compare and hand out: no NUL and well-formed UTF-8.
-bool Readable(const char* AData, TSpan s) {
-    const QByteArrayView bytes(AData + s.Begin, s.End - s.Begin);
-    return !Find(AData, s, '\0') && bytes.isValidUtf8();
+bool Readable(const char* AData, TSpan ASpan) {
+    const QByteArrayView bytes(AData + ASpan.Begin, ASpan.End - ASpan.Begin);
+    return !Find(AData, ASpan, '\0') && bytes.isValidUtf8();
 }
 
-bool SameName(const char* AData, TSpan s, const QString& AName) {
-    const QUtf8StringView text(AData + s.Begin, s.End - s.Begin);
-    return QAnyStringView::compare(text, AName, Qt::CaseInsensitive) == 0 && Readable(AData, s);
+bool SameName(const char* AData, TSpan ASpan, const QString& AName) {
+    const QUtf8StringView text(AData + ASpan.Begin, ASpan.End - ASpan.Begin);
+    return QAnyStringView::compare(text, AName, Qt::CaseInsensitive) == 0 && Readable(AData, ASpan);
 }
 
 // Where a key is, or where it would go, in the text of a settings file.

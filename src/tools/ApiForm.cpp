@@ -300,8 +300,8 @@ void TApiForm::Button5Click() {
         Memo_GetResponse->clear();
         return;
     }
-    RunRequest([path](THWD15& c, QString& AText) { return c.ApiGet(path, AText, false); }, true,
-               FGetSeq, seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
+    RunRequest([path](THWD15& c, QString& t) { return c.ApiGet(path, t, false); }, true, FGetSeq,
+               seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
 }
 
 void TApiForm::RunRequest(TRawRequest ARequest, bool AReplaceWaiting, const quint64& ALatestSeq,
@@ -338,9 +338,8 @@ void TApiForm::Button4Click() {
     }
     xml.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const quint64 seq = ++FPostSeq;
-    RunRequest(
-        [path, xml](THWD15& c, QString& AText) { return c.ApiPost(path, xml, AText, false); },
-        false, FPostSeq, seq, Memo_PostResponse, QStringLiteral("取得に失敗しました"));
+    RunRequest([path, xml](THWD15& c, QString& t) { return c.ApiPost(path, xml, t, false); }, false,
+               FPostSeq, seq, Memo_PostResponse, QStringLiteral("取得に失敗しました"));
 }
 
 void TApiForm::Button3Click() {

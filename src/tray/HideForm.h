@@ -107,6 +107,8 @@ Q_SIGNALS:
     void ModeItemsUpdated();
     // The user chose a mode: from the menu, or by command words handed over.
     void ModeChosen(int AMode);
+    // A balloon went to the tray. The desktop shows it where no test can look: tests watch this.
+    void BalloonShown(const QString& ATitle, const QString& AText);
 
 private:
     void FormCreate(const QStringList& AParams);

@@ -262,6 +262,7 @@ void THideForm::UpdateTrayIcon(const TPollDrawing& ADrawing) {
     TrayIcon1->setToolTip(TrayHint());
     if (u.BalloonText) {
         TrayIcon1->showMessage(TrayBalloonTitle, *u.BalloonText, QSystemTrayIcon::NoIcon);
+        Q_EMIT BalloonShown(TrayBalloonTitle, *u.BalloonText);
     }
     // Most polls draw the same picture; handing the tray a new icon each time makes it repaint
     // and cache another pixmap, which piles up over months of polling.
@@ -291,4 +292,5 @@ void THideForm::ShowQuotaAlert(const QString& AText) {
         return;
     }
     TrayIcon1->showMessage(TrayBalloonTitle, AText, QSystemTrayIcon::Warning);
+    Q_EMIT BalloonShown(TrayBalloonTitle, AText);
 }

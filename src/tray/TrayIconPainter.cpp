@@ -394,14 +394,14 @@ QImage TransparentImage(const QImage& ABitmap, QColor ATransColor) {
     return result;
 }
 
-void CopyIconFromTransBitmap(const QImage& ABitmap, QColor ATransColor, QIcon& AIcon) {
-    CopyIconFromTransBitmap(QList<QImage>{ABitmap}, ATransColor, AIcon);
+void CopyIconFromTransBitmap(const QImage& ABitmap, QColor ATransColor, QIcon& varIcon) {
+    CopyIconFromTransBitmap(QList<QImage>{ABitmap}, ATransColor, varIcon);
 }
 
-void CopyIconFromTransBitmap(const QList<QImage>& ABitmaps, QColor ATransColor, QIcon& AIcon) {
+void CopyIconFromTransBitmap(const QList<QImage>& ABitmaps, QColor ATransColor, QIcon& varIcon) {
     QIcon icon;
     for (const QImage& bitmap : ABitmaps) {
         icon.addPixmap(QPixmap::fromImage(TransparentImage(bitmap, ATransColor)));
     }
-    AIcon = icon;
+    varIcon = icon;
 }

@@ -58,7 +58,7 @@ QList<QImage> DrawTrayImages(int ASignal, int ABarCount, int ABattLevel, int ACu
 // pixel fully opaque (ARGB32).
 QImage TransparentImage(const QImage& ABitmap, QColor ATransColor);
 
-// Gives AIcon a new icon whose picture is ABitmap, transparent where ABitmap is ATransColor.
-void CopyIconFromTransBitmap(const QImage& ABitmap, QColor ATransColor, QIcon& AIcon);
+// Gives varIcon a new icon whose picture is ABitmap, transparent where ABitmap is ATransColor.
+void CopyIconFromTransBitmap(const QImage& ABitmap, QColor ATransColor, QIcon& varIcon);
 // The same with one picture per bitmap, each at its own size.
-void CopyIconFromTransBitmap(const QList<QImage>& ABitmaps, QColor ATransColor, QIcon& AIcon);
+void CopyIconFromTransBitmap(const QList<QImage>& ABitmaps, QColor ATransColor, QIcon& varIcon);

@@ -324,10 +324,10 @@ void AddScale(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot, qin
 }
 
 // A column per day, today's at the right end of a month's width at least, or left of
-// ATomorrow's when it is given.
-void AddColumns(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays, QRect* ATomorrow) {
+// tomorrow's when varTomorrow is given to take its place.
+void AddColumns(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays, QRect* varTomorrow) {
     const QRect& plot = ALayout.Plot;
-    const int days = static_cast<int>(ADays.size()) + (ATomorrow != nullptr ? 1 : 0);
+    const int days = static_cast<int>(ADays.size()) + (varTomorrow != nullptr ? 1 : 0);
     const int slots = std::max(days, MonthSlots);
     const double slotWidth = static_cast<double>(plot.width()) / slots;
     const auto column = [&](int ASlot) {
@@ -338,8 +338,8 @@ void AddColumns(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays, Q
     for (int i = 0; i < ADays.size(); ++i) {
         ALayout.Columns << column(slots - days + i);
     }
-    if (ATomorrow != nullptr) {
-        *ATomorrow = column(slots - 1);
+    if (varTomorrow != nullptr) {
+        *varTomorrow = column(slots - 1);
     }
 }
 

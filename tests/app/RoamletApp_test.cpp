@@ -24,6 +24,8 @@
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
+#include "support/ConnectedRouter.h"
+#include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/FakeLogind.h"
 #include "support/WindowFixture.h"
@@ -40,16 +42,14 @@ namespace {
 class RoamletAppTest : public TWindowFixture {};
 
 QImage TrayImage(const THideForm& AForm) {
-    return Control<QSystemTrayIcon>(&AForm, "TrayIcon1")->icon().pixmap(16, 16).toImage();
+    return Control<QSystemTrayIcon>(&AForm, HideFormControls::TrayIcon)
+        ->icon()
+        .pixmap(16, 16)
+        .toImage();
 }
 
 TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
-    Router([](TSimRouterState& r) {
-        r.ConnectionStatus = "901";
-        r.CurrentNetworkType = "102";
-        r.SignalIcon = 3;
-        r.BatteryPercent = 50;
-    });
+    FSim.WithState(SetConnectedRouter);
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
     THideForm& tray = app.HideForm();
     TSetupForm& setup = app.SetupForm();
@@ -60,22 +60,22 @@ TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
     QSignalSpy polled(&tray, &THideForm::PollFinished);
     ASSERT_TRUE(polled.wait(10000));
     const QImage withBars = TrayImage(tray);
-    ASSERT_EQ(Control<TStateCheckTimer>(&tray, "Timer_StateCheck")->Interval(), 10000u);
+    ASSERT_EQ(Control<TStateCheckTimer>(&tray, HideFormControls::PollTimer)->Interval(), 10000u);
     FSim.ClearLog();
 
-    Control<QAction>(&tray, "pop_SetupForm")->trigger();
+    Control<QAction>(&tray, HideFormControls::SettingsItem)->trigger();
     EXPECT_TRUE(setup.isVisible());
 
-    Control<QCheckBox>(&setup, "CheckBox_ShowSignal")->setChecked(false);
-    Control<QSpinBox>(&setup, "UpDown_UpdateSec")->setValue(30);
-    Control<QPushButton>(&setup, "Button1")->click();
+    Control<QCheckBox>(&setup, SetupFormControls::ShowSignalBox)->setChecked(false);
+    Control<QSpinBox>(&setup, SetupFormControls::UpdateSecField)->setValue(30);
+    Control<QPushButton>(&setup, SetupFormControls::OkButton)->click();
     EXPECT_TRUE(setup.isHidden());
     // Every poll then reaches the router, none is answered from the client's cache.
     app.HWD15().Run(&tray, TRouterJobKind::Command, [](THWD15& c) { c.SetCacheTimeSec(0); });
     // The timer's own poll is ten seconds away: this one is the dialog's.
     ASSERT_TRUE(polled.wait(5000));
     EXPECT_TRUE(Paths().contains(QStringLiteral("api/monitoring/status")));
-    EXPECT_EQ(Control<TStateCheckTimer>(&tray, "Timer_StateCheck")->Interval(), 30000u);
+    EXPECT_EQ(Control<TStateCheckTimer>(&tray, HideFormControls::PollTimer)->Interval(), 30000u);
     EXPECT_NE(TrayImage(tray), withBars);
 }
 
@@ -83,9 +83,17 @@ TEST_F(RoamletAppTest, TraySettingsItemShowsTheDialogAndItsOkPollsAtOnce) {
 
 namespace {
 
+// A window that has tabs, and the name of its tab control.
+struct TTabbedWindow {
+    QWidget* Window;
+    const char* Pages;
+};
+
 // The windows that have tabs; asking builds those made on first use.
-QList<QWidget*> TabbedWindows(TRoamletApp& AApp) {
-    return {&AApp.TrafficForm(), &AApp.SetupForm(), &AApp.ApiForm()};
+QList<TTabbedWindow> TabbedWindows(TRoamletApp& AApp) {
+    return {{&AApp.TrafficForm(), TrafficFormControls::Pages},
+            {&AApp.SetupForm(), SetupFormControls::Pages},
+            {&AApp.ApiForm(), ApiFormControls::Pages}};
 }
 
 // The Alt letter a control answers to: its own caption's, or a buddied label's.
@@ -114,8 +122,9 @@ QWidget* TopLevel(const char* AName) {
 
 TEST_F(RoamletAppTest, NoTwoControlsSeenTogetherAnswerToTheSameAltLetter) {
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
-    for (QWidget* window : TabbedWindows(app)) {
-        const auto* tabs = Control<QTabWidget>(window, "PageControl1");
+    for (const TTabbedWindow& tabbed : TabbedWindows(app)) {
+        QWidget* window = tabbed.Window;
+        const auto* tabs = Control<QTabWidget>(window, tabbed.Pages);
         ASSERT_NE(tabs, nullptr);
         // What shows with every page (the window's own controls), then each page's own.
         QList<QList<const QWidget*>> shown(tabs->count() + 1);
@@ -147,11 +156,12 @@ TEST_F(RoamletAppTest, NoTwoControlsSeenTogetherAnswerToTheSameAltLetter) {
 
 TEST_F(RoamletAppTest, CtrlTabSwitchesTheTabsFromAnywhereInsideThem) {
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
-    for (QWidget* window : TabbedWindows(app)) {
+    for (const TTabbedWindow& tabbed : TabbedWindows(app)) {
+        QWidget* window = tabbed.Window;
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        auto* tabs = Control<QTabWidget>(window, "PageControl1");
+        auto* tabs = Control<QTabWidget>(window, tabbed.Pages);
         ASSERT_NE(tabs, nullptr);
         const int count = tabs->count();
         for (int i = 0; i < count; ++i) {
@@ -205,7 +215,9 @@ TEST_F(RoamletAppTest, TheStartTakesTheDayBaselineAndTheTrayBuildsTheDataUsageWi
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     // At once what the day holds, before the showing's own read comes back.
-    EXPECT_EQ(Control<QTableWidget>(window, "ListView1")->item(1, 1)->text(), u"2 MB"_qs);
+    EXPECT_EQ(
+        Control<QTableWidget>(window, TrafficFormControls::SinceStartList)->item(1, 1)->text(),
+        u"2 MB"_qs);
 }
 
 // A POST the user pressed is sent even when the end is handed over right after it, while the
@@ -215,15 +227,15 @@ TEST_F(RoamletAppTest, AConsolePostPressedJustBeforeAHandedOverEndStillReachesTh
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
     TApiForm& console = app.ApiForm();
     console.SetMessageFunc([](const QString&, QMessageBox::Icon) {});
-    Control<QCheckBox>(&console, "CheckBox1")->setChecked(false);
-    Control<QLineEdit>(&console, "Edit1")->setText(u"api/net/net-mode-wimax"_qs);
-    Control<QPlainTextEdit>(&console, "Memo_PostXml")
+    Control<QCheckBox>(&console, ApiFormControls::GetOnSelectBox)->setChecked(false);
+    Control<QLineEdit>(&console, ApiFormControls::PathEdit)->setText(u"api/net/net-mode-wimax"_qs);
+    Control<QPlainTextEdit>(&console, ApiFormControls::PostXmlMemo)
         ->setPlainText(u"<wimax_mode>2</wimax_mode>"_qs);
     // Under way: the start's read of the counters.
     ASSERT_TRUE(FSim.WaitForRequests(1));
 
     QSignalSpy ended(&app.HideForm(), &THideForm::EndReady);
-    Control<QPushButton>(&console, "Button4")->click();
+    Control<QPushButton>(&console, ApiFormControls::PostButton)->click();
     app.HideForm().RoamletExecuteMacro({u"/X"_qs});
     ASSERT_TRUE(ended.wait(20000));
     QList<QByteArray> posts;
@@ -241,7 +253,8 @@ TEST_F(RoamletAppTest, TheConsoleAndTheSettingsAreBuiltWhenTheTrayFirstAsksForTh
     const struct {
         const char* Item;
         const char* Window;
-    } cases[] = {{"pop_ApiDebug", "ApiForm"}, {"pop_SetupForm", "SetupForm"}};
+    } cases[] = {{HideFormControls::ApiConsoleItem, "ApiForm"},
+                 {HideFormControls::SettingsItem, "SetupForm"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Window);
         EXPECT_EQ(TopLevel(c.Window), nullptr);
@@ -303,7 +316,8 @@ TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings
     EXPECT_TRUE(app.HideForm().TrayHint().endsWith(hint))
         << app.HideForm().TrayHint().toStdString();
     Q_EMIT app.HideForm().TrafficFormRequested();
-    const QString totals = Control<QLabel>(&app.TrafficForm(), "Label_Totals")->text();
+    const QString totals =
+        Control<QLabel>(&app.TrafficForm(), TrafficFormControls::TotalsLabel)->text();
     EXPECT_TRUE(totals.endsWith(EveningTotalsText(*expected, quota))) << totals.toStdString();
 
     const QJsonObject status = QJsonDocument::fromJson(app.StatusAnswer()).object();
@@ -383,7 +397,7 @@ TEST_F(RoamletAppTest, TheLteGuardSwitchesOnceAndTheHintAndTheStatusSaySo) {
 
     // Back to LTE from the menu: the guard stays quiet for the month.
     QSignalSpy booked(&app.Recorder(), &TUsageRecorder::HistoryChanged);
-    auto* lte = app.HideForm().findChild<QAction*>("pop_ModeHighSpeedPlus");
+    auto* lte = app.HideForm().findChild<QAction*>(HideFormControls::HighSpeedPlusItem);
     ASSERT_NE(lte, nullptr);
     app.HideForm().pop_ModeHighSpeedClick(lte);
     Router([](TSimRouterState& r) { r.LteDown += BytesPerMB; });

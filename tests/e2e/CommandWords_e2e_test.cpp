@@ -1,5 +1,6 @@
 // The real program carries out command words against the simulated router, from its own
 // command line and from a later start.
+#include "router/RouterCodes.h"
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
 #include "support/ProgramFixture.h"
@@ -19,7 +20,7 @@ protected:
         ASSERT_TRUE(FSim.Start());
         FRouterHost = FSim.HostPort();
         FSim.WithState([](TSimState& s) {
-            s.Router.WimaxMode = 0;
+            s.Router.WimaxMode = ModeHighSpeed;
             s.Router.LimitEnable = "0";
         });
     }
@@ -43,19 +44,19 @@ TEST_F(CommandWordsTest, FirstStartSwitchesTheModeAndEnds) {
         QStringList Posts;
     };
     const TCase cases[] = {
-        {{"/M=NL", "/C"}, 0, {ModeBody.arg(2)}},
-        {{"/m=hs", "/c"}, 2, {ModeBody.arg(0)}},
-        {{"/M=NL", "/M=HS", "/C"}, 0, {ModeBody.arg(2)}},
-        {{"/C", "/M=HSP"}, 0, {ModeBody.arg(1)}},
-        {{"/M=NL", "/C"}, 2, {}},
-        {{"/M=XX", "/C"}, 0, {}},
+        {{"/M=NL", "/C"}, ModeHighSpeed, {ModeBody.arg(ModeNoLimit)}},
+        {{"/m=hs", "/c"}, ModeNoLimit, {ModeBody.arg(ModeHighSpeed)}},
+        {{"/M=NL", "/M=HS", "/C"}, ModeHighSpeed, {ModeBody.arg(ModeNoLimit)}},
+        {{"/C", "/M=HSP"}, ModeHighSpeed, {ModeBody.arg(ModeHighSpeedPlus)}},
+        {{"/M=NL", "/C"}, ModeNoLimit, {}},
+        {{"/M=XX", "/C"}, ModeHighSpeed, {}},
     };
     for (const TCase& c : cases) {
         FSim.ClearLog();
         FSim.WithState([&](TSimState& s) { s.Router.WimaxMode = c.RouterMode; });
         EXPECT_EQ(RunToEnd(c.Args), 0) << c.Args.join(' ').toStdString();
         EXPECT_EQ(Posts(ModePath), c.Posts) << c.Args.join(' ').toStdString();
-        if (c.RouterMode == 0 && c.Posts.value(0) == ModeBody.arg(2)) {
+        if (c.RouterMode == ModeHighSpeed && c.Posts.value(0) == ModeBody.arg(ModeNoLimit)) {
             // Then the data usage window's baseline; its battery read may be cut off.
             QStringList paths = FSim.RequestPaths();
             paths.removeAll("api/monitoring/status");
@@ -130,7 +131,7 @@ TEST_F(CommandWordsTest, LaterStartSwitchesAndEndsTheRunningInstance) {
     ASSERT_TRUE(WaitListening(first));
     EXPECT_EQ(RunToEnd({"/X", "/T=later.csv", "/M=NL"}, work.path()), 0);
     EXPECT_EQ(ExitOf(first), 0);
-    EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(2)});
+    EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(ModeNoLimit)});
     EXPECT_TRUE(QFile::exists(work.path() + "/later.csv"));
 }
 
@@ -147,7 +148,7 @@ TEST_F(CommandWordsTest, EndCutsOffAHangingPollButNotItsOwnModeSwitch) {
         [&] { return FSim.RequestPaths().count(status) > polls && FSim.InFlight() > 0; }));
     EXPECT_EQ(RunToEnd({"/M=NL", "/X"}), 0);
     EXPECT_EQ(ExitOf(first), 0);
-    EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(2)});
+    EXPECT_EQ(Posts(ModePath), QStringList{ModeBody.arg(ModeNoLimit)});
 }
 
 TEST_F(CommandWordsTest, EndAloneEndsAtOnceWhileTheRouterHangs) {

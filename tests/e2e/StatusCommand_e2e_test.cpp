@@ -7,6 +7,7 @@
 
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
+#include "router/RouterCodes.h"
 #include "shell/QuotaSettings.h"
 #include "sim/RouterSim.h"
 #include "support/ConnectedRouter.h"
@@ -51,7 +52,7 @@ protected:
         FSim.WithState([](TSimState& s) {
             SetConnectedRouter(s);
             s.Router.BatteryCharging = true;
-            s.Router.WimaxMode = 2;
+            s.Router.WimaxMode = ModeNoLimit;
         });
     }
 
@@ -233,7 +234,7 @@ TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
 }
 
 TEST_F(StatusCommandTest, CommandWordsBesideItAreRefusedAndNotCarriedOut) {
-    FSim.WithState([](TSimState& s) { s.Router.WimaxMode = 0; });
+    FSim.WithState([](TSimState& s) { s.Router.WimaxMode = ModeHighSpeed; });
     QProcess& instance = Start({});
     ASSERT_TRUE(WaitListening(instance));
     const QString file = FConfig.path() + "/t.csv";
@@ -252,9 +253,9 @@ TEST_F(StatusCommandTest, CommandWordsBesideItAreRefusedAndNotCarriedOut) {
     WaitUntil([] { return false; }, 300);
     EXPECT_EQ(instance.state(), QProcess::Running);
     EXPECT_FALSE(QFile::exists(file));
-    int mode = -1;
+    int mode = ModeUnknown;
     FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
-    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(mode, ModeHighSpeed);
     for (const TSimRequest& r : FSim.Requests()) {
         EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
+#include "router/RouterCodes.h"
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
@@ -59,7 +60,7 @@ TEST_P(TrayIconSizesE2eTest, ALargerTrayOrAHiDpiScreenShowsALargerNativePicture)
     EXPECT_TRUE(fx.WaitForShot([&](const QImage& AShot) {
         for (const int size : TrayIconSizes) {
             const QImage native =
-                TransparentImage(DrawTrayImage(2, -1, 70, 1, size), TrayTransColor);
+                TransparentImage(DrawTrayImage(2, -1, 70, NetLte, size), TrayTransColor);
             if (size <= c.TraySize && TXvfbTray::FindIcon(AShot, native)) {
                 shown = size;
             }

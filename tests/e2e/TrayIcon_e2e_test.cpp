@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "router/RouterCodes.h"
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
@@ -51,7 +52,7 @@ protected:
     std::string Shot(const char* AName) { return FX.KeepLastShot(AName).toStdString(); }
     // Where to click the icon once it shows the simulated router's state.
     std::optional<QPoint> IconCentre() {
-        const auto at = FX.WaitForIcon(OnScreen(3, 4, 50, 0));
+        const auto at = FX.WaitForIcon(OnScreen(3, 4, 50, NetWimax2));
         return at ? std::optional<QPoint>(*at + QPoint(8, 8)) : std::nullopt;
     }
     // A right click on the icon, and the menu it opens over the black root below the panel.
@@ -85,13 +86,13 @@ protected:
 
 TEST_F(TrayIconE2eTest, IconShowsTheRoutersStateAndFollowsIt) {
     StartRoamlet();
-    ASSERT_TRUE(FX.WaitForIcon(OnScreen(3, 4, 50, 0))) << Shot("roamlet-tray-wimax2");
+    ASSERT_TRUE(FX.WaitForIcon(OnScreen(3, 4, 50, NetWimax2))) << Shot("roamlet-tray-wimax2");
     FSim.WithState([](TSimState& s) {
         s.Router.CurrentNetworkType = "101";
         s.Router.SignalIcon = 1;
         s.Router.BatteryPercent = 100;
     });
-    EXPECT_TRUE(FX.WaitForIcon(OnScreen(1, 4, 100, 1))) << Shot("roamlet-tray-lte");
+    EXPECT_TRUE(FX.WaitForIcon(OnScreen(1, 4, 100, NetLte))) << Shot("roamlet-tray-lte");
 }
 
 TEST_F(TrayIconE2eTest, RightClickOpensTheMenu) {
@@ -99,7 +100,7 @@ TEST_F(TrayIconE2eTest, RightClickOpensTheMenu) {
         GTEST_SKIP() << "roamlet-e2e-xgrab was built without XTest (libxcb-xtest0-dev)";
     }
     StartRoamlet();
-    const auto at = FX.WaitForIcon(OnScreen(3, 4, 50, 0));
+    const auto at = FX.WaitForIcon(OnScreen(3, 4, 50, NetWimax2));
     ASSERT_TRUE(at) << Shot("roamlet-menu-icon");
     const QImage before = FX.LastShot();
     const QPoint click = *at + QPoint(8, 8);
@@ -153,7 +154,7 @@ TEST_F(TrayIconE2eTest, IconAppearsWhenATrayComesAfterTheStart) {
     StartRoamlet();
     // Polls go on without a tray; the icon docks as soon as one appears.
     ASSERT_TRUE(FSim.WaitForRequests(2));
-    EXPECT_FALSE(TXvfbTray::FindIcon(FX.Grab(), OnScreen(3, 4, 50, 0), std::nullopt));
+    EXPECT_FALSE(TXvfbTray::FindIcon(FX.Grab(), OnScreen(3, 4, 50, NetWimax2), std::nullopt));
     ASSERT_TRUE(FX.StartTray()) << FX.Error().toStdString();
-    EXPECT_TRUE(FX.WaitForIcon(OnScreen(3, 4, 50, 0))) << Shot("roamlet-tray-late");
+    EXPECT_TRUE(FX.WaitForIcon(OnScreen(3, 4, 50, NetWimax2))) << Shot("roamlet-tray-late");
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "router/RouterCodes.h"
 #include "shell/SettingsFile.h"
 #include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
@@ -113,7 +114,7 @@ TEST_P(TrayStatusNotifierSizeTest, TheItemOffersEveryNativeSizeAndTheHostShowsIt
         SCOPED_TRACE(size);
         EXPECT_EQ(pictures[qsizetype(i)].size(), QSize(size, size));
         if (size == 22 || size == 32) {
-            EXPECT_EQ(pictures[qsizetype(i)], Native(3, 4, 50, 0, size));
+            EXPECT_EQ(pictures[qsizetype(i)], Native(3, 4, 50, NetWimax2, size));
         }
     }
     // Qt puts the tool tip into the title; the text stays empty.
@@ -123,7 +124,8 @@ TEST_P(TrayStatusNotifierSizeTest, TheItemOffersEveryNativeSizeAndTheHostShowsIt
     int shown = 0;
     EXPECT_TRUE(FX.WaitForShot([&](const QImage& AShot) {
         for (const int size : TrayIconSizes) {
-            if (size <= hostSize && (at = TXvfbTray::FindIcon(AShot, Native(3, 4, 50, 0, size)))) {
+            if (size <= hostSize &&
+                (at = TXvfbTray::FindIcon(AShot, Native(3, 4, 50, NetWimax2, size)))) {
                 shown = size;
             }
         }
@@ -146,7 +148,7 @@ TEST_F(TrayStatusNotifierE2eTest, ALeftClickOnTheBarOpensTheUsageWindowAMiddleCl
     }
     Ini("TaskTray", "UpdateSec", "3600");  // only clicks poll after the first
     StartRoamlet(FX.Environment());
-    const auto at = FX.WaitForIcon(Native(3, 4, 50, 0, 22));
+    const auto at = FX.WaitForIcon(Native(3, 4, 50, NetWimax2, 22));
     ASSERT_TRUE(at) << Shot("roamlet-sni-click-icon");
     const QPoint click = *at + QPoint(11, 11);
     const QImage before = FX.LastShot();
@@ -157,7 +159,7 @@ TEST_F(TrayStatusNotifierE2eTest, ALeftClickOnTheBarOpensTheUsageWindowAMiddleCl
     FSim.WithState([](TSimState& s) { s.Router.SignalIcon = 1; });
     EXPECT_TRUE(FX.WaitForShot([&](const QImage& AShot) {
         FX.Click(click, 2);
-        return TXvfbTray::FindIcon(AShot, Native(1, 4, 50, 0, 22)).has_value();
+        return TXvfbTray::FindIcon(AShot, Native(1, 4, 50, NetWimax2, 22)).has_value();
     })) << Shot("roamlet-sni-middle-click");
     EXPECT_FALSE(TXvfbTray::MostlyChanged(before, FX.LastShot(), middle))
         << Shot("roamlet-sni-middle-click");
@@ -165,7 +167,7 @@ TEST_F(TrayStatusNotifierE2eTest, ALeftClickOnTheBarOpensTheUsageWindowAMiddleCl
     FSim.WithState([](TSimState& s) { s.Router.SignalIcon = 4; });
     EXPECT_TRUE(FX.WaitForShot([&](const QImage& AShot) {
         FX.Click(click, 1);
-        return TXvfbTray::FindIcon(AShot, Native(4, 4, 50, 0, 22)).has_value() &&
+        return TXvfbTray::FindIcon(AShot, Native(4, 4, 50, NetWimax2, 22)).has_value() &&
                TXvfbTray::MostlyChanged(before, AShot, middle);
     })) << Shot("roamlet-sni-left-click");
     Shot("roamlet-sni-usage-window");
@@ -177,7 +179,7 @@ TEST_F(TrayStatusNotifierE2eTest, TheExportedMenuHoldsTheTrayMenuAndItsItemsWork
     if (!StartX11(22)) {
         GTEST_SKIP() << "Xvfb cannot start here: " << FX.Error().toStdString();
     }
-    FSim.WithState([](TSimState& s) { s.Router.WimaxMode = 2; });
+    FSim.WithState([](TSimState& s) { s.Router.WimaxMode = ModeNoLimit; });
     StartRoamlet(FX.Environment());
     ASSERT_FALSE(FHost.WaitForItem().isEmpty());
     ASSERT_TRUE(FHost.MenuAboutToShow(0));

@@ -51,9 +51,9 @@ TGuardFacts Facts(const TRow& ARow) {
     return f;
 }
 
-void Lte(TGuardFacts& f, qint64 ABytes) {
-    f.Settings.EveningGuard = false;
-    f.MonthLteBytes = ABytes;
+void Lte(TGuardFacts& AFacts, qint64 ABytes) {
+    AFacts.Settings.EveningGuard = false;
+    AFacts.MonthLteBytes = ABytes;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <optional>
 #include <ostream>
 
+#include "router/RouterCodes.h"
 #include "support/RouterTestSupport.h"
 
 // Outside the test's namespace, so that googletest finds it beside the router's TStdStatus.
@@ -65,21 +66,26 @@ TEST_F(HWD15StatusTest, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWi
         TStdStatus Expected;
         bool AsksWimax;
     } cases[] = {
-        {"901", "102", "0", {}, {true, 0, 3, 57, 0}, false},
-        {"901", "101", "0", {}, {true, 1, 3, 57, 0}, false},
+        {"901", "102", "0", {}, {true, NetWimax2, 3, 57, 0}, false},
+        {"901", "101", "0", {}, {true, NetLte, 3, 57, 0}, false},
         // Connected on a type it does not know: not connected, but the signal is carried.
-        {"901", "0", "3", {}, {true, -1, 3, 57, 0}, false},
-        {"902", "101", "3", {}, {true, -1, -1, 57, 0}, false},
-        {"902", "0", "3", {}, {true, 2, 5, 57, 5000}, true},
-        {"902", "0", "2", {}, {true, -1, -1, 57, 0}, true},
-        {" 901", "102", "0", {}, {true, -1, -1, 57, 0}, false},
-        {"901", "102 ", "0", {}, {true, -1, 3, 57, 0}, false},
-        {"900", "0", "3", {}, {true, -1, -1, 57, 0}, false},
-        {"902", "0", "3", {{"bandwidth", std::nullopt}}, {true, 2, 5, 57, 0}, true},
-        {"902", "0", "3", {{"single", u"x"_qs}}, {true, 2, -1, 57, 5000}, true},
-        {"901", "102", "0", {{"BatteryPercent", std::nullopt}}, {true, 0, 3, -1, 0}, false},
-        {"900", "0", "0", {{"BatteryPercent", u" 42"_qs}}, {true, -1, -1, 42, 0}, false},
-        {"901", "101", "0", {{"SignalIcon", u"4 "_qs}}, {true, 1, -1, 57, 0}, false},
+        {"901", "0", "3", {}, {true, NetNotConnected, 3, 57, 0}, false},
+        {"902", "101", "3", {}, {true, NetNotConnected, -1, 57, 0}, false},
+        {"902", "0", "3", {}, {true, NetWimax, 5, 57, 5000}, true},
+        {"902", "0", "2", {}, {true, NetNotConnected, -1, 57, 0}, true},
+        {" 901", "102", "0", {}, {true, NetNotConnected, -1, 57, 0}, false},
+        {"901", "102 ", "0", {}, {true, NetNotConnected, 3, 57, 0}, false},
+        {"900", "0", "3", {}, {true, NetNotConnected, -1, 57, 0}, false},
+        {"902", "0", "3", {{"bandwidth", std::nullopt}}, {true, NetWimax, 5, 57, 0}, true},
+        {"902", "0", "3", {{"single", u"x"_qs}}, {true, NetWimax, -1, 57, 5000}, true},
+        {"901", "102", "0", {{"BatteryPercent", std::nullopt}}, {true, NetWimax2, 3, -1, 0}, false},
+        {"900",
+         "0",
+         "0",
+         {{"BatteryPercent", u" 42"_qs}},
+         {true, NetNotConnected, -1, 42, 0},
+         false},
+        {"901", "101", "0", {{"SignalIcon", u"4 "_qs}}, {true, NetLte, -1, 57, 0}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Connection) + "/" + c.Type + "/" + c.Wimax +
@@ -113,8 +119,8 @@ TEST_F(HWD15StatusTest, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWi
 
 TEST_F(HWD15StatusTest, AnErrorAnswerIsAStatusOfNotConnected) {
     FSim.SetAnswer(StatusPath, ErrorAnswer);
-    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, -1, -1, -1, 0}));
-    EXPECT_EQ(FClient->GetCurrentNetwork(), -1);
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, NetNotConnected, -1, -1, 0}));
+    EXPECT_EQ(FClient->GetCurrentNetwork(), NetNotConnected);
     EXPECT_EQ(FClient->GetSignal(), -1);
     EXPECT_EQ(FClient->GetBatteryLevel(), -1);
     EXPECT_EQ(FClient->GetWanIP(), u"");
@@ -138,27 +144,27 @@ TEST_F(HWD15StatusTest, WithoutAnAnswerEveryOperationGivesItsFailureValue) {
         FSim.ClearFaults();
         auto client = NewClient();
         f.Break(FSim);
-        EXPECT_EQ(StdStatus(*client), (TStdStatus{false, -2, -1, -1, 0}));
-        EXPECT_EQ(OutValues(*client), (TStdStatus{false, -2, -1, -1, 0}));
-        EXPECT_EQ(client->GetCurrentNetwork(), -2);
-        EXPECT_EQ(client->CurrentNetwork(), -2);
+        EXPECT_EQ(StdStatus(*client), (TStdStatus{false, NetNoStatus, -1, -1, 0}));
+        EXPECT_EQ(OutValues(*client), (TStdStatus{false, NetNoStatus, -1, -1, 0}));
+        EXPECT_EQ(client->GetCurrentNetwork(), NetNoStatus);
+        EXPECT_EQ(client->CurrentNetwork(), NetNoStatus);
         EXPECT_EQ(client->GetSignal(), -1);
         EXPECT_EQ(client->GetBatteryLevel(), -1);
         EXPECT_EQ(client->GetWanIP(), u"");
         EXPECT_TRUE(client->GetWildControl());  // the limit counts as on
-        EXPECT_EQ(client->GetWimaxMode(), -1);
+        EXPECT_EQ(client->GetWimaxMode(), ModeUnknown);
         EXPECT_FALSE(client->Reboot());
-        client->SetWimaxMode(2);  // nothing to see, and nothing escapes
+        client->SetWimaxMode(ModeNoLimit);  // nothing to see, and nothing escapes
     }
 }
 
 TEST_F(HWD15StatusTest, StatusReadsWithinTheCacheLifetimeAskTheRouterOnce) {
     SetNetwork(QStringLiteral("902"), QStringLiteral("0"), QStringLiteral("3"));
-    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 2, 5, 57, 5000}));
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, NetWimax, 5, 57, 5000}));
     FSim.ClearLog();
     FNow += 4000;
-    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 2, 5, 57, 5000}));
-    EXPECT_EQ(FClient->CurrentNetwork(), 2);
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, NetWimax, 5, 57, 5000}));
+    EXPECT_EQ(FClient->CurrentNetwork(), NetWimax);
     EXPECT_EQ(FClient->Signal(), 5);
     EXPECT_EQ(FClient->BatteryLevel(), 57);
     EXPECT_EQ(FClient->WanIP(), u"198.51.100.7");
@@ -166,23 +172,23 @@ TEST_F(HWD15StatusTest, StatusReadsWithinTheCacheLifetimeAskTheRouterOnce) {
 
     FNow += 1;
     FSim.WithRouterState([](TSimRouterState& s) { s.BatteryPercent = 56; });
-    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 2, 5, 56, 5000}));
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, NetWimax, 5, 56, 5000}));
     EXPECT_EQ(Paths(), QStringList({StatusPath, WimaxPath}));
 }
 
 TEST_F(HWD15StatusTest, ModeAndLimitReadsAlwaysAskTheRouter) {
     FSim.WithRouterState([](TSimRouterState& s) {
-        s.WimaxMode = 2;
+        s.WimaxMode = ModeNoLimit;
         s.LimitEnable = QStringLiteral("0");
     });
-    EXPECT_EQ(FClient->GetWimaxMode(), 2);
+    EXPECT_EQ(FClient->GetWimaxMode(), ModeNoLimit);
     EXPECT_FALSE(FClient->GetWildControl());
     FSim.WithRouterState([](TSimRouterState& s) {
-        s.WimaxMode = 1;
+        s.WimaxMode = ModeHighSpeedPlus;
         s.LimitEnable = QStringLiteral("1");
     });
     FSim.ClearLog();
-    EXPECT_EQ(FClient->WimaxMode(), 1);
+    EXPECT_EQ(FClient->WimaxMode(), ModeHighSpeedPlus);
     EXPECT_TRUE(FClient->WildControl());
     EXPECT_EQ(Paths(), QStringList({ModePath, LimitPath}));
 }
@@ -207,8 +213,8 @@ TEST_F(HWD15StatusTest, TheModeReadsAsAWholeNumberOrMinusOne) {
         std::optional<QString> Text;
         int Mode;
     } cases[] = {
-        {u"2"_qs, 2},  {u" 1"_qs, 1}, {u"1 "_qs, -1},
-        {u"x"_qs, -1}, {u""_qs, -1},  {std::nullopt, -1},
+        {u"2"_qs, ModeNoLimit}, {u" 1"_qs, ModeHighSpeedPlus}, {u"1 "_qs, ModeUnknown},
+        {u"x"_qs, ModeUnknown}, {u""_qs, ModeUnknown},         {std::nullopt, ModeUnknown},
     };
     for (const auto& c : cases) {
         Override(QStringLiteral("wimax_mode"), c.Text);
@@ -226,14 +232,54 @@ TEST_F(HWD15StatusTest, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
         QStringList Asked;
         bool Posts;
     } cases[] = {
-        {"mode 1 with the limit on", "1", u"0"_qs, 1, {LimitPath}, false},
-        {"mode 1 with an empty limit", "", u"0"_qs, 1, {LimitPath}, false},
-        {"mode 1 with the limit off", "0", u"0"_qs, 1, {LimitPath, ModePath, ModePath}, true},
-        {"mode 1 already in force", "0", u"1"_qs, 1, {LimitPath, ModePath}, false},
-        {"mode 2 with the limit on", "1", u"0"_qs, 2, {ModePath, ModePath}, true},
-        {"mode 0 already in force", "1", u"0"_qs, 0, {ModePath}, false},
-        {"mode unknown to the router", "0", u"x"_qs, 0, {ModePath, ModePath}, true},
-        {"mode 7 passed on", "0", u"2"_qs, 7, {ModePath, ModePath}, true},
+        {.Name = "mode 1 with the limit on",
+         .Limit = "1",
+         .RouterMode = u"0"_qs,
+         .NewMode = ModeHighSpeedPlus,
+         .Asked = {LimitPath},
+         .Posts = false},
+        {.Name = "mode 1 with an empty limit",
+         .Limit = "",
+         .RouterMode = u"0"_qs,
+         .NewMode = ModeHighSpeedPlus,
+         .Asked = {LimitPath},
+         .Posts = false},
+        {.Name = "mode 1 with the limit off",
+         .Limit = "0",
+         .RouterMode = u"0"_qs,
+         .NewMode = ModeHighSpeedPlus,
+         .Asked = {LimitPath, ModePath, ModePath},
+         .Posts = true},
+        {.Name = "mode 1 already in force",
+         .Limit = "0",
+         .RouterMode = u"1"_qs,
+         .NewMode = ModeHighSpeedPlus,
+         .Asked = {LimitPath, ModePath},
+         .Posts = false},
+        {.Name = "mode 2 with the limit on",
+         .Limit = "1",
+         .RouterMode = u"0"_qs,
+         .NewMode = ModeNoLimit,
+         .Asked = {ModePath, ModePath},
+         .Posts = true},
+        {.Name = "mode 0 already in force",
+         .Limit = "1",
+         .RouterMode = u"0"_qs,
+         .NewMode = ModeHighSpeed,
+         .Asked = {ModePath},
+         .Posts = false},
+        {.Name = "mode unknown to the router",
+         .Limit = "0",
+         .RouterMode = u"x"_qs,
+         .NewMode = ModeHighSpeed,
+         .Asked = {ModePath, ModePath},
+         .Posts = true},
+        {.Name = "mode 7 passed on",
+         .Limit = "0",
+         .RouterMode = u"2"_qs,
+         .NewMode = 7,
+         .Asked = {ModePath, ModePath},
+         .Posts = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -262,30 +308,30 @@ TEST_F(HWD15StatusTest, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
 }
 
 TEST_F(HWD15StatusTest, AModePostReachesTheRouter) {
-    FSim.WithRouterState([](TSimRouterState& s) { s.WimaxMode = 0; });
-    FClient->SetWimaxMode(2);
-    EXPECT_EQ(FSim.RouterState().WimaxMode, 2);
-    EXPECT_EQ(FClient->GetWimaxMode(), 2);
+    FSim.WithRouterState([](TSimRouterState& s) { s.WimaxMode = ModeHighSpeed; });
+    FClient->SetWimaxMode(ModeNoLimit);
+    EXPECT_EQ(FSim.RouterState().WimaxMode, ModeNoLimit);
+    EXPECT_EQ(FClient->GetWimaxMode(), ModeNoLimit);
 }
 
 TEST_F(HWD15StatusTest, TheNewNetworkShowsOnceTheRoutersSwitchDelayIsOver) {
     std::atomic<qint64> simNow{0};
     FSim.SetClock([&simNow] { return simNow.load(); });
     FSim.WithRouterState([](TSimRouterState& s) {
-        s.WimaxMode = 0;
-        ConnectForMode(s, 0);
+        s.WimaxMode = ModeHighSpeed;
+        ConnectForMode(s, ModeHighSpeed);
         s.ModeSwitchDelayMs = 3000;
     });
-    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, 0, 3, 57, 0}));
+    EXPECT_EQ(StdStatus(*FClient), (TStdStatus{true, NetWimax2, 3, 57, 0}));
 
-    FClient->SetWimaxMode(2);
+    FClient->SetWimaxMode(ModeNoLimit);
     const struct {
         qint64 SimMs;
         TStdStatus Expected;
     } steps[] = {
-        {0, {true, -1, -1, 57, 0}},
-        {2999, {true, -1, -1, 57, 0}},
-        {3000, {true, 2, 5, 57, 5000}},
+        {0, {true, NetNotConnected, -1, 57, 0}},
+        {2999, {true, NetNotConnected, -1, 57, 0}},
+        {3000, {true, NetWimax, 5, 57, 5000}},
     };
     for (const auto& step : steps) {
         simNow = step.SimMs;
@@ -297,19 +343,19 @@ TEST_F(HWD15StatusTest, TheNewNetworkShowsOnceTheRoutersSwitchDelayIsOver) {
 
 TEST_F(HWD15StatusTest, AShortSwitchDelayPassesOnTheSimulatorsOwnClock) {
     FSim.WithRouterState([](TSimRouterState& s) {
-        s.WimaxMode = 2;
-        ConnectForMode(s, 2);
+        s.WimaxMode = ModeNoLimit;
+        ConnectForMode(s, ModeNoLimit);
         s.ModeSwitchDelayMs = 20;
     });
-    FClient->SetWimaxMode(1);
+    FClient->SetWimaxMode(ModeHighSpeedPlus);
     // The guard only stops a hang; how long the switch takes is not measured.
     TStdStatus status{};
     EXPECT_TRUE(WaitUntil([&] {
         FNow += 5000;
         status = StdStatus(*FClient);
-        return status.CurrentNet == 1;
+        return status.CurrentNet == NetLte;
     }));
-    EXPECT_EQ(status, (TStdStatus{true, 1, 3, 57, 0}));
+    EXPECT_EQ(status, (TStdStatus{true, NetLte, 3, 57, 0}));
 }
 
 TEST_F(HWD15StatusTest, RebootPostsTheControlAndReadsTheAnswer) {

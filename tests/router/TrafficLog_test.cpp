@@ -262,10 +262,22 @@ TEST(TrafficLog, DailyFileName) {
         const char* Expected;
     };
     const TCase cases[] = {
-        {"/data/logs", "home", QDate(2015, 6, 12), "/data/logs/20150612.home.log"},
-        {"/data/logs/", "home", QDate(2015, 6, 12), "/data/logs/20150612.home.log"},
-        {"/data/logs", "", QDate(2015, 1, 5), "/data/logs/20150105..log"},
-        {"logs", "a.b", QDate(2016, 12, 31), "logs/20161231.a.b.log"},
+        {.Folder = "/data/logs",
+         .Prefix = "home",
+         .Today = QDate(2015, 6, 12),
+         .Expected = "/data/logs/20150612.home.log"},
+        {.Folder = "/data/logs/",
+         .Prefix = "home",
+         .Today = QDate(2015, 6, 12),
+         .Expected = "/data/logs/20150612.home.log"},
+        {.Folder = "/data/logs",
+         .Prefix = "",
+         .Today = QDate(2015, 1, 5),
+         .Expected = "/data/logs/20150105..log"},
+        {.Folder = "logs",
+         .Prefix = "a.b",
+         .Today = QDate(2016, 12, 31),
+         .Expected = "logs/20161231.a.b.log"},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(

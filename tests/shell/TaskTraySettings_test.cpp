@@ -29,16 +29,28 @@ TEST_F(TaskTraySettingsTest, HandEditedValues) {
         qint32 UpdateSec;
     };
     const TCase cases[] = {
-        {"[TaskTray]\nSignalVisible=0\n", false, true, 10},
-        {"[TaskTray]\nSignalVisible=2\n", true, true, 10},
-        {"[TaskTray]\nSignalVisible=false\nBattLevelVisible=0\n", true, false, 10},
-        {"[TaskTray]\nUpdateSec=0x1E\n", true, true, 30},
-        {"[TaskTray]\nUpdateSec=abc\n", true, true, 10},
-        {"[TaskTray]\nUpdateSec=\n", true, true, 10},
-        {"[TaskTray]\nUpdateSec=0\n", true, true, 0},
-        {"[TaskTray]\nUpdateSec=-3\n", true, true, -3},
-        {"[tasktray]\r\nsignalvisible=0\r\nUPDATESEC=60\r\n", false, true, 60},
-        {"[Traffic]\nUpdateSec=60\nSignalVisible=0\n", true, true, 10},
+        {.Content = "[TaskTray]\nSignalVisible=0\n",
+         .Signal = false,
+         .Batt = true,
+         .UpdateSec = 10},
+        {.Content = "[TaskTray]\nSignalVisible=2\n", .Signal = true, .Batt = true, .UpdateSec = 10},
+        {.Content = "[TaskTray]\nSignalVisible=false\nBattLevelVisible=0\n",
+         .Signal = true,
+         .Batt = false,
+         .UpdateSec = 10},
+        {.Content = "[TaskTray]\nUpdateSec=0x1E\n", .Signal = true, .Batt = true, .UpdateSec = 30},
+        {.Content = "[TaskTray]\nUpdateSec=abc\n", .Signal = true, .Batt = true, .UpdateSec = 10},
+        {.Content = "[TaskTray]\nUpdateSec=\n", .Signal = true, .Batt = true, .UpdateSec = 10},
+        {.Content = "[TaskTray]\nUpdateSec=0\n", .Signal = true, .Batt = true, .UpdateSec = 0},
+        {.Content = "[TaskTray]\nUpdateSec=-3\n", .Signal = true, .Batt = true, .UpdateSec = -3},
+        {.Content = "[tasktray]\r\nsignalvisible=0\r\nUPDATESEC=60\r\n",
+         .Signal = false,
+         .Batt = true,
+         .UpdateSec = 60},
+        {.Content = "[Traffic]\nUpdateSec=60\nSignalVisible=0\n",
+         .Signal = true,
+         .Batt = true,
+         .UpdateSec = 10},
     };
     for (const TCase& c : cases) {
         Put(c.Content);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "router/RouterCodes.h"
 #include "sim/SimDemo.h"
 
 namespace {
@@ -33,7 +34,7 @@ TSimRouterState SampleState() {
     s.WimaxConnection = QStringLiteral("3");
     s.WimaxSignal = 5;
     s.Bandwidth = 5000;
-    s.WimaxMode = 2;
+    s.WimaxMode = ModeNoLimit;
     s.LimitEnable = QStringLiteral("1");
     s.W2Down = 5000000000LL;
     s.W2Up = 11;
@@ -124,20 +125,20 @@ TEST(SimStatus, ModePostReadsOnlyAValidMode) {
     };
     const TCase cases[] = {
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><request><wimax_mode>2</wimax_mode></request>",
-         true, 2},
-        {"<request><wimax_mode>1</wimax_mode></request>", true, 1},
-        {"<wimax_mode> 2</wimax_mode>", true, 2},
-        {"", false, 0},
-        {"<request></request>", false, 0},
-        {"<wimax_mode></wimax_mode>", false, 0},
-        {"<wimax_mode>3</wimax_mode>", false, 0},
-        {"<wimax_mode>-1</wimax_mode>", false, 0},
-        {"<wimax_mode>2 </wimax_mode>", false, 0},
-        {"<wimax_mode>two</wimax_mode>", false, 0},
-        {"<wimax_mode>2", false, 0},
-        {"</wimax_mode>2<wimax_mode>", false, 0},
-        {"<WIMAX_MODE>2</WIMAX_MODE>", false, 0},
-        {"<wimax_mode attr=\"1\">2</wimax_mode>", false, 0},
+         true, ModeNoLimit},
+        {"<request><wimax_mode>1</wimax_mode></request>", true, ModeHighSpeedPlus},
+        {"<wimax_mode> 2</wimax_mode>", true, ModeNoLimit},
+        {"", false, ModeHighSpeed},
+        {"<request></request>", false, ModeHighSpeed},
+        {"<wimax_mode></wimax_mode>", false, ModeHighSpeed},
+        {"<wimax_mode>3</wimax_mode>", false, ModeHighSpeed},
+        {"<wimax_mode>-1</wimax_mode>", false, ModeHighSpeed},
+        {"<wimax_mode>2 </wimax_mode>", false, ModeHighSpeed},
+        {"<wimax_mode>two</wimax_mode>", false, ModeHighSpeed},
+        {"<wimax_mode>2", false, ModeHighSpeed},
+        {"</wimax_mode>2<wimax_mode>", false, ModeHighSpeed},
+        {"<WIMAX_MODE>2</WIMAX_MODE>", false, ModeHighSpeed},
+        {"<wimax_mode attr=\"1\">2</wimax_mode>", false, ModeHighSpeed},
     };
     for (const TCase& c : cases) {
         TSimRouterState s;
@@ -158,9 +159,15 @@ TEST(SimStatus, ModeSwitchDropsTheLinkThenComesBackOnTheModesNetwork) {
         TNetwork After;
     };
     const TCase cases[] = {
-        {0, 2, {QStringLiteral("902"), QStringLiteral("0"), QStringLiteral("3")}},
-        {0, 1, {QStringLiteral("901"), QStringLiteral("101"), QStringLiteral("0")}},
-        {2, 0, {QStringLiteral("901"), QStringLiteral("102"), QStringLiteral("0")}},
+        {ModeHighSpeed,
+         ModeNoLimit,
+         {QStringLiteral("902"), QStringLiteral("0"), QStringLiteral("3")}},
+        {ModeHighSpeed,
+         ModeHighSpeedPlus,
+         {QStringLiteral("901"), QStringLiteral("101"), QStringLiteral("0")}},
+        {ModeNoLimit,
+         ModeHighSpeed,
+         {QStringLiteral("901"), QStringLiteral("102"), QStringLiteral("0")}},
     };
     for (const TCase& c : cases) {
         TSimRouterState s;
@@ -205,11 +212,11 @@ TEST(SimStatus, ModeSwitchCornerCases) {
     EXPECT_EQ(twice.ConnectionStatus, QStringLiteral("900"));
     AdvanceSimState(twice, 1500);
     EXPECT_EQ(twice.CurrentNetworkType, QStringLiteral("101"));
-    EXPECT_EQ(twice.WimaxMode, 1);
+    EXPECT_EQ(twice.WimaxMode, ModeHighSpeedPlus);
 }
 
 TEST(SimDemo, StaysInRangeAndMovesEverything) {
-    for (int mode : {0, 1, 2}) {
+    for (int mode : {ModeHighSpeed, ModeHighSpeedPlus, ModeNoLimit}) {
         TSimRouterState s;
         s.WimaxMode = mode;
         TSimRouterState replay = s;

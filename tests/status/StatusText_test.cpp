@@ -133,10 +133,12 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
         QJsonObject Json;  // all but "text" and "tooltip"
     };
     const TCase cases[] = {
-        {"full", Full(),
-         "WiMAX2+ 電波 4/4 電池 80% 充電中\nハイスピード\n今日 1.3 GB 3日間 8.3/10 GB 今月LTE "
-         "3.2/7 GB 今夜 制限あり 今日あと 1.7 GB で明日の夜 制限",
-         Json(R"j({"source": "router", "read_at": "2026-12-16T21:30:00+09:00",
+        {.Name = "full",
+         .Snapshot = Full(),
+         .Tooltip =
+             "WiMAX2+ 電波 4/4 電池 80% 充電中\nハイスピード\n今日 1.3 GB 3日間 8.3/10 GB 今月LTE "
+             "3.2/7 GB 今夜 制限あり 今日あと 1.7 GB で明日の夜 制限",
+         .Json = Json(R"j({"source": "router", "read_at": "2026-12-16T21:30:00+09:00",
             "class": "limited", "percentage": 82,
             "network": "wimax2+", "network_name": "WiMAX2+", "signal": 4, "signal_bars": 4,
             "battery_percent": 80, "battery_charging": true, "mode": "HS",
@@ -156,8 +158,10 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "today_bytes_min": 1395864370, "tonight_bytes": 11811160064,
             "tonight_bytes_max": 11811160064, "tonight_bytes_min": 11811160064,
             "tonight_unknown_reason": null})j")},
-        {"no history", NoHistory(), "WiMAX(10MHz) 電波 4/5 電池 55%",
-         Json(R"j({"source": "instance", "read_at": "2026-12-16T08:05:00Z",
+        {.Name = "no history",
+         .Snapshot = NoHistory(),
+         .Tooltip = "WiMAX(10MHz) 電波 4/5 電池 55%",
+         .Json = Json(R"j({"source": "instance", "read_at": "2026-12-16T08:05:00Z",
             "class": "normal", "percentage": null,
             "network": "wimax", "network_name": "WiMAX(10MHz)", "signal": 4, "signal_bars": 5,
             "battery_percent": 55, "battery_charging": null, "mode": null,
@@ -173,9 +177,10 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "recent_bytes_max": null, "recent_bytes_min": null, "today_bytes_max": null,
             "today_bytes_min": null, "tonight_bytes": null, "tonight_bytes_max": null,
             "tonight_bytes_min": null, "tonight_unknown_reason": null})j")},
-        {"no evening, not connected, battery empty", NoEvening(),
-         "未接続 電池 0%\nノーリミット\n今日 0 MB 3日間 0 MB/10 GB",
-         Json(R"j({"source": "router", "read_at": null,
+        {.Name = "no evening, not connected, battery empty",
+         .Snapshot = NoEvening(),
+         .Tooltip = "未接続 電池 0%\nノーリミット\n今日 0 MB 3日間 0 MB/10 GB",
+         .Json = Json(R"j({"source": "router", "read_at": null,
             "class": "disconnected", "percentage": 0,
             "network": "none", "network_name": "未接続", "signal": null, "signal_bars": null,
             "battery_percent": 0, "battery_charging": false, "mode": "NL",

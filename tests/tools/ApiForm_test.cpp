@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
 
@@ -36,7 +37,7 @@ QLineEdit* Edit(const TApiForm& AForm, const char* AName) {
     return Control<QLineEdit>(&AForm, AName);
 }
 QTreeWidget* Tree(const TApiForm& AForm) {
-    return Control<QTreeWidget>(&AForm, "TreeView1");
+    return Control<QTreeWidget>(&AForm, ApiFormControls::PathTree);
 }
 
 class ApiFormTest : public TWindowFixture {
@@ -106,10 +107,10 @@ protected:
 TEST_F(ApiFormTest, StartsOnGetWithTheTreeLoadedAndOnlyTheFirstTopLevelNodeExpanded) {
     TApiForm& form = Form();
     EXPECT_EQ(form.windowTitle(), u"API接続"_qs);
-    EXPECT_EQ(Control<QTabWidget>(&form, "PageControl1")->currentIndex(), 0);
-    EXPECT_TRUE(Control<QCheckBox>(&form, "CheckBox1")->isChecked());
-    EXPECT_EQ(Edit(form, "LabeledEdit1")->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(Edit(form, "Edit1")->isReadOnly());
+    EXPECT_EQ(Control<QTabWidget>(&form, ApiFormControls::Pages)->currentIndex(), 0);
+    EXPECT_TRUE(Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->isChecked());
+    EXPECT_EQ(Edit(form, ApiFormControls::PasswordEdit)->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(Edit(form, ApiFormControls::PathEdit)->isReadOnly());
     ASSERT_EQ(Tree(form)->topLevelItemCount(), 2);
     EXPECT_TRUE(Item(u"api"_qs)->isExpanded());
     EXPECT_FALSE(Item(u"api/monitoring"_qs)->isExpanded());
@@ -132,10 +133,10 @@ TEST_F(ApiFormTest, TheListIsReadAtTheFirstShowingThatFindsItAndClosingKeepsEver
     form.close();
     form.show();
     ASSERT_EQ(Tree(form)->topLevelItemCount(), 1);
-    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
     Select(u"api/a"_qs);
-    Edit(form, "LabeledEdit1")->setText(u"pw"_qs);
-    Memo(form, "Memo_PostXml")->setPlainText(u"<x/>"_qs);
+    Edit(form, ApiFormControls::PasswordEdit)->setText(u"pw"_qs);
+    Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(u"<x/>"_qs);
 
     WriteList("other/b\n");
     form.close();
@@ -143,9 +144,9 @@ TEST_F(ApiFormTest, TheListIsReadAtTheFirstShowingThatFindsItAndClosingKeepsEver
     form.show();
     EXPECT_EQ(Tree(form)->topLevelItem(0)->text(0), u"api"_qs);
     EXPECT_EQ(Tree(form)->topLevelItemCount(), 1);
-    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/a"_qs);
-    EXPECT_EQ(Edit(form, "LabeledEdit1")->text(), u"pw"_qs);
-    EXPECT_EQ(Memo(form, "Memo_PostXml")->toPlainText(), u"<x/>"_qs);
+    EXPECT_EQ(Edit(form, ApiFormControls::PathEdit)->text(), u"api/a"_qs);
+    EXPECT_EQ(Edit(form, ApiFormControls::PasswordEdit)->text(), u"pw"_qs);
+    EXPECT_EQ(Memo(form, ApiFormControls::PostXmlMemo)->toPlainText(), u"<x/>"_qs);
 }
 
 TEST_F(ApiFormTest, AFileThatCannotBeReadOrIsTooLongSaysSoOnce) {
@@ -194,39 +195,40 @@ TEST_F(ApiFormTest, SelectingALeafShowsItsPathAndGetsItWhenTheBoxIsChecked) {
     FSim.SetAnswer(u"api/monitoring/status"_qs, answer);
 
     Request([&] { Select(u"api/monitoring/status"_qs); });
-    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/monitoring/status"_qs);
+    EXPECT_EQ(Edit(form, ApiFormControls::PathEdit)->text(), u"api/monitoring/status"_qs);
     EXPECT_EQ(Paths(), QStringList{u"api/monitoring/status"_qs});
     EXPECT_EQ(FSim.Requests().constLast().Method, "GET");
-    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(), answer);  // as it came, markup and all
+    EXPECT_EQ(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText(),
+              answer);  // as it came, markup and all
 
     // An inner node changes nothing.
     Select(u"api/monitoring"_qs);
-    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/monitoring/status"_qs);
-    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(), answer);
+    EXPECT_EQ(Edit(form, ApiFormControls::PathEdit)->text(), u"api/monitoring/status"_qs);
+    EXPECT_EQ(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText(), answer);
 
-    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
     FSim.ClearLog();
     Select(u"api/wimax/status"_qs);
-    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/wimax/status"_qs);
-    EXPECT_TRUE(Memo(form, "Memo_GetResponse")->toPlainText().isEmpty());
+    EXPECT_EQ(Edit(form, ApiFormControls::PathEdit)->text(), u"api/wimax/status"_qs);
+    EXPECT_TRUE(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText().isEmpty());
     Select(u"/api/x"_qs);
-    EXPECT_EQ(Edit(form, "Edit1")->text(), u"/api/x"_qs);
+    EXPECT_EQ(Edit(form, ApiFormControls::PathEdit)->text(), u"/api/x"_qs);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Paths().isEmpty());
 
-    Request([&] { Button(form, "Button5")->click(); });
+    Request([&] { Button(form, ApiFormControls::GetButton)->click(); });
     // The client joins the host and the path with a single "/".
     EXPECT_EQ(Paths(), QStringList{u"api/x"_qs});
     // The router's error answer is shown like any other.
-    EXPECT_TRUE(Memo(form, "Memo_GetResponse")->toPlainText().contains(u"<code>"_qs));
+    EXPECT_TRUE(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText().contains(u"<code>"_qs));
 }
 
 TEST_F(ApiFormTest, GetBeforeAnySelectionEmptiesTheAnswerAndSendsNothing) {
     TApiForm& form = Form();
-    Memo(form, "Memo_GetResponse")->setPlainText(u"old"_qs);
-    Button(form, "Button5")->click();
+    Memo(form, ApiFormControls::GetResponseMemo)->setPlainText(u"old"_qs);
+    Button(form, ApiFormControls::GetButton)->click();
     QCoreApplication::processEvents();
-    EXPECT_TRUE(Memo(form, "Memo_GetResponse")->toPlainText().isEmpty());
+    EXPECT_TRUE(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText().isEmpty());
     EXPECT_TRUE(Paths().isEmpty());
     EXPECT_EQ(form.PendingRequests(), 0);
 }
@@ -241,8 +243,9 @@ TEST_F(ApiFormTest, OnlyTheLatestGetIsShownAndOnlyTheNewestOfThoseWaitingIsSent)
     delay.DelayMs = 200;
     FSim.AddFault(u"api/monitoring/status"_qs, delay);
     QStringList shown;
-    QObject::connect(Memo(form, "Memo_GetResponse"), &QPlainTextEdit::textChanged,
-                     [&] { shown.append(Memo(form, "Memo_GetResponse")->toPlainText()); });
+    QObject::connect(
+        Memo(form, ApiFormControls::GetResponseMemo), &QPlainTextEdit::textChanged,
+        [&] { shown.append(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText()); });
     QSignalSpy finished(&form, &TApiForm::RequestFinished);
     Select(u"api/monitoring/status"_qs);
     ASSERT_TRUE(FSim.WaitForRequests(1));
@@ -251,38 +254,40 @@ TEST_F(ApiFormTest, OnlyTheLatestGetIsShownAndOnlyTheNewestOfThoseWaitingIsSent)
     Select(u"api/wimax/status"_qs);
     ASSERT_TRUE(WaitUntil([&] { return finished.size() == 3; }));
     EXPECT_EQ(Paths(), QStringList({u"api/monitoring/status"_qs, u"api/wimax/status"_qs}));
-    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(), u"<second/>"_qs);
+    EXPECT_EQ(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText(), u"<second/>"_qs);
     EXPECT_FALSE(shown.contains(u"<first/>"_qs));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ApiFormTest, PostSendsTheTypedTextInItsEnvelopeAndNothingWhenBlank) {
     TApiForm& form = Form();
-    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
-    Memo(form, "Memo_PostXml")->setPlainText(u"<Control>1</Control>"_qs);
-    Button(form, "Button4")->click();  // no API path yet
+    Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
+    Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(u"<Control>1</Control>"_qs);
+    Button(form, ApiFormControls::PostButton)->click();  // no API path yet
     Select(u"api/monitoring/status"_qs);
     for (const QString& blank : {QString(), u" \n\t\n "_qs}) {
-        Memo(form, "Memo_PostXml")->setPlainText(blank);
-        Button(form, "Button4")->click();
+        Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(blank);
+        Button(form, ApiFormControls::PostButton)->click();
     }
     QCoreApplication::processEvents();
     EXPECT_TRUE(Paths().isEmpty());
-    EXPECT_TRUE(Memo(form, "Memo_PostResponse")->toPlainText().isEmpty());
+    EXPECT_TRUE(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText().isEmpty());
     EXPECT_EQ(form.PendingRequests(), 0);
 
     FSim.SetAnswer(u"api/monitoring/status"_qs, u"<response>OK</response>"_qs);
-    Memo(form, "Memo_PostXml")->setPlainText(u" <Control>1</Control>\n<Extra/>"_qs);
-    Request([&] { Button(form, "Button4")->click(); });
+    Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(u" <Control>1</Control>\n<Extra/>"_qs);
+    Request([&] { Button(form, ApiFormControls::PostButton)->click(); });
     const TSimRequest post = FSim.Requests().constLast();
     EXPECT_EQ(post.Method, "POST");
     EXPECT_EQ(post.Path, u"api/monitoring/status"_qs);
     EXPECT_EQ(post.Body, Declaration + "<request> <Control>1</Control>\r\n<Extra/></request>");
-    EXPECT_EQ(Memo(form, "Memo_PostResponse")->toPlainText(), u"<response>OK</response>"_qs);
+    EXPECT_EQ(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText(),
+              u"<response>OK</response>"_qs);
 
-    Button(form, "Button3")->click();
-    EXPECT_TRUE(Memo(form, "Memo_PostXml")->toPlainText().isEmpty());
-    EXPECT_EQ(Memo(form, "Memo_PostResponse")->toPlainText(), u"<response>OK</response>"_qs);
+    Button(form, ApiFormControls::ClearButton)->click();
+    EXPECT_TRUE(Memo(form, ApiFormControls::PostXmlMemo)->toPlainText().isEmpty());
+    EXPECT_EQ(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText(),
+              u"<response>OK</response>"_qs);
 }
 
 TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid) {
@@ -302,8 +307,8 @@ TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid)
         SCOPED_TRACE(c.Password.toStdString());
         FSim.ClearLog();
         FMessages.clear();
-        Edit(form, "LabeledEdit1")->setText(c.Password);
-        Request([&] { Button(form, "Button1")->click(); });
+        Edit(form, ApiFormControls::PasswordEdit)->setText(c.Password);
+        Request([&] { Button(form, ApiFormControls::LoginButton)->click(); });
         ASSERT_EQ(Paths(), QStringList({u"html/login.htm"_qs, u"api/user/login"_qs}));
         const QString hash =
             SimSha256Base64(u"admin"_qs + SimSha256Base64(c.Password) + FSim.LastToken());
@@ -312,7 +317,7 @@ TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid)
         ASSERT_EQ(FMessages.size(), 1);
         EXPECT_EQ(FMessages[0].Text.section(u'\n', 0, 0), c.Message);
         EXPECT_EQ(FMessages[0].Kind, c.Kind);
-        EXPECT_EQ(Edit(form, "LabeledEdit1")->text(), c.Password);
+        EXPECT_EQ(Edit(form, ApiFormControls::PasswordEdit)->text(), c.Password);
         if (!c.Password.isEmpty()) {
             for (const TSimRequest& request : FSim.Requests()) {
                 EXPECT_FALSE(request.Body.contains(c.Password.toUtf8()));
@@ -323,17 +328,17 @@ TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid)
 
 TEST_F(ApiFormTest, LogoutSendsNothingWhenNotLoggedInAndLogsOutWhenLoggedIn) {
     TApiForm& form = Form();
-    Request([&] { Button(form, "Button2")->click(); });
+    Request([&] { Button(form, ApiFormControls::LogoutButton)->click(); });
     EXPECT_FALSE(Paths().contains(u"api/user/logout"_qs));
     ASSERT_EQ(FMessages.size(), 1);
     EXPECT_EQ(FMessages[0].Text, u"ログインしていません"_qs);
     EXPECT_EQ(FMessages[0].Kind, QMessageBox::Information);
 
-    Edit(form, "LabeledEdit1")->setText(u"admin"_qs);
-    Request([&] { Button(form, "Button1")->click(); });
+    Edit(form, ApiFormControls::PasswordEdit)->setText(u"admin"_qs);
+    Request([&] { Button(form, ApiFormControls::LoginButton)->click(); });
     ASSERT_TRUE(FSim.LoggedIn());
     FMessages.clear();
-    Request([&] { Button(form, "Button2")->click(); });
+    Request([&] { Button(form, ApiFormControls::LogoutButton)->click(); });
     EXPECT_TRUE(Paths().contains(u"api/user/logout"_qs));
     EXPECT_FALSE(FSim.LoggedIn());
     ASSERT_EQ(FMessages.size(), 1);
@@ -346,16 +351,17 @@ TEST_F(ApiFormTest, LogoutSendsNothingWhenNotLoggedInAndLogsOutWhenLoggedIn) {
 TEST_F(ApiFormTest, TheEndWaitsForPostLoginAndLogoutAndCutsOffAGet) {
     TApiForm& form = Form();
     Session();
-    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
     Select(u"api/monitoring/status"_qs);
-    Memo(form, "Memo_PostXml")->setPlainText(u"<wimax_mode>2</wimax_mode>"_qs);
-    Edit(form, "LabeledEdit1")->setText(u"admin"_qs);
+    Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(u"<wimax_mode>2</wimax_mode>"_qs);
+    Edit(form, ApiFormControls::PasswordEdit)->setText(u"admin"_qs);
     FSim.AddFault(u"api/wimax/status"_qs, {TSimFault::Delay, 300, 0}, 1);
     FWorker->Run(nullptr, TRouterJobKind::Background,
                  [](THWD15& c) { c.ApiGetEntry(u"api/wimax/status"_qs, u"N"_qs, false, false); });
     ASSERT_TRUE(FSim.WaitForRequests(1));
 
-    for (const char* button : {"Button5", "Button4", "Button1", "Button2"}) {
+    for (const char* button : {ApiFormControls::GetButton, ApiFormControls::PostButton,
+                               ApiFormControls::LoginButton, ApiFormControls::LogoutButton}) {
         Button(form, button)->click();
     }
     bool ended = false;
@@ -370,26 +376,27 @@ TEST_F(ApiFormTest, TheEndWaitsForPostLoginAndLogoutAndCutsOffAGet) {
                                  u"GET api/user/state-login"_qs, u"GET api/user/state-login"_qs,
                                  u"POST api/user/logout"_qs}));
     EXPECT_FALSE(FSim.LoggedIn());
-    EXPECT_FALSE(Memo(form, "Memo_PostResponse")->toPlainText().isEmpty());
+    EXPECT_FALSE(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText().isEmpty());
     // No box holds up the end.
     EXPECT_TRUE(FMessages.isEmpty());
 }
 
 TEST_F(ApiFormTest, ARouterThatDoesNotAnswerGivesTheTextAndTheReason) {
     TApiForm& form = Form();
-    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
     Select(u"api/monitoring/status"_qs);
-    Memo(form, "Memo_PostXml")->setPlainText(u"<Control>1</Control>"_qs);
+    Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(u"<Control>1</Control>"_qs);
     FSim.Stop();
 
-    Request([&] { Button(form, "Button5")->click(); });
-    Request([&] { Button(form, "Button4")->click(); });
-    Request([&] { Button(form, "Button1")->click(); });
-    Request([&] { Button(form, "Button2")->click(); });
+    Request([&] { Button(form, ApiFormControls::GetButton)->click(); });
+    Request([&] { Button(form, ApiFormControls::PostButton)->click(); });
+    Request([&] { Button(form, ApiFormControls::LoginButton)->click(); });
+    Request([&] { Button(form, ApiFormControls::LogoutButton)->click(); });
     const QString reason = u"ルータに接続できません"_qs;
-    EXPECT_EQ(Memo(form, "Memo_GetResponse")->toPlainText(),
+    EXPECT_EQ(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText(),
               u"(取得できませんでした)\n"_qs + reason);
-    EXPECT_EQ(Memo(form, "Memo_PostResponse")->toPlainText(), u"取得に失敗しました\n"_qs + reason);
+    EXPECT_EQ(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText(),
+              u"取得に失敗しました\n"_qs + reason);
     ASSERT_EQ(FMessages.size(), 2);
     EXPECT_EQ(FMessages[0].Text, u"ログインできませんでした\n"_qs + reason);
     // Not "not logged in": the router did not say.
@@ -409,10 +416,10 @@ TEST_F(ApiFormTest, TheWindowStaysLiveWhileTheRouterHangs) {
     EXPECT_NE(QApplication::overrideCursor(), nullptr);
 
     // The GUI thread goes on serving the window meanwhile.
-    Control<QCheckBox>(&form, "CheckBox1")->setChecked(false);
+    Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
     Select(u"api/wimax/status"_qs);
-    EXPECT_EQ(Edit(form, "Edit1")->text(), u"api/wimax/status"_qs);
-    Control<QTabWidget>(&form, "PageControl1")->setCurrentIndex(1);
+    EXPECT_EQ(Edit(form, ApiFormControls::PathEdit)->text(), u"api/wimax/status"_qs);
+    Control<QTabWidget>(&form, ApiFormControls::Pages)->setCurrentIndex(1);
     bool fired = false;
     QTimer::singleShot(0, &form, [&] { fired = true; });
     EXPECT_TRUE(WaitUntil([&] { return fired; }));

@@ -25,6 +25,7 @@
 #include "common/CommonLib.h"
 #include "shell/SettingsFile.h"
 #include "support/AppEnvironment.h"
+#include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/IniFileFixture.h"
 
@@ -38,10 +39,18 @@ protected:
         FForm->SetFolderOpener([this](const QString& AFolder) { FOpened << AFolder; });
     }
 
-    QCheckBox* Signal() const { return Control<QCheckBox>(FForm.get(), "CheckBox_ShowSignal"); }
-    QCheckBox* Batt() const { return Control<QCheckBox>(FForm.get(), "CheckBox_ShowBattLevel"); }
-    QSpinBox* UpDown() const { return Control<QSpinBox>(FForm.get(), "UpDown_UpdateSec"); }
-    QLineEdit* Edit2() const { return Control<QLineEdit>(FForm.get(), "Edit2"); }
+    QCheckBox* Signal() const {
+        return Control<QCheckBox>(FForm.get(), SetupFormControls::ShowSignalBox);
+    }
+    QCheckBox* Batt() const {
+        return Control<QCheckBox>(FForm.get(), SetupFormControls::ShowBattLevelBox);
+    }
+    QSpinBox* UpDown() const {
+        return Control<QSpinBox>(FForm.get(), SetupFormControls::UpdateSecField);
+    }
+    QLineEdit* Edit2() const {
+        return Control<QLineEdit>(FForm.get(), SetupFormControls::UpdateSecEdit);
+    }
     QPushButton* Button(const char* AName) const {
         return Control<QPushButton>(FForm.get(), AName);
     }
@@ -96,16 +105,16 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_TRUE(flags & Qt::Dialog);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
-    auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
+    auto* pages = Control<QTabWidget>(FForm.get(), SetupFormControls::Pages);
     ASSERT_EQ(pages->count(), 4);
     EXPECT_EQ(pages->currentIndex(), 0);
-    EXPECT_EQ(pages->widget(0)->objectName(), "TabSheet3");
+    EXPECT_EQ(pages->widget(0)->objectName(), SetupFormControls::TrayPage);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("タスクトレイ"));
-    EXPECT_EQ(pages->widget(1)->objectName(), "TabSheet1");
+    EXPECT_EQ(pages->widget(1)->objectName(), SetupFormControls::OtherPage);
     EXPECT_EQ(pages->tabText(1), QStringLiteral("その他"));
-    EXPECT_EQ(pages->widget(2)->objectName(), "TabSheet_Quota");
+    EXPECT_EQ(pages->widget(2)->objectName(), SetupFormControls::QuotaPage);
     EXPECT_EQ(pages->tabText(2), QStringLiteral("通信量"));
-    EXPECT_EQ(pages->widget(3)->objectName(), "TabSheet_Guard");
+    EXPECT_EQ(pages->widget(3)->objectName(), SetupFormControls::GuardPage);
     EXPECT_EQ(pages->tabText(3), QStringLiteral("自動切替"));
 
     QSpinBox* upDown = UpDown();
@@ -120,11 +129,11 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
         int Min, Max;
         const char* Caption;
     } quota[] = {
-        {"UpDown_RecentDays", 1, 31, "直近の日数(&D):"},
-        {"UpDown_RecentMB", 0, 10'000'000, "直近の上限(&R):"},
-        {"UpDown_MonthLteMB", 0, 10'000'000, "今月の LTE 上限(&M):"},
-        {"UpDown_MonthMB", 0, 10'000'000, "今月の上限(&T):"},
-        {"UpDown_AlertPercent", 1, 100, "警告する割合(&A):"},
+        {SetupFormControls::RecentDaysField, 1, 31, "直近の日数(&D):"},
+        {SetupFormControls::RecentMBField, 0, 10'000'000, "直近の上限(&R):"},
+        {SetupFormControls::MonthLteMBField, 0, 10'000'000, "今月の LTE 上限(&M):"},
+        {SetupFormControls::MonthMBField, 0, 10'000'000, "今月の上限(&T):"},
+        {SetupFormControls::AlertPercentField, 1, 100, "警告する割合(&A):"},
     };
     const auto labels = pages->widget(2)->findChildren<QLabel*>();
     for (const auto& q : quota) {
@@ -142,7 +151,7 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
         })) << q.Name;
     }
 
-    auto* memo = Control<QPlainTextEdit>(FForm.get(), "Memo1");
+    auto* memo = Control<QPlainTextEdit>(FForm.get(), SetupFormControls::VersionMemo);
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(memo->toPlainText().split(u'\n').value(1), GetApplicationVersion());
@@ -152,11 +161,13 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
 TEST_F(SetupFormTest, EnterAndEscapePressNoButton) {
     QSignalSpy applied(FForm.get(), &TSetupForm::UpdateSettingsRequested);
     FForm->show();
-    for (const char* name : {"Button1", "Button2", "Button3", "Button4"}) {
+    for (const char* name :
+         {SetupFormControls::OkButton, SetupFormControls::CancelButton,
+          SetupFormControls::OpenFolderButton, SetupFormControls::WebSiteButton}) {
         EXPECT_FALSE(Button(name)->isDefault() || Button(name)->autoDefault()) << name;
     }
-    QTest::keyClick(Button("Button1"), Qt::Key_Return);
-    QTest::keyClick(Button("Button2"), Qt::Key_Enter);
+    QTest::keyClick(Button(SetupFormControls::OkButton), Qt::Key_Return);
+    QTest::keyClick(Button(SetupFormControls::CancelButton), Qt::Key_Enter);
     QTest::keyClick(FForm.get(), Qt::Key_Escape);
     EXPECT_TRUE(FForm->isVisible());
     EXPECT_EQ(applied.count(), 0);
@@ -173,16 +184,16 @@ TEST_F(SetupFormTest, NoSettingsFileShowsDefaultsAndOkWritesThem) {
     const struct {
         const char* Name;
         const char* Shown;
-    } quota[] = {{"UpDown_RecentDays", "3"},
-                 {"UpDown_RecentMB", "なし"},
-                 {"UpDown_MonthLteMB", "なし"},
-                 {"UpDown_MonthMB", "なし"},
-                 {"UpDown_AlertPercent", "80"}};
+    } quota[] = {{SetupFormControls::RecentDaysField, "3"},
+                 {SetupFormControls::RecentMBField, "なし"},
+                 {SetupFormControls::MonthLteMBField, "なし"},
+                 {SetupFormControls::MonthMBField, "なし"},
+                 {SetupFormControls::AlertPercentField, "80"}};
     for (const auto& q : quota) {
         EXPECT_EQ(EditOf(Field(q.Name))->text(), QString::fromUtf8(q.Shown)) << q.Name;
     }
 
-    Button("Button1")->click();
+    Button(SetupFormControls::OkButton)->click();
     EXPECT_EQ(Get(),
               "[TaskTray]\r\nSignalVisible=1\r\nBattLevelVisible=1\r\nUpdateSec=10\r\n\r\n"
               "[Quota]\r\nRecentDays=3\r\nRecentMB=0\r\nMonthLteMB=0\r\nMonthMB=0\r\n"
@@ -196,11 +207,11 @@ TEST_F(SetupFormTest, OkWritesEveryKeyEvenWhenUnchanged) {
     Put("[TaskTray]\nUpdateSec=0x1E\nOther=x\n[Quota]\nAlertPercent=90\nRecentMB=$800\n");
     FForm->show();
     EXPECT_EQ(UpDown()->value(), 30);
-    EXPECT_EQ(Field("UpDown_RecentMB")->value(), 2048);
+    EXPECT_EQ(Field(SetupFormControls::RecentMBField)->value(), 2048);
     Signal()->setChecked(false);
-    Field("UpDown_MonthLteMB")->setValue(10'000'000);
-    Field("UpDown_MonthMB")->setValue(7168);
-    Button("Button1")->click();
+    Field(SetupFormControls::MonthLteMBField)->setValue(10'000'000);
+    Field(SetupFormControls::MonthMBField)->setValue(7168);
+    Button(SetupFormControls::OkButton)->click();
     EXPECT_EQ(Get(),
               "[TaskTray]\nUpdateSec=30\nOther=x\nSignalVisible=0\nBattLevelVisible=1\n"
               "[Quota]\nAlertPercent=90\nRecentMB=2048\nRecentDays=3\nMonthLteMB=10000000\n"
@@ -218,26 +229,26 @@ TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
     EXPECT_FALSE(Signal()->isChecked());
     EXPECT_TRUE(Batt()->isChecked());
     EXPECT_EQ(UpDown()->value(), 30);
-    EXPECT_EQ(Field("UpDown_RecentDays")->value(), 7);
-    EXPECT_EQ(Field("UpDown_RecentMB")->value(), 5120);
+    EXPECT_EQ(Field(SetupFormControls::RecentDaysField)->value(), 7);
+    EXPECT_EQ(Field(SetupFormControls::RecentMBField)->value(), 5120);
 
     Signal()->setChecked(true);
     Batt()->setChecked(false);
     UpDown()->stepBy(5);
-    Field("UpDown_RecentDays")->stepBy(1);
-    Field("UpDown_MonthLteMB")->setValue(4096);
-    Button("Button2")->click();
+    Field(SetupFormControls::RecentDaysField)->stepBy(1);
+    Field(SetupFormControls::MonthLteMBField)->setValue(4096);
+    Button(SetupFormControls::CancelButton)->click();
     EXPECT_TRUE(FForm->isHidden());
 
     FForm->show();
     EXPECT_FALSE(Signal()->isChecked());
     EXPECT_TRUE(Batt()->isChecked());
     EXPECT_EQ(UpDown()->value(), 30);
-    EXPECT_EQ(Field("UpDown_RecentDays")->value(), 7);
-    EXPECT_EQ(Field("UpDown_MonthLteMB")->value(), 0);
+    EXPECT_EQ(Field(SetupFormControls::RecentDaysField)->value(), 7);
+    EXPECT_EQ(Field(SetupFormControls::MonthLteMBField)->value(), 0);
 
     UpDown()->stepBy(1);
-    Field("UpDown_AlertPercent")->stepBy(1);
+    Field(SetupFormControls::AlertPercentField)->stepBy(1);
     EXPECT_TRUE(FForm->close());
     EXPECT_TRUE(FForm->isHidden());
     EXPECT_EQ(Get(), file);
@@ -247,8 +258,8 @@ TEST_F(SetupFormTest, CancelAndCloseWriteNothingAndTheNextShowingReloads) {
     Put("[TaskTray]\nUpdateSec=45\n[Quota]\nAlertPercent=50\n");
     FForm->show();
     EXPECT_EQ(UpDown()->value(), 45);
-    EXPECT_EQ(Field("UpDown_AlertPercent")->value(), 50);
-    EXPECT_EQ(Field("UpDown_RecentDays")->value(), 3);
+    EXPECT_EQ(Field(SetupFormControls::AlertPercentField)->value(), 50);
+    EXPECT_EQ(Field(SetupFormControls::RecentDaysField)->value(), 3);
 }
 
 TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
@@ -271,7 +282,7 @@ TEST_F(SetupFormTest, OnlyTypedNumbersInRangeAreTaken) {
         UpDown()->stepBy(5);  // the arrows make it 20
         Type(QString::fromLatin1(c.Typed));
         EXPECT_EQ(Edit2()->text(), c.Shown) << c.Typed;
-        Button("Button1")->click();
+        Button(SetupFormControls::OkButton)->click();
         EXPECT_EQ(Get(), "[TaskTray]\nUpdateSec=" + QByteArray(c.Written) +
                              "\nSignalVisible=1\nBattLevelVisible=1\n\n[Quota]\nRecentDays=3\n"
                              "RecentMB=0\nMonthLteMB=0\nMonthMB=0\nAlertPercent=80\n"
@@ -290,16 +301,34 @@ TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
         qint64 Written;
     };
     const TCase cases[] = {
-        {"UpDown_RecentDays", "31", "31", 31},
-        {"UpDown_RecentDays", "32", "3", 3},  // the last digit is refused
-        {"UpDown_RecentDays", "0", "0", 5},   // below the range: not taken
-        {"UpDown_RecentMB", "10000000", "10000000", 10'000'000},
-        {"UpDown_RecentMB", "10000001", "1000000", 1'000'000},
-        {"UpDown_RecentMB", "0", "0", 0},  // "なし" need not be typed
-        {"UpDown_RecentMB", "", "", 5},
-        {"UpDown_MonthLteMB", "-7", "7", 7},
-        {"UpDown_MonthMB", "-7", "7", 7},
-        {"UpDown_AlertPercent", "101", "10", 10},
+        {.Field = SetupFormControls::RecentDaysField, .Typed = "31", .Shown = "31", .Written = 31},
+        {.Field = SetupFormControls::RecentDaysField,
+         .Typed = "32",
+         .Shown = "3",
+         .Written = 3},  // the last digit is refused
+        {.Field = SetupFormControls::RecentDaysField,
+         .Typed = "0",
+         .Shown = "0",
+         .Written = 5},  // below the range: not taken
+        {.Field = SetupFormControls::RecentMBField,
+         .Typed = "10000000",
+         .Shown = "10000000",
+         .Written = 10'000'000},
+        {.Field = SetupFormControls::RecentMBField,
+         .Typed = "10000001",
+         .Shown = "1000000",
+         .Written = 1'000'000},
+        {.Field = SetupFormControls::RecentMBField,
+         .Typed = "0",
+         .Shown = "0",
+         .Written = 0},  // "なし" need not be typed
+        {.Field = SetupFormControls::RecentMBField, .Typed = "", .Shown = "", .Written = 5},
+        {.Field = SetupFormControls::MonthLteMBField, .Typed = "-7", .Shown = "7", .Written = 7},
+        {.Field = SetupFormControls::MonthMBField, .Typed = "-7", .Shown = "7", .Written = 7},
+        {.Field = SetupFormControls::AlertPercentField,
+         .Typed = "101",
+         .Shown = "10",
+         .Written = 10},
     };
     const char* const keys[] = {"RecentDays", "RecentMB", "MonthLteMB", "MonthMB", "AlertPercent"};
     for (const TCase& c : cases) {
@@ -309,10 +338,11 @@ TEST_F(SetupFormTest, TypedLimitsAreTakenAsTheIntervalTakesThem) {
         field->stepBy(1);  // the arrows make it 5
         Type(field, QString::fromLatin1(c.Typed));
         EXPECT_EQ(EditOf(field)->text(), c.Shown) << c.Field << " " << c.Typed;
-        Button("Button1")->click();
+        Button(SetupFormControls::OkButton)->click();
         EXPECT_TRUE(FForm->isHidden());
         for (const char* key : keys) {
-            const bool typedHere = QByteArray(c.Field) == QByteArray("UpDown_") + key;
+            const bool typedHere =
+                QByteArray(c.Field) == QByteArray(SetupFormControls::NumberFieldPrefix) + key;
             EXPECT_EQ(TSettingsFile(FPath).ReadInt64("Quota", key, -1), typedHere ? c.Written : 4)
                 << c.Field << " " << c.Typed << " " << key;
         }
@@ -352,10 +382,10 @@ TEST_F(SetupFormTest, AHandEditedNumberOutsideTheRangeShowsAndIsWrittenAsItsNear
     for (const auto& c : cases) {
         Put("[" + QByteArray(c.Section) + "]\n" + c.Key + "=" + c.InFile + "\n");
         FForm->show();
-        const QByteArray field = QByteArray("UpDown_") + c.Key;
+        const QByteArray field = QByteArray(SetupFormControls::NumberFieldPrefix) + c.Key;
         EXPECT_EQ(Field(field.constData())->value(), c.Shown) << c.Key << "=" << c.InFile;
         EXPECT_EQ(EditOf(Field(field.constData()))->text(), c.Text) << c.Key << "=" << c.InFile;
-        Button("Button1")->click();
+        Button(SetupFormControls::OkButton)->click();
         EXPECT_EQ(TSettingsFile(FPath).ReadInt64(c.Section, c.Key, -1), c.Shown)
             << c.Key << "=" << c.InFile;
     }
@@ -387,9 +417,9 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
     FForm->show();
     Signal()->setChecked(false);
     UpDown()->setValue(30);
-    Field("UpDown_RecentMB")->setValue(3072);
+    Field(SetupFormControls::RecentMBField)->setValue(3072);
 
-    const TShownBox box = CloseBoxOf([&] { Button("Button1")->click(); });
+    const TShownBox box = CloseBoxOf([&] { Button(SetupFormControls::OkButton)->click(); });
     EXPECT_EQ(box.Text, FPath + QStringLiteral(" に書き込めません"));
     EXPECT_EQ(box.Caption, QStringLiteral("エラー"));
     EXPECT_EQ(box.Icon, QMessageBox::Critical);
@@ -399,7 +429,7 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
     // What the user set is still there to try again.
     EXPECT_FALSE(Signal()->isChecked());
     EXPECT_EQ(UpDown()->value(), 30);
-    EXPECT_EQ(Field("UpDown_RecentMB")->value(), 3072);
+    EXPECT_EQ(Field(SetupFormControls::RecentMBField)->value(), 3072);
 }
 
 // The fixed size leaves the limits' and the switches' tabs little room: a longer caption or a
@@ -407,10 +437,10 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
 TEST_F(SetupFormTest, TheQuotaAndGuardTabsShowEveryCaptionWholeWithAltLettersOfTheirOwn) {
     Put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:00\n"
         "EveningTo=13:00\nLteGuard=1\nLteGuardPercent=100\n");
-    auto* pages = Control<QTabWidget>(FForm.get(), "PageControl1");
+    auto* pages = Control<QTabWidget>(FForm.get(), SetupFormControls::Pages);
     FForm->show();
     const auto everyWidget = FForm->findChildren<QWidget*>();
-    for (const char* pageName : {"TabSheet_Quota", "TabSheet_Guard"}) {
+    for (const char* pageName : {SetupFormControls::QuotaPage, SetupFormControls::GuardPage}) {
         QWidget* page = Control<QWidget>(FForm.get(), pageName);
         pages->setCurrentWidget(page);
         QApplication::processEvents();
@@ -434,9 +464,9 @@ TEST_F(SetupFormTest, TheQuotaAndGuardTabsShowEveryCaptionWholeWithAltLettersOfT
 }
 
 TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
-    auto* lte = Control<QCheckBox>(FForm.get(), "CheckBox_LteGuard");
-    QSpinBox* percent = Field("UpDown_LteGuardPercent");
-    auto* evening = Control<QCheckBox>(FForm.get(), "CheckBox_EveningGuard");
+    auto* lte = Control<QCheckBox>(FForm.get(), SetupFormControls::LteGuardBox);
+    QSpinBox* percent = Field(SetupFormControls::LteGuardPercentField);
+    auto* evening = Control<QCheckBox>(FForm.get(), SetupFormControls::EveningGuardBox);
     ASSERT_TRUE(lte && percent && evening);
     EXPECT_EQ(percent->minimum(), 1);
     EXPECT_EQ(percent->maximum(), 100);
@@ -474,7 +504,7 @@ TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
         EXPECT_EQ(evening->isChecked(), c.Evening);
         c.Change();
         EXPECT_EQ(percent->isEnabled(), lte->isChecked());
-        Button("Button1")->click();
+        Button(SetupFormControls::OkButton)->click();
         const TSettingsFile file(FPath);
         EXPECT_EQ(QStringList({file.ReadString("Quota", "LteGuard", "?"),
                                file.ReadString("Quota", "LteGuardPercent", "?"),
@@ -485,10 +515,10 @@ TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
 }
 
 TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
-    auto* box = Control<QCheckBox>(FForm.get(), "CheckBox_Evening");
-    auto* from = Control<QTimeEdit>(FForm.get(), "TimeEdit_EveningFrom");
-    auto* to = Control<QTimeEdit>(FForm.get(), "TimeEdit_EveningTo");
-    auto* span = Control<QLabel>(FForm.get(), "Label_EveningSpan");
+    auto* box = Control<QCheckBox>(FForm.get(), SetupFormControls::EveningBox);
+    auto* from = Control<QTimeEdit>(FForm.get(), SetupFormControls::EveningFromField);
+    auto* to = Control<QTimeEdit>(FForm.get(), SetupFormControls::EveningToField);
+    auto* span = Control<QLabel>(FForm.get(), SetupFormControls::EveningSpanLabel);
     ASSERT_TRUE(box && from && to && span);
     const struct {
         const char* InFile;  // the section's evening keys
@@ -531,7 +561,7 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
         c.Change();
         EXPECT_EQ(from->isEnabled(), box->isChecked());
         EXPECT_EQ(span->text(), QString::fromUtf8(c.Span));
-        Button("Button1")->click();
+        Button(SetupFormControls::OkButton)->click();
         const TSettingsFile file(FPath);
         EXPECT_EQ(file.ReadString("Quota", "EveningFrom", "?") + u'/' +
                       file.ReadString("Quota", "EveningTo", "?"),
@@ -541,17 +571,17 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
 
 TEST_F(SetupFormTest, OpensTheSettingsFolderWithoutTheFile) {
     FForm->show();
-    Button("Button3")->click();
+    Button(SetupFormControls::OpenFolderButton)->click();
     EXPECT_EQ(FOpened, QStringList{FDir.path()});
     EXPECT_TRUE(FForm->isVisible());
 }
 
 TEST_F(SetupFormTest, TheLoginBoxWritesTheEntryOnOkAndARefusalWritesNothingAtAll) {
-    QCheckBox* login = Control<QCheckBox>(FForm.get(), "CheckBox_AutoStart");
+    QCheckBox* login = Control<QCheckBox>(FForm.get(), SetupFormControls::AutoStartBox);
     FForm->show();
     EXPECT_FALSE(login->isChecked());
     login->setChecked(true);
-    Button("Button1")->click();
+    Button(SetupFormControls::OkButton)->click();
     EXPECT_TRUE(FAutoStart.Enabled());
     FForm->show();
     EXPECT_TRUE(login->isChecked());
@@ -562,7 +592,7 @@ TEST_F(SetupFormTest, TheLoginBoxWritesTheEntryOnOkAndARefusalWritesNothingAtAll
         QFile::setPermissions(FDir.filePath("autostart"), QFile::ReadOwner | QFile::ExeOwner));
     login->setChecked(false);
     UpDown()->setValue(30);
-    const TShownBox box = CloseBoxOf([&] { Button("Button1")->click(); });
+    const TShownBox box = CloseBoxOf([&] { Button(SetupFormControls::OkButton)->click(); });
     QFile::setPermissions(FDir.filePath("autostart"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(box.Text, FAutoStart.FileName + QStringLiteral(" に書き込めません"));

@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 #include "shell/TaskTraySettings.h"
+#include "support/ConnectedRouter.h"
+#include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/HideFormFixture.h"
 
@@ -78,8 +80,9 @@ protected:
     }
 
     QAction* ModeItem() {
-        static const char* const names[] = {"pop_ModeHighSpeed", "pop_ModeHighSpeedPlus",
-                                            "pop_ModeNoLimit"};
+        static const char* const names[] = {HideFormControls::HighSpeedItem,
+                                            HideFormControls::HighSpeedPlusItem,
+                                            HideFormControls::NoLimitItem};
         return Control<QAction>(&Form(), names[FRandom.bounded(3)]);
     }
 
@@ -182,12 +185,11 @@ TEST_F(HideFormChaosTest, ThePollsMenusModesAndCommandWordsSurviveARouterThatMis
     WaitIdle();
     Router([](TSimRouterState& r) {
         r.PendingMode = -1;  // no switch under way: the poll must draw exactly this
-        r.ConnectionStatus = "901";
-        r.CurrentNetworkType = "102";
+        SetConnectedRouter(r);
     });
     QTest::qWait(5000);  // past the client's answer cache, which may hold a chaotic answer
     Poll();
-    const auto* trayIcon = Control<QSystemTrayIcon>(&Form(), "TrayIcon1");
+    const auto* trayIcon = Control<QSystemTrayIcon>(&Form(), HideFormControls::TrayIcon);
     EXPECT_TRUE(trayIcon->isVisible());
     EXPECT_EQ(trayIcon->toolTip(), "WiMAX2+");
     WaitIdle();

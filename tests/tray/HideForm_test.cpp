@@ -9,20 +9,24 @@
 #include <memory>
 
 #include "history/UsageRecorder.h"
+#include "router/RouterCodes.h"
+#include "support/ConnectedRouter.h"
+#include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/DrawnText.h"
 #include "support/HideFormFixture.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
 #include "tray/TrayIconPainter.h"
+#include "tray/TrayTexts.h"
 
 namespace {
 
 QSystemTrayIcon* TrayIcon(const THideForm& AForm) {
-    return Control<QSystemTrayIcon>(&AForm, "TrayIcon1");
+    return Control<QSystemTrayIcon>(&AForm, HideFormControls::TrayIcon);
 }
 TStateCheckTimer* StateCheckTimer(const THideForm& AForm) {
-    return Control<TStateCheckTimer>(&AForm, "Timer_StateCheck");
+    return Control<TStateCheckTimer>(&AForm, HideFormControls::PollTimer);
 }
 
 QImage ShownImage(const THideForm& AForm) {
@@ -42,12 +46,7 @@ QAction* Item(THideForm& AForm, const char* AName) {
 }  // namespace
 
 TEST_F(HideFormTest, FirstPollUsesDefaultsDrawsAndShowsTheIconWithoutCreatingSettings) {
-    Router([](TSimRouterState& r) {
-        r.ConnectionStatus = "901";
-        r.CurrentNetworkType = "102";
-        r.SignalIcon = 3;
-        r.BatteryPercent = 50;
-    });
+    Router(SetConnectedRouter);
     THideForm& form = Form();
     EXPECT_EQ(StateCheckTimer(form)->Interval(), 1000u);
     EXPECT_TRUE(StateCheckTimer(form)->Enabled());
@@ -57,7 +56,7 @@ TEST_F(HideFormTest, FirstPollUsesDefaultsDrawsAndShowsTheIconWithoutCreatingSet
     EXPECT_EQ(StateCheckTimer(form)->Interval(), 10000u);
     EXPECT_TRUE(StateCheckTimer(form)->Enabled());
     EXPECT_EQ(TrayIcon(form)->toolTip(), "WiMAX2+");
-    EXPECT_EQ(ShownImage(form), Expected(3, 4, 50, 0));
+    EXPECT_EQ(ShownImage(form), Expected(3, 4, 50, NetWimax2));
     EXPECT_FALSE(QFile::exists(IniFile()));
     // The charging comes from the status answer; the mode is read once, after the first poll.
     ASSERT_TRUE(WaitUntil([&] { return !FWorker->IsBusy(); }));
@@ -79,11 +78,12 @@ TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
         quint32 Interval;
         bool Fires;
     };
-    const TCase cases[] = {{"UpdateSec", "5", 5000, true},
-                           {"UpdateSec", "0", 0, false},
-                           {"UpdateSec", "0x1E", 30000, true},
-                           {"UpdateSec", "abc", 10000, true},
-                           {"UpdateSec", "-1", 4294966296u, false}};
+    const TCase cases[] = {
+        {.Key = "UpdateSec", .Value = "5", .Interval = 5000, .Fires = true},
+        {.Key = "UpdateSec", .Value = "0", .Interval = 0, .Fires = false},
+        {.Key = "UpdateSec", .Value = "0x1E", .Interval = 30000, .Fires = true},
+        {.Key = "UpdateSec", .Value = "abc", .Interval = 10000, .Fires = true},
+        {.Key = "UpdateSec", .Value = "-1", .Interval = 4294966296u, .Fires = false}};
     for (const TCase& c : cases) {
         Ini(c.Key, c.Value);
         Poll();
@@ -91,13 +91,13 @@ TEST_F(HideFormTest, SettingsAreReadAtEveryPoll) {
         EXPECT_TRUE(StateCheckTimer(Form())->Enabled()) << c.Value;
         EXPECT_EQ(StateCheckTimer(Form())->WillFire(), c.Fires) << c.Value;
     }
-    EXPECT_EQ(ShownImage(Form()), Expected(4, 5, 25, 2));
+    EXPECT_EQ(ShownImage(Form()), Expected(4, 5, 25, NetWimax));
     Ini("SignalVisible", "0");
     Poll();
-    EXPECT_EQ(ShownImage(Form()), Expected(4, -1, 25, 2));
+    EXPECT_EQ(ShownImage(Form()), Expected(4, -1, 25, NetWimax));
     Ini("BattLevelVisible", "0");
     Poll();
-    EXPECT_EQ(ShownImage(Form()), Expected(4, -1, -1, 2));
+    EXPECT_EQ(ShownImage(Form()), Expected(4, -1, -1, NetWimax));
 }
 
 TEST_F(HideFormTest, NoAnswerDrawsTheNoDataState) {
@@ -106,7 +106,7 @@ TEST_F(HideFormTest, NoAnswerDrawsTheNoDataState) {
     FSim.Stop();
     Poll();
     EXPECT_EQ(TrayIcon(Form())->toolTip(), "データ取得失敗");
-    EXPECT_EQ(ShownImage(Form()), Expected(-1, -1, -1, -2));
+    EXPECT_EQ(ShownImage(Form()), Expected(-1, -1, -1, NetNoStatus));
     EXPECT_TRUE(StateCheckTimer(Form())->Enabled());
 }
 
@@ -115,21 +115,28 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
         const char* Limit;
         int Mode;
         bool PlusEnabled;
-        int Checked;  // -1: none
+        int Checked;  // the index of the item checked, -1: none
     };
-    // Mode -1: the router answers a mode that is no number.
-    const TCase cases[] = {{"0", 0, true, 0},   {"0", 1, true, 1},   {"0", 2, true, 2},
-                           {"0", -1, true, -1}, {"1", 0, false, 0},  {"1", 1, false, 1},
-                           {"1", 2, false, 2},  {"1", -1, false, -1}};
+    // ModeUnknown: the router answers a mode that is no number.
+    const TCase cases[] = {
+        {.Limit = "0", .Mode = ModeHighSpeed, .PlusEnabled = true, .Checked = 0},
+        {.Limit = "0", .Mode = ModeHighSpeedPlus, .PlusEnabled = true, .Checked = 1},
+        {.Limit = "0", .Mode = ModeNoLimit, .PlusEnabled = true, .Checked = 2},
+        {.Limit = "0", .Mode = ModeUnknown, .PlusEnabled = true, .Checked = -1},
+        {.Limit = "1", .Mode = ModeHighSpeed, .PlusEnabled = false, .Checked = 0},
+        {.Limit = "1", .Mode = ModeHighSpeedPlus, .PlusEnabled = false, .Checked = 1},
+        {.Limit = "1", .Mode = ModeNoLimit, .PlusEnabled = false, .Checked = 2},
+        {.Limit = "1", .Mode = ModeUnknown, .PlusEnabled = false, .Checked = -1}};
     THideForm& form = Form();
-    QAction* items[] = {Item(form, "pop_ModeHighSpeed"), Item(form, "pop_ModeHighSpeedPlus"),
-                        Item(form, "pop_ModeNoLimit")};
+    QAction* items[] = {Item(form, HideFormControls::HighSpeedItem),
+                        Item(form, HideFormControls::HighSpeedPlusItem),
+                        Item(form, HideFormControls::NoLimitItem)};
     for (const TCase& c : cases) {
         Router([&](TSimRouterState& r) {
             r.LimitEnable = c.Limit;
-            r.WimaxMode = qMax(c.Mode, 0);
+            r.WimaxMode = c.Mode == ModeUnknown ? ModeHighSpeed : c.Mode;
             r.Overrides.remove("wimax_mode");
-            if (c.Mode < 0) {
+            if (c.Mode == ModeUnknown) {
                 r.Overrides.insert("wimax_mode", QString("unknown"));
             }
         });
@@ -164,7 +171,7 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
 
 TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
     Router([](TSimRouterState& r) {
-        r.WimaxMode = 0;
+        r.WimaxMode = ModeHighSpeed;
         r.LimitEnable = "0";
         r.ModeSwitchDelayMs = 0;
     });
@@ -175,32 +182,32 @@ TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
         int Mode;
         quint32 FollowUp;
     };
-    for (const TCase& c :
-         {TCase{"pop_ModeNoLimit", 2, 15000u}, TCase{"pop_ModeHighSpeed", 0, 5000u}}) {
+    for (const TCase& c : {TCase{HideFormControls::NoLimitItem, ModeNoLimit, 15000u},
+                           TCase{HideFormControls::HighSpeedItem, ModeHighSpeed, 5000u}}) {
         FSim.ClearLog();
         Item(form, c.Item)->trigger();
         EXPECT_EQ(TrayIcon(form)->toolTip(), "データ取得失敗");
-        EXPECT_EQ(form.LastCurrentMode(), -2);
-        EXPECT_EQ(ShownImage(form), Expected(1, -1, -1, -2));
+        EXPECT_EQ(form.LastCurrentMode(), NetNoStatus);
+        EXPECT_EQ(ShownImage(form), Expected(1, -1, -1, NetNoStatus));
         EXPECT_FALSE(StateCheckTimer(form)->Enabled());
         // A click while the switch is under way does nothing.
         form.TrayIcon1Click();
         ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
         EXPECT_EQ(StateCheckTimer(form)->Interval(), c.FollowUp);
         EXPECT_FALSE(Paths().contains("api/monitoring/status")) << c.Item;
-        int mode = -1;
+        int mode = ModeUnknown;
         FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
         EXPECT_EQ(mode, c.Mode) << c.Item;
     }
 }
 
 TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
-    Router([](TSimRouterState& r) { r.WimaxMode = 0; });
+    Router([](TSimRouterState& r) { r.WimaxMode = ModeHighSpeed; });
     THideForm& form = Form();
     SlowAnswer("api/monitoring/status", 300);
     QSignalSpy polled(&form, &THideForm::PollFinished);
     form.Timer_StateCheckTimer();
-    Item(form, "pop_ModeNoLimit")->trigger();
+    Item(form, HideFormControls::NoLimitItem)->trigger();
     ASSERT_TRUE(WaitUntil([&] { return StateCheckTimer(form)->Enabled(); }));
     EXPECT_EQ(StateCheckTimer(form)->Interval(), 15000u);
     EXPECT_EQ(polled.count(), 0);
@@ -212,12 +219,38 @@ TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
 
 TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
     THideForm& form = Form();
-    EXPECT_EQ(form.LastCurrentMode(), -3);
-    form.UpdateTrayIcon({.Signal = 3, .BarCount = 4, .BattLevel = 50, .CurrentNet = NetLte});
-    EXPECT_EQ(form.LastCurrentMode(), NetLte);
-    form.UpdateTrayIcon(3, 5, 50, 2, 10000);
-    EXPECT_EQ(TrayIcon(form)->toolTip(), "WiMAX(10MHz)");
-    EXPECT_EQ(form.LastCurrentMode(), 2);
+    ASSERT_NE(TrayIcon(form), nullptr);
+    EXPECT_EQ(form.LastCurrentMode(), NoModeYet);
+    QSignalSpy balloons(&form, &THideForm::BalloonShown);
+    struct TStep {
+        int Net;
+        const char* Hint;
+        const char* Balloon;  // nullptr: none
+    };
+    const TStep steps[] = {
+        {NetLte, "LTE", nullptr},  // the first network drawn
+        {NetWimax, "WiMAX(10MHz)", "WiMAX(10MHz) へ接続しました"},
+        {NetWimax, "WiMAX(10MHz)", nullptr},
+        {NetNotConnected, "未接続", nullptr},
+        {NetLte, "LTE", nullptr},  // not straight from another network
+        {NetNoStatus, "データ取得失敗", nullptr},
+        {NetWimax2, "WiMAX2+", nullptr},
+        {NetLte, "LTE", "LTE へ接続しました"},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Hint);
+        balloons.clear();
+        form.UpdateTrayIcon(3, 5, 50, step.Net, 10000);
+        EXPECT_EQ(form.LastCurrentMode(), step.Net);
+        EXPECT_EQ(TrayIcon(form)->toolTip(), QString::fromUtf8(step.Hint));
+        if (step.Balloon == nullptr) {
+            EXPECT_TRUE(balloons.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(balloons.size(), 1);
+        EXPECT_EQ(balloons[0][0].toString(), TrayBalloonTitle);
+        EXPECT_EQ(balloons[0][1].toString(), QString::fromUtf8(step.Balloon));
+    }
 }
 
 TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) {
@@ -244,7 +277,8 @@ TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) 
 
 TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
     THideForm& form = Form();
-    for (QMenu* menu : {Control<QMenu>(&form, "PopupMenu1"), Control<QMenu>(&form, "pop_Forms")}) {
+    for (QMenu* menu : {Control<QMenu>(&form, HideFormControls::Menu),
+                        Control<QMenu>(&form, HideFormControls::ToolsMenu)}) {
         ASSERT_NE(menu, nullptr);
         menu->popup(QPoint(100, 100));
         ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
@@ -262,19 +296,19 @@ TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
 
 TEST_F(HideFormTest, AnEndWaitsForAModeSwitchChosenFromTheMenu) {
     Router([](TSimRouterState& r) {
-        r.WimaxMode = 0;
+        r.WimaxMode = ModeHighSpeed;
         r.LimitEnable = "0";
     });
     SlowAnswer("api/net/net-mode-wimax", 300);
     THideForm& form = Form();
     QSignalSpy ended(&form, &THideForm::EndReady);
-    form.pop_ModeHighSpeedClick(Item(form, "pop_ModeNoLimit"));
+    form.pop_ModeHighSpeedClick(Item(form, HideFormControls::NoLimitItem));
     ASSERT_TRUE(FSim.WaitForRequests(2));  // the login page, then the slow mode read
     form.pop_ExitClick();
     ASSERT_TRUE(ended.wait(10000));
-    int mode = -1;
+    int mode = ModeUnknown;
     FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
-    EXPECT_EQ(mode, 2);
+    EXPECT_EQ(mode, ModeNoLimit);
     EXPECT_EQ(FSim.Requests().constLast().Method, "POST");
 }
 
@@ -306,7 +340,7 @@ TEST_F(HideFormTest, MenuOpeningsReuseTheReadsStillWaitingSoPollsAndCommandsAreN
 
 TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOut) {
     Router([](TSimRouterState& r) {
-        r.WimaxMode = 0;
+        r.WimaxMode = ModeHighSpeed;
         r.LimitEnable = "0";
     });
     SlowAnswer("api/net/net-mode-wimax", 300);
@@ -361,7 +395,7 @@ TEST_F(HideFormTest, TheModeIsReadAfterTheFirstPollEverySwitchAndTheRecordersRea
     };
     const TStep steps[] = {
         {"the first poll", [&] { Poll(); }, ModeNoLimit},
-        {"a switch from the menu", [&] { Item(form, "pop_ModeHighSpeed")->trigger(); },
+        {"a switch from the menu", [&] { Item(form, HideFormControls::HighSpeedItem)->trigger(); },
          ModeHighSpeed},
         {"a switch handed over", [&] { form.RoamletExecuteMacro({"/M=HSP"}); }, ModeHighSpeedPlus},
         {"the recorder's read after a switch elsewhere",
@@ -391,9 +425,7 @@ TEST_F(HideFormTest, TheModeIsReadAfterTheFirstPollEverySwitchAndTheRecordersRea
 // picture stays the same (a battery at 3 % has no gauge column at 16 px, two at 64 px).
 TEST_F(HideFormTest, EverySizeOfTheIconFollowsTheRouter) {
     Router([](TSimRouterState& r) {
-        r.ConnectionStatus = "901";
-        r.CurrentNetworkType = "102";
-        r.SignalIcon = 3;
+        SetConnectedRouter(r);
         r.BatteryPercent = 0;
     });
     THideForm& form = Form();
@@ -408,8 +440,9 @@ TEST_F(HideFormTest, EverySizeOfTheIconFollowsTheRouter) {
         Poll();
         const QIcon icon = TrayIcon(form)->icon();
         for (const int size : TrayIconSizes) {
-            EXPECT_EQ(icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
-                      TransparentImage(DrawTrayImage(3, 4, battery, 0, size), TrayTransColor))
+            EXPECT_EQ(
+                icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32),
+                TransparentImage(DrawTrayImage(3, 4, battery, NetWimax2, size), TrayTransColor))
                 << size;
         }
     }

@@ -2,16 +2,62 @@
 
 #include <gtest/gtest.h>
 
+#include "router/RouterCodes.h"
+
 TEST(PollRules, BarCountAndBatteryFollowSettingsOnlyWhenAnswered) {
     struct TCase {
         bool SignalVisible, BattVisible, Answered;
         int Net, WantBars, WantBatt;
     };
     const TCase cases[] = {
-        {true, true, true, 0, 4, 70},    {true, true, true, 1, 4, 70},
-        {true, true, true, 2, 5, 70},    {true, true, true, -1, -1, 70},
-        {false, true, true, 0, -1, 70},  {true, false, true, 0, 4, -1},
-        {true, true, false, -2, -1, -1}, {false, false, false, -2, -1, -1},
+        {.SignalVisible = true,
+         .BattVisible = true,
+         .Answered = true,
+         .Net = NetWimax2,
+         .WantBars = 4,
+         .WantBatt = 70},
+        {.SignalVisible = true,
+         .BattVisible = true,
+         .Answered = true,
+         .Net = NetLte,
+         .WantBars = 4,
+         .WantBatt = 70},
+        {.SignalVisible = true,
+         .BattVisible = true,
+         .Answered = true,
+         .Net = NetWimax,
+         .WantBars = 5,
+         .WantBatt = 70},
+        {.SignalVisible = true,
+         .BattVisible = true,
+         .Answered = true,
+         .Net = NetNotConnected,
+         .WantBars = -1,
+         .WantBatt = 70},
+        {.SignalVisible = false,
+         .BattVisible = true,
+         .Answered = true,
+         .Net = NetWimax2,
+         .WantBars = -1,
+         .WantBatt = 70},
+        {.SignalVisible = true,
+         .BattVisible = false,
+         .Answered = true,
+         .Net = NetWimax2,
+         .WantBars = 4,
+         .WantBatt = -1},
+        {.SignalVisible = true,
+         .BattVisible = true,
+         .Answered = false,
+         .Net = NetNoStatus,
+         .WantBars = -1,
+         .WantBatt = -1},
+        {.SignalVisible = false,
+         .BattVisible = false,
+         .Answered = false,
+         .Net = NetNoStatus,
+         .WantBars = -1,
+         .WantBatt = -1},
     };
     for (const TCase& c : cases) {
         TStdStatus s;

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "router/RouterCodes.h"
 #include "support/AppEnvironment.h"
 #include "tray/TrayIconPainter.h"
 
@@ -17,8 +18,8 @@ constexpr QRgb RedRgb = 0xffff0000;
 constexpr QRgb GaugeBackRgb = 0xff202020;
 constexpr QRgb Wimax2Rgb = 0xff000080;
 
-QRgb RgbAt(const QImage& AImage, int x, int y) {
-    return AImage.pixel(x, y) | 0xff000000;
+QRgb RgbAt(const QImage& AImage, int AX, int AY) {
+    return AImage.pixel(AX, AY) | 0xff000000;
 }
 
 // A bar found on a picture: its columns, and the rows its first column covers.
@@ -67,15 +68,15 @@ int Scaled(int ALength, int ASize) {
 }
 
 TEST(TrayIconPainterSizes, OnePictureForEachSizeTheSixteenFirst) {
-    const QList<QImage> images = DrawTrayImages(3, 4, 50, 0);
+    const QList<QImage> images = DrawTrayImages(3, 4, 50, NetWimax2);
     ASSERT_EQ(images.size(), qsizetype(TrayIconSizes.size()));
     for (size_t i = 0; i < TrayIconSizes.size(); ++i) {
         const int size = TrayIconSizes[i];
         SCOPED_TRACE(size);
         EXPECT_EQ(images[qsizetype(i)].size(), QSize(size, size));
-        EXPECT_EQ(images[qsizetype(i)], DrawTrayImage(3, 4, 50, 0, size));
+        EXPECT_EQ(images[qsizetype(i)], DrawTrayImage(3, 4, 50, NetWimax2, size));
     }
-    EXPECT_EQ(images.first(), DrawTrayImage(3, 4, 50, 0));
+    EXPECT_EQ(images.first(), DrawTrayImage(3, 4, 50, NetWimax2));
 }
 
 // Both scales at every size: the bars of one scale share one width and one gap, rise left to
@@ -87,7 +88,7 @@ TEST(TrayIconPainterSizes, BarScalesKeepTheirShapeAtEverySize) {
         int Bars;
         int Net;
     };
-    const TCase cases[] = {{4, 4, 0}, {5, 5, 2}};
+    const TCase cases[] = {{4, 4, NetWimax2}, {5, 5, NetWimax}};
     for (const int size : TrayIconSizes) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(testing::Message() << size << " px, " << c.Bars << " bars");
@@ -131,7 +132,7 @@ TEST(TrayIconPainterSizes, BarScalesKeepTheirShapeAtEverySize) {
 TEST(TrayIconPainterSizes, GaugeAtEverySize) {
     for (const int size : TrayIconSizes) {
         const int rows = Scaled(2, size);
-        const QImage scale = DrawTrayImage(4, 4, -1, 0, size);
+        const QImage scale = DrawTrayImage(4, 4, -1, NetWimax2, size);
         const int scaleRight = BarsOnRow(scale, LowestInkedRow(scale)).back().Right;
         for (const int level : {0, 3, 4, 25, 50, 96, 97, 100, 250}) {
             SCOPED_TRACE(testing::Message() << size << " px, level " << level);
@@ -173,7 +174,7 @@ TEST(TrayIconPainterSizes, CrossAndLettersAtEverySize) {
         const QPoint middle(Scaled(5, size) / 2, Scaled(8, size));
         EXPECT_EQ(RgbAt(crossed, middle.x(), middle.y()), RedRgb);
 
-        for (const int net : {0, 1, 2, -2}) {
+        for (const int net : {NetWimax2, NetLte, NetWimax, NetNoStatus}) {
             SCOPED_TRACE(net);
             const QImage image = DrawTrayImage(0, 0, -1, net, size);
             const QRgb colour = TrayModeColor(net).rgb();
@@ -205,8 +206,13 @@ TEST(TrayIconPainterSizes, OnlyPaletteColoursAndHardEdges) {
     struct TCase {
         int Signal, BarCount, BattLevel, Net;
     };
-    const TCase cases[] = {{3, 4, 50, 0}, {5, 5, 100, 2},  {-1, 4, 25, 1}, {2, 0, 60, 1},
-                           {-1, 0, 0, 0}, {1, -1, -1, -2}, {-1, 5, 10, -1}};
+    const TCase cases[] = {{.Signal = 3, .BarCount = 4, .BattLevel = 50, .Net = NetWimax2},
+                           {.Signal = 5, .BarCount = 5, .BattLevel = 100, .Net = NetWimax},
+                           {.Signal = -1, .BarCount = 4, .BattLevel = 25, .Net = NetLte},
+                           {.Signal = 2, .BarCount = 0, .BattLevel = 60, .Net = NetLte},
+                           {.Signal = -1, .BarCount = 0, .BattLevel = 0, .Net = NetWimax2},
+                           {.Signal = 1, .BarCount = -1, .BattLevel = -1, .Net = NetNoStatus},
+                           {.Signal = -1, .BarCount = 5, .BattLevel = 10, .Net = NetNotConnected}};
     for (const TCase& c : cases) {
         const std::set<QRgb> palette = {
             BlackRgb,
@@ -236,7 +242,7 @@ TEST(TrayIconPainterSizes, OnlyPaletteColoursAndHardEdges) {
 // The icon the tray gets holds every size as drawn, so a tray of any of them shows a picture
 // of its own size, not one scaled from another.
 TEST(TrayIconPainterSizes, IconCarriesEveryNativeSize) {
-    const QList<QImage> bitmaps = DrawTrayImages(-1, 5, 60, 2);
+    const QList<QImage> bitmaps = DrawTrayImages(-1, 5, 60, NetWimax);
     QIcon icon;
     CopyIconFromTransBitmap(bitmaps, TrayTransColor, icon);
     QList<QSize> sizes;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "router/RouterCodes.h"
 #include "support/AppEnvironment.h"
 
 void PrintTo(const QColor& AColor, std::ostream* AOut) {
@@ -21,8 +22,8 @@ constexpr QColor Grey{128, 128, 128};
 constexpr QColor Red{255, 0, 0};
 constexpr QColor GaugeBack{32, 32, 32};
 
-QColor At(const QImage& AImage, int x, int y) {
-    return QColor(AImage.pixel(x, y));
+QColor At(const QImage& AImage, int AX, int AY) {
+    return QColor(AImage.pixel(AX, AY));
 }
 
 QString Describe(const QImage& AImage) {
@@ -109,8 +110,10 @@ QRect InkBounds(const QImage& AImage) {
 
 TEST(TrayIconPainter, ModeColours) {
     const std::pair<int, QColor> cases[] = {
-        {0, {0, 0, 128}},    {1, {128, 0, 0}}, {2, {0, 128, 0}}, {-1, {255, 0, 0}},
-        {-2, {0, 128, 128}}, {3, Black},       {-3, Black},      {INT_MIN, Black}};
+        {NetWimax2, {0, 0, 128}},     {NetLte, {128, 0, 0}},
+        {NetWimax, {0, 128, 0}},      {NetNotConnected, {255, 0, 0}},
+        {NetNoStatus, {0, 128, 128}}, {3, Black},
+        {NoModeYet, Black},           {INT_MIN, Black}};
     for (const auto& [net, colour] : cases) {
         EXPECT_EQ(TrayModeColor(net), colour) << net;
     }
@@ -124,16 +127,16 @@ TEST(TrayIconPainter, BarScalesForEveryLevel) {
         const std::vector<TBarBox>* Boxes;
     };
     const TCase cases[] = {
-        {4, 0, &FourBarBoxes},
-        {4, 1, &FourBarBoxes},
-        {4, 2, &FourBarBoxes},
-        {5, 2, &FiveBarBoxes},
-        {5, 0, &FiveBarBoxes},
-        {1, 1, &FiveBarBoxes},
-        {3, 0, &FiveBarBoxes},
-        {99, 2, &FiveBarBoxes},
+        {4, NetWimax2, &FourBarBoxes},
+        {4, NetLte, &FourBarBoxes},
+        {4, NetWimax, &FourBarBoxes},
+        {5, NetWimax, &FiveBarBoxes},
+        {5, NetWimax2, &FiveBarBoxes},
+        {1, NetLte, &FiveBarBoxes},
+        {3, NetWimax2, &FiveBarBoxes},
+        {99, NetWimax, &FiveBarBoxes},
         // Not connected draws red bars; an unknown code black ones, which become transparent.
-        {4, -1, &FourBarBoxes},
+        {4, NetNotConnected, &FourBarBoxes},
         {5, 7, &FiveBarBoxes},
         {4, 7, &FourBarBoxes}};
     for (const TCase& c : cases) {
@@ -151,12 +154,12 @@ TEST(TrayIconPainter, WholePictureWithBarsAndGauge) {
     QImage expected = ExpectedBars(FourBarBoxes, 3, {0, 0, 128});
     Fill(expected, 0, 14, 14, 15, GaugeBack);
     Fill(expected, 0, 7, 14, 15, {191, 64, 64});
-    ExpectSamePicture(DrawTrayImage(3, 4, 50, 0), expected);
+    ExpectSamePicture(DrawTrayImage(3, 4, 50, NetWimax2), expected);
 
     // A full battery covers one column more than the gauge's background.
     expected = ExpectedBars(FiveBarBoxes, 5, {0, 128, 0});
     Fill(expected, 0, 15, 14, 15, Grey);
-    ExpectSamePicture(DrawTrayImage(5, 5, 100, 2), expected);
+    ExpectSamePicture(DrawTrayImage(5, 5, 100, NetWimax), expected);
 }
 
 TEST(TrayIconPainter, GaugeWidthsAndColours) {
@@ -197,7 +200,7 @@ TEST(TrayIconPainter, GaugeLevelColourKeepsLowByteOfEachComponent) {
 }
 
 TEST(TrayIconPainter, NoGaugeLeavesBottomRowTransparent) {
-    const QImage image = TransparentImage(DrawTrayImage(4, 4, -1, 1), TrayTransColor);
+    const QImage image = TransparentImage(DrawTrayImage(4, 4, -1, NetLte), TrayTransColor);
     for (int x = 0; x < TrayIconSize; ++x) {
         EXPECT_EQ(qAlpha(image.pixel(x, 15)), 0) << x;
         const bool underBar = x % 4 != 3;  // columns 0-2, 4-6, 8-10, 12-14
@@ -212,7 +215,8 @@ TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
         int Net;
         const char* Text;
     };
-    const TCase cases[] = {{0, "2+"}, {1, "au"}, {2, "wx"}, {-2, "--"}};
+    const TCase cases[] = {
+        {NetWimax2, "2+"}, {NetLte, "au"}, {NetWimax, "wx"}, {NetNoStatus, "--"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         const QString text = QString::fromLatin1(c.Text);
@@ -243,7 +247,7 @@ TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
 }
 
 TEST(TrayIconPainter, NoLettersForOtherCodes) {
-    for (int net : {-1, 3, 7, INT_MAX}) {
+    for (int net : {NetNotConnected, 3, 7, INT_MAX}) {
         SCOPED_TRACE(net);
         ExpectSamePicture(DrawTrayImage(0, 0, -1, net), Blank());
         ExpectSamePicture(DrawTrayImage(3, -5, -1, net), Blank());
@@ -256,13 +260,17 @@ TEST(TrayIconPainter, NoDataShowsOnlyDashes) {
     struct TCase {
         int Signal, BarCount, BattLevel, Net;
     };
-    const TCase cases[] = {{1, -1, -1, -2}, {-1, 4, 50, -2}, {3, 5, 100, -2},
-                           {-1, 0, 0, -2},  {-1, 4, 50, -3}, {2, 5, 100, INT_MIN}};
+    const TCase cases[] = {{.Signal = 1, .BarCount = -1, .BattLevel = -1, .Net = NetNoStatus},
+                           {.Signal = -1, .BarCount = 4, .BattLevel = 50, .Net = NetNoStatus},
+                           {.Signal = 3, .BarCount = 5, .BattLevel = 100, .Net = NetNoStatus},
+                           {.Signal = -1, .BarCount = 0, .BattLevel = 0, .Net = NetNoStatus},
+                           {.Signal = -1, .BarCount = 4, .BattLevel = 50, .Net = NoModeYet},
+                           {.Signal = 2, .BarCount = 5, .BattLevel = 100, .Net = INT_MIN}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.Signal << "," << c.BarCount << "," << c.BattLevel << "," << c.Net);
         const QImage image = DrawTrayImage(c.Signal, c.BarCount, c.BattLevel, c.Net);
-        if (c.Net == -2) {
+        if (c.Net == NetNoStatus) {
             ExpectSamePicture(image, ExpectedText(QStringLiteral("--"), {0, 128, 128}));
             for (int y = 0; y < TrayIconSize; ++y) {
                 for (int x = 0; x < TrayIconSize; ++x) {
@@ -283,7 +291,8 @@ TEST(TrayIconPainter, CrossLiesOverLettersAndBars) {
     struct TCase {
         int BarCount, Net;
     };
-    const TCase cases[] = {{0, 1}, {0, 0}, {0, 2}, {0, -1}, {4, 0}, {5, 2}, {4, 7}};
+    const TCase cases[] = {{0, NetLte},    {0, NetWimax2}, {0, NetWimax}, {0, NetNotConnected},
+                           {4, NetWimax2}, {5, NetWimax},  {4, 7}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "bars " << c.BarCount << " net " << c.Net);
         // Signal 0 lights no bar either, so the two pictures differ only by the cross.
@@ -314,7 +323,7 @@ TEST(TrayIconPainter, CrossLiesOverLettersAndBars) {
 }
 
 TEST(TrayIconPainter, CrossAndGaugeTogether) {
-    const QImage image = DrawTrayImage(-1, 4, 25, 0);
+    const QImage image = DrawTrayImage(-1, 4, 25, NetWimax2);
     for (int x = 0; x < TrayIconSize; ++x) {
         const QColor expected = x < 4 ? TrayBattLevelColor(25) : x < 15 ? GaugeBack : Black;
         EXPECT_EQ(At(image, x, 14), expected) << x;
@@ -352,7 +361,7 @@ TEST(TrayIconPainter, OnlyExactTransparentColourBecomesTransparent) {
 
 TEST(TrayIconPainter, IconCarriesTheMaskedPicture) {
     // Bars, cross, gauge and an untouched corner, so every kind of pixel is there.
-    const QImage bitmap = DrawTrayImage(-1, 5, 60, 2);
+    const QImage bitmap = DrawTrayImage(-1, 5, 60, NetWimax);
     QIcon icon = QIcon(QPixmap(4, 4));  // replaced, not merged
     CopyIconFromTransBitmap(bitmap, TrayTransColor, icon);
     ASSERT_FALSE(icon.isNull());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "router/RouterCodes.h"
 #include "support/AppEnvironment.h"
 #include "tray/TrayIconPainter.h"
 
@@ -31,24 +32,36 @@ TEST(TrayIconState, UpdateSequences) {
     };
     const TCase cases[] = {
         {"LTE to WiMAX with a bandwidth",
-         {{1, 0, "LTE", nullptr}, {2, 10000, "WiMAX(10MHz)", "WiMAX(10MHz) へ接続しました"}}},
+         {{.Net = NetLte, .BandWidth = 0, .Hint = "LTE", .Balloon = nullptr},
+          {.Net = NetWimax,
+           .BandWidth = 10000,
+           .Hint = "WiMAX(10MHz)",
+           .Balloon = "WiMAX(10MHz) へ接続しました"}}},
         {"each change between networks",
-         {{0, 0, "WiMAX2+", nullptr},
-          {1, 0, "LTE", "LTE へ接続しました"},
-          {0, 0, "WiMAX2+", "WiMAX2+ へ接続しました"}}},
+         {{.Net = NetWimax2, .BandWidth = 0, .Hint = "WiMAX2+", .Balloon = nullptr},
+          {.Net = NetLte, .BandWidth = 0, .Hint = "LTE", .Balloon = "LTE へ接続しました"},
+          {.Net = NetWimax2,
+           .BandWidth = 0,
+           .Hint = "WiMAX2+",
+           .Balloon = "WiMAX2+ へ接続しました"}}},
         {"no data in between",
-         {{0, 0, "WiMAX2+", nullptr}, {-2, 0, "データ取得失敗", nullptr}, {1, 0, "LTE", nullptr}}},
+         {{.Net = NetWimax2, .BandWidth = 0, .Hint = "WiMAX2+", .Balloon = nullptr},
+          {.Net = NetNoStatus, .BandWidth = 0, .Hint = "データ取得失敗", .Balloon = nullptr},
+          {.Net = NetLte, .BandWidth = 0, .Hint = "LTE", .Balloon = nullptr}}},
         {"not connected in between",
-         {{2, 0, "WiMAX", nullptr}, {-1, 0, "未接続", nullptr}, {0, 0, "WiMAX2+", nullptr}}},
+         {{.Net = NetWimax, .BandWidth = 0, .Hint = "WiMAX", .Balloon = nullptr},
+          {.Net = NetNotConnected, .BandWidth = 0, .Hint = "未接続", .Balloon = nullptr},
+          {.Net = NetWimax2, .BandWidth = 0, .Hint = "WiMAX2+", .Balloon = nullptr}}},
         {"same network twice, bandwidth changing",
-         {{2, 0, "WiMAX", nullptr}, {2, 20000, "WiMAX(20MHz)", nullptr}}},
-        {"first drawing", {{2, 0, "WiMAX", nullptr}}},
+         {{.Net = NetWimax, .BandWidth = 0, .Hint = "WiMAX", .Balloon = nullptr},
+          {.Net = NetWimax, .BandWidth = 20000, .Hint = "WiMAX(20MHz)", .Balloon = nullptr}}},
+        {"first drawing", {{.Net = NetWimax, .BandWidth = 0, .Hint = "WiMAX", .Balloon = nullptr}}},
         // An unknown code keeps the hint, yet counts as a network for the next balloon.
         {"unknown code keeps the hint",
-         {{1, 0, "LTE", nullptr},
-          {7, 0, "LTE", "LTE へ接続しました"},
-          {-5, 0, "LTE", nullptr},
-          {0, 0, "WiMAX2+", nullptr}}},
+         {{.Net = NetLte, .BandWidth = 0, .Hint = "LTE", .Balloon = nullptr},
+          {.Net = 7, .BandWidth = 0, .Hint = "LTE", .Balloon = "LTE へ接続しました"},
+          {.Net = -5, .BandWidth = 0, .Hint = "LTE", .Balloon = nullptr},
+          {.Net = NetWimax2, .BandWidth = 0, .Hint = "WiMAX2+", .Balloon = nullptr}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -74,7 +87,10 @@ TEST(TrayIconState, UpdateCarriesThePicture) {
     struct TCase {
         int Signal, BarCount, BattLevel, Net;
     };
-    const TCase cases[] = {{3, 4, 50, 0}, {1, -1, -1, -2}, {-1, 0, 10, 1}, {2, 5, -1, 7}};
+    const TCase cases[] = {{.Signal = 3, .BarCount = 4, .BattLevel = 50, .Net = NetWimax2},
+                           {.Signal = 1, .BarCount = -1, .BattLevel = -1, .Net = NetNoStatus},
+                           {.Signal = -1, .BarCount = 0, .BattLevel = 10, .Net = NetLte},
+                           {.Signal = 2, .BarCount = 5, .BattLevel = -1, .Net = 7}};
     for (const TCase& c : cases) {
         int lastMode = NoModeYet;
         const TTrayIconUpdate update = ComputeTrayIconUpdate({.Signal = c.Signal,

@@ -82,11 +82,13 @@ TEST(TrayTexts, TheUsageWordsAreTheTotalsThenTheEvening) {
         const char* Words;
     };
     const TCase cases[] = {
-        {0, 0, std::nullopt, ""},
-        {0, 7168, std::nullopt, "今月LTE 1.0/7 GB"},
-        {10240, 0, std::nullopt, "3日間 2.0/10 GB"},
-        {10240, 7168, limitedTonight,
-         "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 今日あと 1.0 GB で明日の夜 制限"},
+        {.RecentMB = 0, .MonthLteMB = 0, .Evening = std::nullopt, .Words = ""},
+        {.RecentMB = 0, .MonthLteMB = 7168, .Evening = std::nullopt, .Words = "今月LTE 1.0/7 GB"},
+        {.RecentMB = 10240, .MonthLteMB = 0, .Evening = std::nullopt, .Words = "3日間 2.0/10 GB"},
+        {.RecentMB = 10240,
+         .MonthLteMB = 7168,
+         .Evening = limitedTonight,
+         .Words = "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 今日あと 1.0 GB で明日の夜 制限"},
     };
     for (const TCase& c : cases) {
         TQuotaSettings quota;
@@ -102,9 +104,13 @@ TEST(TrayTexts, BalloonOnlyBetweenDifferentConnectedNetworks) {
         int Last, Net;
         bool Shown;
     };
-    const TCase cases[] = {{0, 1, true},   {1, 2, true},   {2, 0, true},   {0, 7, true},
-                           {0, 0, false},  {2, 2, false},  {-3, 0, false}, {-2, 1, false},
-                           {-1, 2, false}, {1, -1, false}, {1, -2, false}, {-1, -2, false}};
+    const TCase cases[] = {
+        {NetWimax2, NetLte, true},          {NetLte, NetWimax, true},
+        {NetWimax, NetWimax2, true},        {NetWimax2, 7, true},
+        {NetWimax2, NetWimax2, false},      {NetWimax, NetWimax, false},
+        {NoModeYet, NetWimax2, false},      {NetNoStatus, NetLte, false},
+        {NetNotConnected, NetWimax, false}, {NetLte, NetNotConnected, false},
+        {NetLte, NetNoStatus, false},       {NetNotConnected, NetNoStatus, false}};
     for (const TCase& c : cases) {
         const std::optional<QString> text = TrayBalloonText(c.Last, c.Net, QStringLiteral("LTE"));
         EXPECT_EQ(text.has_value(), c.Shown) << c.Last << " -> " << c.Net;

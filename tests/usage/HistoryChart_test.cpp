@@ -12,6 +12,7 @@
 
 #include "common/NetworkColors.h"
 #include "support/AppEnvironment.h"
+#include "support/ControlNames.h"
 #include "support/DrawnText.h"
 #include "support/WaitUntil.h"
 
@@ -81,8 +82,8 @@ QStringList Texts(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota,
     return device.Texts();
 }
 
-QColor At(const QImage& AImage, int x, int y) {
-    return QColor(AImage.pixel(x, y));
+QColor At(const QImage& AImage, int AX, int AY) {
+    return QColor(AImage.pixel(AX, AY));
 }
 
 // The row a bar of AFraction of the scale reaches up to.
@@ -170,46 +171,47 @@ TEST(HistoryChart, LimitLinesAtTheirDailyShare) {
     };
     const QColor any;  // the recent line's colour is only not background
     const TCase cases[] = {
-        {"recent 3 GB over 3 days",
-         Quota(3072, 3, 0),
-         {2026, 12, 14},
-         2 * GB,
-         {{0.5, any}},
-         {QStringLiteral("直近上限/日")}},
-        {"LTE over December's 31 days",
-         Quota(0, 3, 31 * 512),
-         {2026, 12, 14},
-         2 * GB,
-         {{0.25, LteColor}},
-         {QStringLiteral("LTE上限/日")}},
-        {"LTE over February's 28 days",
-         Quota(0, 3, 28 * 1536),
-         {2027, 2, 28},
-         2 * GB,
-         {{0.75, LteColor}},
-         {QStringLiteral("LTE上限/日")}},
-        {"a limit above the bars raises the scale",
-         Quota(6144, 2, 0),
-         {2026, 12, 14},
-         3 * GB,
-         {{1.0, any}},
-         {QStringLiteral("直近上限/日")}},
-        {"both",
-         Quota(3072, 3, 31 * 512),
-         {2026, 12, 14},
-         2 * GB,
-         {{0.25, LteColor}, {0.5, any}},
-         {QStringLiteral("直近上限/日"), QStringLiteral("LTE上限/日")}},
-        {"the month's WiMAX 2+ and LTE over December's 31 days",
-         [] {
-             TQuotaSettings q = Quota(0, 3, 0);
-             q.MonthMB = 31 * 1536;
-             return q;
-         }(),
-         {2026, 12, 14},
-         2 * GB,
-         {{0.75, any}},
-         {QStringLiteral("月上限/日")}},
+        {.Name = "recent 3 GB over 3 days",
+         .Quota = Quota(3072, 3, 0),
+         .Last = {2026, 12, 14},
+         .ScaleTop = 2 * GB,
+         .Lines = {{0.5, any}},
+         .Labels = {QStringLiteral("直近上限/日")}},
+        {.Name = "LTE over December's 31 days",
+         .Quota = Quota(0, 3, 31 * 512),
+         .Last = {2026, 12, 14},
+         .ScaleTop = 2 * GB,
+         .Lines = {{0.25, LteColor}},
+         .Labels = {QStringLiteral("LTE上限/日")}},
+        {.Name = "LTE over February's 28 days",
+         .Quota = Quota(0, 3, 28 * 1536),
+         .Last = {2027, 2, 28},
+         .ScaleTop = 2 * GB,
+         .Lines = {{0.75, LteColor}},
+         .Labels = {QStringLiteral("LTE上限/日")}},
+        {.Name = "a limit above the bars raises the scale",
+         .Quota = Quota(6144, 2, 0),
+         .Last = {2026, 12, 14},
+         .ScaleTop = 3 * GB,
+         .Lines = {{1.0, any}},
+         .Labels = {QStringLiteral("直近上限/日")}},
+        {.Name = "both",
+         .Quota = Quota(3072, 3, 31 * 512),
+         .Last = {2026, 12, 14},
+         .ScaleTop = 2 * GB,
+         .Lines = {{0.25, LteColor}, {0.5, any}},
+         .Labels = {QStringLiteral("直近上限/日"), QStringLiteral("LTE上限/日")}},
+        {.Name = "the month's WiMAX 2+ and LTE over December's 31 days",
+         .Quota =
+             [] {
+                 TQuotaSettings q = Quota(0, 3, 0);
+                 q.MonthMB = 31 * 1536;
+                 return q;
+             }(),
+         .Last = {2026, 12, 14},
+         .ScaleTop = 2 * GB,
+         .Lines = {{0.75, any}},
+         .Labels = {QStringLiteral("月上限/日")}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -369,7 +371,7 @@ TEST(HistoryChart, WithoutTrafficOnlyAxesAndAText) {
 
 TEST(HistoryChart, WidgetPaintsTheDaysAndNamesABarsDay) {
     THistoryChart chart;
-    EXPECT_EQ(chart.objectName(), QStringLiteral("HistoryChart"));
+    EXPECT_EQ(chart.objectName(), TrafficFormControls::HistoryChart);
     chart.resize(WindowSize);
     const QList<THistoryDay> days = Month();
     chart.SetDays(days, Quota(10240, 3, 7168));

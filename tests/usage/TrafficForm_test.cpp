@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "history/UsageRecorder.h"
+#include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/WindowFixture.h"
 #include "usage/HistoryChart.h"
@@ -32,19 +33,20 @@ const QString Empty4 =
     QStringLiteral("WiMAX2+\t\t\t\r\nLTE\t\t\t\r\nWiMAX\t\t\t\r\n合計\t\t\t\r\n");
 
 QTabWidget* Pages(const TTrafficForm& AForm) {
-    return Control<QTabWidget>(&AForm, "PageControl1");
+    return Control<QTabWidget>(&AForm, TrafficFormControls::Pages);
 }
 QTableWidget* List(const TTrafficForm& AForm, int AList) {
-    return Control<QTableWidget>(&AForm, AList == 1 ? "ListView1" : "ListView2");
+    return Control<QTableWidget>(&AForm, AList == 1 ? TrafficFormControls::SinceStartList
+                                                    : TrafficFormControls::RouterCounterList);
 }
 QCheckBox* UnitBox(const TTrafficForm& AForm) {
-    return Control<QCheckBox>(&AForm, "CheckBox1");
+    return Control<QCheckBox>(&AForm, TrafficFormControls::UnitsBox);
 }
 QTimer* RefreshTimer(const TTrafficForm& AForm) {
-    return Control<QTimer>(&AForm, "Timer_CheckTraffic");
+    return Control<QTimer>(&AForm, TrafficFormControls::TrafficTimer);
 }
 QTimer* DayTimer(const TTrafficForm& AForm) {
-    return Control<QTimer>(&AForm, "Timer_DayChange");
+    return Control<QTimer>(&AForm, TrafficFormControls::DayChangeTimer);
 }
 
 QStringList Row(const TTrafficForm& AForm, int AList, int ARow) {
@@ -325,7 +327,7 @@ TEST_F(TrafficFormTest, AReadOnlySettingsFileStillShowsTheRouterCountersAndTheDa
     TTrafficForm& form = Create();
     EXPECT_EQ(FileBytes(IniFile()), file);
     EXPECT_EQ(Row(form, 2, 0).value(1), "3" + Sep + "072 MB");
-    const QLabel* status = Control<QLabel>(&form, "Label_Status");
+    const QLabel* status = Control<QLabel>(&form, TrafficFormControls::StatusLabel);
     EXPECT_EQ(status->text(), QStringLiteral("基準値を保存できません"));
     EXPECT_EQ(status->toolTip(), IniFile() + QStringLiteral(" に書き込めません"));
 
@@ -416,7 +418,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     Refresh(form);
     Pages(form)->setCurrentIndex(2);
     EXPECT_FALSE(UnitBox(form)->isEnabled());
-    EXPECT_EQ(Control<QLabel>(&form, "Label_Totals")->text().section(u'\n', 0, 0),
+    EXPECT_EQ(Control<QLabel>(&form, TrafficFormControls::TotalsLabel)->text().section(u'\n', 0, 0),
               QStringLiteral("直近3日間 1 MB / 1 MB (97%)　今月の LTE 0 MB (上限なし)"));
 
     QApplication::clipboard()->clear();
@@ -476,8 +478,8 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
     TTrafficForm& form = Create(nullptr, &recorder);
     Show(form);  // where counting starts
     Pages(form)->setCurrentIndex(2);
-    const auto* label = Control<QLabel>(&form, "Label_Totals");
-    const auto* chart = Control<THistoryChart>(&form, "HistoryChart");
+    const auto* label = Control<QLabel>(&form, TrafficFormControls::TotalsLabel);
+    const auto* chart = Control<THistoryChart>(&form, TrafficFormControls::HistoryChart);
     // 6 MB on 6/12, 5 MB on 6/13: 6/14's evening is limited from 6/13 on, 6/15's from 6/14 on.
     // Each day is read just after midnight too, so that every byte has its day; but on 6/15 the
     // program does not run, and 6 MB more are read on 6/16.

@@ -1,5 +1,7 @@
 #include "sim/SimDemo.h"
 
+#include "router/RouterCodes.h"
+
 namespace {
 
 // A fixed scramble of the tick, so that runs repeat exactly.
@@ -12,59 +14,61 @@ quint32 Mix(quint32 x) {
     return x;
 }
 
-void StepBattery(TSimRouterState& s, quint32 ATick) {
-    if (s.BatteryCharging) {
-        s.BatteryPercent = qMin(100, s.BatteryPercent + 2);
-        s.BatteryCharging = s.BatteryPercent < 100;
+void StepBattery(TSimRouterState& AState, quint32 ATick) {
+    if (AState.BatteryCharging) {
+        AState.BatteryPercent = qMin(100, AState.BatteryPercent + 2);
+        AState.BatteryCharging = AState.BatteryPercent < 100;
     } else if (ATick % 4 == 0) {
-        s.BatteryPercent = qMax(0, s.BatteryPercent - 1);
-        s.BatteryCharging = s.BatteryPercent <= 10;
+        AState.BatteryPercent = qMax(0, AState.BatteryPercent - 1);
+        AState.BatteryCharging = AState.BatteryPercent <= 10;
     }
 }
 
-void StepSignal(TSimRouterState& s, quint32 ANoise) {
+void StepSignal(TSimRouterState& AState, quint32 ANoise) {
     const int step = int(ANoise % 3) - 1;
-    s.SignalIcon = qBound(0, s.SignalIcon + step, 4);
-    s.WimaxSignal = qBound(0, s.WimaxSignal + step, 5);
+    AState.SignalIcon = qBound(0, AState.SignalIcon + step, 4);
+    AState.WimaxSignal = qBound(0, AState.WimaxSignal + step, 5);
 }
 
-void StepNetwork(TSimRouterState& s, quint32 ATick) {
+void StepNetwork(TSimRouterState& AState, quint32 ATick) {
     if (ATick % 300 >= 290) {  // a short drop every five minutes
-        s.ConnectionStatus = QStringLiteral("900");
-        s.CurrentNetworkType = QStringLiteral("0");
-        s.WimaxConnection = QStringLiteral("0");
-    } else if (s.WimaxMode == 1) {  // high speed plus area: LTE where WiMAX 2+ is weak
-        ConnectForMode(s, (ATick / 60) % 2 == 0 ? 0 : 1);
+        AState.ConnectionStatus = QStringLiteral("900");
+        AState.CurrentNetworkType = QStringLiteral("0");
+        AState.WimaxConnection = QStringLiteral("0");
+    } else if (AState.WimaxMode ==
+               ModeHighSpeedPlus) {  // high speed plus area: LTE where WiMAX 2+ is weak
+        ConnectForMode(AState, (ATick / 60) % 2 == 0 ? ModeHighSpeed : ModeHighSpeedPlus);
     } else {
-        ConnectForMode(s, s.WimaxMode == 2 ? 2 : 0);
+        ConnectForMode(AState, AState.WimaxMode == ModeNoLimit ? ModeNoLimit : ModeHighSpeed);
     }
 }
 
-void StepCounters(TSimRouterState& s, quint32 ANoise) {
+void StepCounters(TSimRouterState& AState, quint32 ANoise) {
     const qint64 down = 20000 + qint64(ANoise % 400000);
     const qint64 up = down / 10 + qint64(ANoise % 5000);
-    if (s.ConnectionStatus == QStringLiteral("901")) {
-        qint64& d = s.CurrentNetworkType == QStringLiteral("101") ? s.LteDown : s.W2Down;
-        qint64& u = s.CurrentNetworkType == QStringLiteral("101") ? s.LteUp : s.W2Up;
+    if (AState.ConnectionStatus == QStringLiteral("901")) {
+        qint64& d =
+            AState.CurrentNetworkType == QStringLiteral("101") ? AState.LteDown : AState.W2Down;
+        qint64& u = AState.CurrentNetworkType == QStringLiteral("101") ? AState.LteUp : AState.W2Up;
         d += down;
         u += up;
-    } else if (s.ConnectionStatus == QStringLiteral("902") &&
-               s.WimaxConnection == QStringLiteral("3")) {
-        s.WDown += down;
-        s.WUp += up;
+    } else if (AState.ConnectionStatus == QStringLiteral("902") &&
+               AState.WimaxConnection == QStringLiteral("3")) {
+        AState.WDown += down;
+        AState.WUp += up;
     }
 }
 
 }  // namespace
 
-void DemoStep(TSimRouterState& s, quint32 ATick) {
+void DemoStep(TSimRouterState& AState, quint32 ATick) {
     const quint32 noise = Mix(ATick);
-    StepBattery(s, ATick);
+    StepBattery(AState, ATick);
     if (ATick % 3 == 0) {
-        StepSignal(s, noise);
+        StepSignal(AState, noise);
     }
-    if (s.PendingMode < 0) {
-        StepNetwork(s, ATick);
+    if (AState.PendingMode < 0) {
+        StepNetwork(AState, ATick);
     }
-    StepCounters(s, noise);
+    StepCounters(AState, noise);
 }

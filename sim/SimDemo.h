@@ -8,4 +8,4 @@
 // wanders, the counters of the network in use grow, and the network now and then drops or
 // changes within what the mode allows. Deterministic in the state and `ATick`; a pending mode
 // switch is left to AdvanceSimState.
-void DemoStep(TSimRouterState& s, quint32 ATick);
+void DemoStep(TSimRouterState& AState, quint32 ATick);

@@ -4,20 +4,21 @@
 #include <vector>
 
 #include "common/IntText.h"
+#include "router/RouterCodes.h"
 
 namespace {
 
 using TEntries = std::vector<std::pair<QString, QString>>;
 
-QString Answer(const TSimRouterState& s, const TEntries& AEntries) {
+QString Answer(const TSimRouterState& AState, const TEntries& AEntries) {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<response>\r\n");
     for (const auto& [name, value] : AEntries) {
-        const auto override = s.Overrides.constFind(name);
-        if (override != s.Overrides.constEnd() && !override->has_value()) {
+        const auto override = AState.Overrides.constFind(name);
+        if (override != AState.Overrides.constEnd() && !override->has_value()) {
             continue;
         }
         const QString text =
-            override != s.Overrides.constEnd() ? **override : value.toHtmlEscaped();
+            override != AState.Overrides.constEnd() ? **override : value.toHtmlEscaped();
         xml += QLatin1Char('<') + name + QLatin1Char('>') + text + QStringLiteral("</") + name +
                QStringLiteral(">\r\n");
     }
@@ -30,70 +31,72 @@ QString Num(qint64 v) {
 
 }  // namespace
 
-QString MonitoringStatusXml(const TSimRouterState& s) {
-    const int batteryBars = qBound(0, (s.BatteryPercent + 24) / 25, 4);
-    return Answer(s, {
-                         {QStringLiteral("ConnectionStatus"), s.ConnectionStatus},
-                         {QStringLiteral("SignalStrength"), Num(s.SignalIcon * 25)},
-                         {QStringLiteral("SignalIcon"), Num(s.SignalIcon)},
-                         {QStringLiteral("CurrentNetworkType"), s.CurrentNetworkType},
-                         {QStringLiteral("ServiceStatus"), QStringLiteral("2")},
-                         {QStringLiteral("RoamingStatus"), QStringLiteral("0")},
-                         {QStringLiteral("BatteryStatus"), Num(s.BatteryCharging ? 1 : 0)},
-                         {QStringLiteral("BatteryLevel"), Num(batteryBars)},
-                         {QStringLiteral("BatteryPercent"), Num(s.BatteryPercent)},
-                         {QStringLiteral("WanIPAddress"), s.WanIPAddress},
-                         {QStringLiteral("PrimaryDns"), QStringLiteral("192.0.2.53")},
-                         {QStringLiteral("SecondaryDns"), QStringLiteral("192.0.2.54")},
-                         {QStringLiteral("CurrentWifiUser"), QStringLiteral("1")},
-                         {QStringLiteral("TotalWifiUser"), QStringLiteral("10")},
-                         {QStringLiteral("SimStatus"), QStringLiteral("1")},
-                     });
+QString MonitoringStatusXml(const TSimRouterState& AState) {
+    const int batteryBars = qBound(0, (AState.BatteryPercent + 24) / 25, 4);
+    return Answer(AState,
+                  {
+                      {QStringLiteral("ConnectionStatus"), AState.ConnectionStatus},
+                      {QStringLiteral("SignalStrength"), Num(AState.SignalIcon * 25)},
+                      {QStringLiteral("SignalIcon"), Num(AState.SignalIcon)},
+                      {QStringLiteral("CurrentNetworkType"), AState.CurrentNetworkType},
+                      {QStringLiteral("ServiceStatus"), QStringLiteral("2")},
+                      {QStringLiteral("RoamingStatus"), QStringLiteral("0")},
+                      {QStringLiteral("BatteryStatus"), Num(AState.BatteryCharging ? 1 : 0)},
+                      {QStringLiteral("BatteryLevel"), Num(batteryBars)},
+                      {QStringLiteral("BatteryPercent"), Num(AState.BatteryPercent)},
+                      {QStringLiteral("WanIPAddress"), AState.WanIPAddress},
+                      {QStringLiteral("PrimaryDns"), QStringLiteral("192.0.2.53")},
+                      {QStringLiteral("SecondaryDns"), QStringLiteral("192.0.2.54")},
+                      {QStringLiteral("CurrentWifiUser"), QStringLiteral("1")},
+                      {QStringLiteral("TotalWifiUser"), QStringLiteral("10")},
+                      {QStringLiteral("SimStatus"), QStringLiteral("1")},
+                  });
 }
 
-QString WimaxStatusXml(const TSimRouterState& s) {
-    return Answer(s, {
-                         {QStringLiteral("connection"), s.WimaxConnection},
-                         {QStringLiteral("single"), Num(s.WimaxSignal)},
-                         {QStringLiteral("rssi"), Num(-95 + 8 * s.WimaxSignal)},
-                         {QStringLiteral("bandwidth"), Num(s.Bandwidth)},
-                         {QStringLiteral("totaldlflx"), Num(s.WDown)},
-                         {QStringLiteral("totalulflx"), Num(s.WUp)},
-                     });
+QString WimaxStatusXml(const TSimRouterState& AState) {
+    return Answer(AState, {
+                              {QStringLiteral("connection"), AState.WimaxConnection},
+                              {QStringLiteral("single"), Num(AState.WimaxSignal)},
+                              {QStringLiteral("rssi"), Num(-95 + 8 * AState.WimaxSignal)},
+                              {QStringLiteral("bandwidth"), Num(AState.Bandwidth)},
+                              {QStringLiteral("totaldlflx"), Num(AState.WDown)},
+                              {QStringLiteral("totalulflx"), Num(AState.WUp)},
+                          });
 }
 
-QString NetWimaxLimitXml(const TSimRouterState& s) {
-    return Answer(s, {{QStringLiteral("limitenable"), s.LimitEnable}});
+QString NetWimaxLimitXml(const TSimRouterState& AState) {
+    return Answer(AState, {{QStringLiteral("limitenable"), AState.LimitEnable}});
 }
 
-QString NetModeWimaxXml(const TSimRouterState& s) {
-    return Answer(s, {{QStringLiteral("wimax_mode"), Num(s.WimaxMode)}});
+QString NetModeWimaxXml(const TSimRouterState& AState) {
+    return Answer(AState, {{QStringLiteral("wimax_mode"), Num(AState.WimaxMode)}});
 }
 
-QString MonthStatisticsXml(const TSimRouterState& s) {
+QString MonthStatisticsXml(const TSimRouterState& AState) {
     // The WiMAX 2+ entries come first: their names end in those of the LTE entries.
-    return Answer(s, {
-                         {QStringLiteral("Wimax2CurrentMonthDownload"), Num(s.W2Down)},
-                         {QStringLiteral("Wimax2CurrentMonthUpload"), Num(s.W2Up)},
-                         {QStringLiteral("CurrentMonthDownload"), Num(s.LteDown)},
-                         {QStringLiteral("CurrentMonthUpload"), Num(s.LteUp)},
-                         {QStringLiteral("MonthLastClearTime"), s.MonthLastClearTime},
-                     });
+    return Answer(AState, {
+                              {QStringLiteral("Wimax2CurrentMonthDownload"), Num(AState.W2Down)},
+                              {QStringLiteral("Wimax2CurrentMonthUpload"), Num(AState.W2Up)},
+                              {QStringLiteral("CurrentMonthDownload"), Num(AState.LteDown)},
+                              {QStringLiteral("CurrentMonthUpload"), Num(AState.LteUp)},
+                              {QStringLiteral("MonthLastClearTime"), AState.MonthLastClearTime},
+                          });
 }
 
-void ConnectForMode(TSimRouterState& s, int AMode) {
-    if (AMode == 2) {
-        s.ConnectionStatus = QStringLiteral("902");
-        s.CurrentNetworkType = QStringLiteral("0");
-        s.WimaxConnection = QStringLiteral("3");
+void ConnectForMode(TSimRouterState& AState, int AMode) {
+    if (AMode == ModeNoLimit) {
+        AState.ConnectionStatus = QStringLiteral("902");
+        AState.CurrentNetworkType = QStringLiteral("0");
+        AState.WimaxConnection = QStringLiteral("3");
         return;
     }
-    s.ConnectionStatus = QStringLiteral("901");
-    s.CurrentNetworkType = AMode == 1 ? QStringLiteral("101") : QStringLiteral("102");
-    s.WimaxConnection = QStringLiteral("0");
+    AState.ConnectionStatus = QStringLiteral("901");
+    AState.CurrentNetworkType =
+        AMode == ModeHighSpeedPlus ? QStringLiteral("101") : QStringLiteral("102");
+    AState.WimaxConnection = QStringLiteral("0");
 }
 
-bool ApplyModePost(TSimRouterState& s, const QString& ARequestBody, qint64 ANowMs) {
+bool ApplyModePost(TSimRouterState& AState, const QString& ARequestBody, qint64 ANowMs) {
     const QString open = QStringLiteral("<wimax_mode>");
     const qsizetype start = ARequestBody.indexOf(open);
     if (start < 0) {
@@ -102,26 +105,26 @@ bool ApplyModePost(TSimRouterState& s, const QString& ARequestBody, qint64 ANowM
     const qsizetype textStart = start + open.size();
     const qsizetype end = ARequestBody.indexOf(QStringLiteral("</wimax_mode>"), textStart);
     qint32 mode = -1;
-    if (end < 0 || !TextToInt32(ARequestBody.mid(textStart, end - textStart), mode) || mode < 0 ||
-        mode > 2) {
+    if (end < 0 || !TextToInt32(ARequestBody.mid(textStart, end - textStart), mode) ||
+        mode < ModeHighSpeed || mode > ModeNoLimit) {
         return false;
     }
-    if (mode == s.WimaxMode) {
+    if (mode == AState.WimaxMode) {
         return true;  // already in force or on its way
     }
-    s.WimaxMode = mode;
-    s.PendingMode = mode;
-    s.PendingDueMs = ANowMs + s.ModeSwitchDelayMs;
-    s.ConnectionStatus = QStringLiteral("900");
-    s.CurrentNetworkType = QStringLiteral("0");
-    s.WimaxConnection = QStringLiteral("0");
-    AdvanceSimState(s, ANowMs);
+    AState.WimaxMode = mode;
+    AState.PendingMode = mode;
+    AState.PendingDueMs = ANowMs + AState.ModeSwitchDelayMs;
+    AState.ConnectionStatus = QStringLiteral("900");
+    AState.CurrentNetworkType = QStringLiteral("0");
+    AState.WimaxConnection = QStringLiteral("0");
+    AdvanceSimState(AState, ANowMs);
     return true;
 }
 
-void AdvanceSimState(TSimRouterState& s, qint64 ANowMs) {
-    if (s.PendingMode >= 0 && ANowMs >= s.PendingDueMs) {
-        ConnectForMode(s, s.PendingMode);
-        s.PendingMode = -1;
+void AdvanceSimState(TSimRouterState& AState, qint64 ANowMs) {
+    if (AState.PendingMode >= 0 && ANowMs >= AState.PendingDueMs) {
+        ConnectForMode(AState, AState.PendingMode);
+        AState.PendingMode = -1;
     }
 }

@@ -22,7 +22,7 @@ struct TSimRouterState {
     int Bandwidth = 10000;                          // kHz
 
     // ModePath and LimitPath
-    int WimaxMode = 0;  // 0 high speed, 1 high speed plus area, 2 no limit
+    int WimaxMode = 0;  // a mode code (router/RouterCodes.h): 0 high speed, 1 plus area, 2 no limit
     QString LimitEnable = QStringLiteral("0");
 
     // Byte counters: MonthStatisticsPath and WimaxStatusPath
@@ -43,20 +43,20 @@ struct TSimRouterState {
 };
 
 // Answers in the router's form: XML declaration, then <response> with one entry per line, CR LF.
-QString MonitoringStatusXml(const TSimRouterState& s);  // StatusPath
-QString WimaxStatusXml(const TSimRouterState& s);       // WimaxStatusPath
-QString NetWimaxLimitXml(const TSimRouterState& s);     // LimitPath
-QString NetModeWimaxXml(const TSimRouterState& s);      // ModePath
-QString MonthStatisticsXml(const TSimRouterState& s);   // MonthStatisticsPath
+QString MonitoringStatusXml(const TSimRouterState& AState);  // StatusPath
+QString WimaxStatusXml(const TSimRouterState& AState);       // WimaxStatusPath
+QString NetWimaxLimitXml(const TSimRouterState& AState);     // LimitPath
+QString NetModeWimaxXml(const TSimRouterState& AState);      // ModePath
+QString MonthStatisticsXml(const TSimRouterState& AState);   // MonthStatisticsPath
 
 // Puts the router on the network that `AMode` selects: 0 WiMAX 2+, 1 LTE, 2 WiMAX.
-void ConnectForMode(TSimRouterState& s, int AMode);
+void ConnectForMode(TSimRouterState& AState, int AMode);
 
 // A POST to ModePath: reads <wimax_mode>N</wimax_mode> (N from 0 to 2) out of the
 // request. The new mode is reported at once; unless it was the mode already in force, the router
 // drops off the network and comes back on the mode's network ModeSwitchDelayMs after `ANowMs`.
 // False, with the state untouched, for a request without a valid mode.
-bool ApplyModePost(TSimRouterState& s, const QString& ARequestBody, qint64 ANowMs);
+bool ApplyModePost(TSimRouterState& AState, const QString& ARequestBody, qint64 ANowMs);
 
 // Completes a pending mode switch once `ANowMs` has reached its due time.
-void AdvanceSimState(TSimRouterState& s, qint64 ANowMs);
+void AdvanceSimState(TSimRouterState& AState, qint64 ANowMs);

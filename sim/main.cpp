@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "router/RouterCodes.h"
 #include "sim/RouterSim.h"
 #include "sim/SimDemo.h"
 
@@ -49,7 +50,7 @@ int main(int argc, char* argv[]) {
 
     bool modeOk = false;
     const uint mode = parser.value(modeOption).toUInt(&modeOk);
-    if (!modeOk || mode > 2) {
+    if (!modeOk || mode > uint(ModeNoLimit)) {
         std::fprintf(stderr, "roamlet-routersim: invalid mode\n");
         return 2;
     }

@@ -139,6 +139,16 @@ QString EveningHintText(const TEveningState& AState) {
     return parts.join(u' ');
 }
 
+QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
+                      const std::optional<TEveningState>& AEvening) {
+    QStringList parts{QuotaHintLine(ATotals, AQuota)};
+    if (AEvening) {
+        parts << EveningHintText(*AEvening);
+    }
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
 QString EveningTotalsText(const TEveningState& AState, const TQuotaSettings& AQuota) {
     const QString tonight =
         AState.TonightOver ? QStringLiteral(" 終了") : TonightVerdictText(AState);

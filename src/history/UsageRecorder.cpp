@@ -140,10 +140,7 @@ void TUsageRecorder::UpdateTotals() {
             FEvening = EveningState(*days, FQuota, now);
         }
     }
-    QString line = FTotals ? QuotaHintLine(*FTotals, FQuota) : QString();
-    if (FEvening) {
-        line += u' ' + EveningHintText(*FEvening);
-    }
+    const QString line = FTotals ? UsageHintLine(*FTotals, FQuota, FEvening) : QString();
     if (line != FHintLine) {
         FHintLine = line;
         Q_EMIT HintLineChanged(line);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "history/EveningRules.h"
 #include "tray/TrayTexts.h"
 
 namespace {

@@ -1,7 +1,5 @@
 #include "tray/TrayTexts.h"
 
-#include <QStringList>
-
 #include "router/RouterCodes.h"
 
 std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
@@ -42,14 +40,4 @@ std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet,
         return std::nullopt;
     }
     return AHint + QStringLiteral(" へ接続しました");
-}
-
-QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                      const std::optional<TEveningState>& AEvening) {
-    QStringList parts{QuotaHintLine(ATotals, AQuota)};
-    if (AEvening) {
-        parts << EveningHintText(*AEvening);
-    }
-    parts.removeAll(QString());
-    return parts.join(u' ');
 }

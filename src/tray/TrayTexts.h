@@ -4,10 +4,6 @@
 
 #include <optional>
 
-#include "history/EveningRules.h"
-#include "history/HistoryRules.h"
-#include "shell/QuotaSettings.h"
-
 // The words the tray shows beside its picture: the hint and the balloons. Widget-free, so that
 // whatever else tells the same (the status line for bars) words it alike.
 
@@ -28,8 +24,3 @@ QString JoinTrayHint(const QString& AFirstLine, const QString& ASecondLine);
 // Balloon text announcing a change from ALastCurrentMode to ACurrentNet, whose hint is
 // AHint; nullopt unless both codes are connected networks (0 and up) and differ.
 std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet, const QString& AHint);
-
-// The hint's usage words: the totals against the limits set, then the evening's, when there is
-// one: "3日間 8.2/10 GB 今夜 制限あり 明日の夜まで あと 1.8 GB"; empty when no limit is set.
-QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                      const std::optional<TEveningState>& AEvening);

@@ -328,3 +328,32 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
                       q, On(2026, 12, 14, 19)),
         q));
 }
+
+TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {
+    TEveningState limitedTonight;
+    limitedTonight.TonightLimited = true;
+    limitedTonight.NextLimited = false;
+    limitedTonight.NextLeft = GiB;
+    struct TCase {
+        qint64 RecentMB;
+        qint64 MonthLteMB;
+        std::optional<TEveningState> Evening;
+        const char* Words;
+    };
+    const TCase cases[] = {
+        {.RecentMB = 0, .MonthLteMB = 0, .Evening = std::nullopt, .Words = ""},
+        {.RecentMB = 0, .MonthLteMB = 7168, .Evening = std::nullopt, .Words = "今月LTE 1.0/7 GB"},
+        {.RecentMB = 10240, .MonthLteMB = 0, .Evening = std::nullopt, .Words = "3日間 2.0/10 GB"},
+        {.RecentMB = 10240,
+         .MonthLteMB = 7168,
+         .Evening = limitedTonight,
+         .Words = "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 今日あと 1.0 GB で明日の夜 制限"},
+    };
+    for (const TCase& c : cases) {
+        TQuotaSettings quota;
+        quota.RecentMB = c.RecentMB;
+        quota.MonthLteMB = c.MonthLteMB;
+        EXPECT_EQ(UsageHintLine({{2 * GiB, 2 * GiB}, {GiB, GiB}, {}}, quota, c.Evening),
+                  QString::fromUtf8(c.Words));
+    }
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
+#include "history/EveningRules.h"
 #include "router/RouterCodes.h"
 #include "support/AppEnvironment.h"
 
@@ -67,36 +68,6 @@ TEST(TrayTexts, TheUsageWordsFollowTheNetworkWithinTheHintsLength) {
     const QString line = UsageHintLine({wide, wide, wide}, quota, evening);
     const QString first = TrayHintFor(NetWimax, 20000).value();
     EXPECT_EQ(JoinTrayHint(first, line), first + u'\n' + line);
-}
-
-TEST(TrayTexts, TheUsageWordsAreTheTotalsThenTheEvening) {
-    constexpr qint64 GB = 1024 * BytesPerMB;
-    TEveningState limitedTonight;
-    limitedTonight.TonightLimited = true;
-    limitedTonight.NextLimited = false;
-    limitedTonight.NextLeft = GB;
-    struct TCase {
-        qint64 RecentMB;
-        qint64 MonthLteMB;
-        std::optional<TEveningState> Evening;
-        const char* Words;
-    };
-    const TCase cases[] = {
-        {.RecentMB = 0, .MonthLteMB = 0, .Evening = std::nullopt, .Words = ""},
-        {.RecentMB = 0, .MonthLteMB = 7168, .Evening = std::nullopt, .Words = "今月LTE 1.0/7 GB"},
-        {.RecentMB = 10240, .MonthLteMB = 0, .Evening = std::nullopt, .Words = "3日間 2.0/10 GB"},
-        {.RecentMB = 10240,
-         .MonthLteMB = 7168,
-         .Evening = limitedTonight,
-         .Words = "3日間 2.0/10 GB 今月LTE 1.0/7 GB 今夜 制限あり 今日あと 1.0 GB で明日の夜 制限"},
-    };
-    for (const TCase& c : cases) {
-        TQuotaSettings quota;
-        quota.RecentMB = c.RecentMB;
-        quota.MonthLteMB = c.MonthLteMB;
-        EXPECT_EQ(UsageHintLine({{2 * GB, 2 * GB}, {GB, GB}, {}}, quota, c.Evening),
-                  QString::fromUtf8(c.Words));
-    }
 }
 
 TEST(TrayTexts, BalloonOnlyBetweenDifferentConnectedNetworks) {

@@ -47,7 +47,7 @@ TEST(EveningRules, TonightIsDecidedByTheDaysBeforeItAndTodayDecidesTomorrow) {
                                       {QDate(2026, 12, 15), 3 * GiB},
                                       {QDate(2026, 12, 16), 1 * GiB},
                                       {QDate(2026, 12, 17), 2 * GiB}});
-    const struct {
+    struct TCase {
         const char* Name;
         QDateTime Now;
         QDate Tonight;
@@ -56,21 +56,58 @@ TEST(EveningRules, TonightIsDecidedByTheDaysBeforeItAndTodayDecidesTomorrow) {
         bool TonightLimited;
         qint64 NextBytes;
         bool NextDecided;
-    } cases[] = {
-        {"morning", On(2026, 12, 16, 10), QDate(2026, 12, 16), false, 10 * GiB, true, 7 * GiB,
-         false},
-        {"just before", On(2026, 12, 16, 17, 59), QDate(2026, 12, 16), false, 10 * GiB, true,
-         7 * GiB, false},
-        {"at the start", On(2026, 12, 16, 18), QDate(2026, 12, 16), true, 10 * GiB, true, 7 * GiB,
-         false},
-        {"before midnight", On(2026, 12, 16, 23, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
-         7 * GiB, false},
+    };
+    const TCase cases[] = {
+        {.Name = "morning",
+         .Now = On(2026, 12, 16, 10),
+         .Tonight = QDate(2026, 12, 16),
+         .InEvening = false,
+         .TonightBytes = 10 * GiB,
+         .TonightLimited = true,
+         .NextBytes = 7 * GiB,
+         .NextDecided = false},
+        {.Name = "just before",
+         .Now = On(2026, 12, 16, 17, 59),
+         .Tonight = QDate(2026, 12, 16),
+         .InEvening = false,
+         .TonightBytes = 10 * GiB,
+         .TonightLimited = true,
+         .NextBytes = 7 * GiB,
+         .NextDecided = false},
+        {.Name = "at the start",
+         .Now = On(2026, 12, 16, 18),
+         .Tonight = QDate(2026, 12, 16),
+         .InEvening = true,
+         .TonightBytes = 10 * GiB,
+         .TonightLimited = true,
+         .NextBytes = 7 * GiB,
+         .NextDecided = false},
+        {.Name = "before midnight",
+         .Now = On(2026, 12, 16, 23, 59),
+         .Tonight = QDate(2026, 12, 16),
+         .InEvening = true,
+         .TonightBytes = 10 * GiB,
+         .TonightLimited = true,
+         .NextBytes = 7 * GiB,
+         .NextDecided = false},
         // Past midnight the evening that runs is still yesterday's, and the next one (today's)
         // is decided by days that are over.
-        {"past midnight", On(2026, 12, 17, 1, 59), QDate(2026, 12, 16), true, 10 * GiB, true,
-         7 * GiB, true},
-        {"at the end", On(2026, 12, 17, 2), QDate(2026, 12, 17), false, 7 * GiB, false, 6 * GiB,
-         false},
+        {.Name = "past midnight",
+         .Now = On(2026, 12, 17, 1, 59),
+         .Tonight = QDate(2026, 12, 16),
+         .InEvening = true,
+         .TonightBytes = 10 * GiB,
+         .TonightLimited = true,
+         .NextBytes = 7 * GiB,
+         .NextDecided = true},
+        {.Name = "at the end",
+         .Now = On(2026, 12, 17, 2),
+         .Tonight = QDate(2026, 12, 17),
+         .InEvening = false,
+         .TonightBytes = 7 * GiB,
+         .TonightLimited = false,
+         .NextBytes = 6 * GiB,
+         .NextDecided = false},
     };
     const TQuotaSettings q = Quota(3, 10 * 1024);
     for (const auto& c : cases) {
@@ -94,7 +131,7 @@ TEST(EveningRules, TonightIsDecidedByTheDaysBeforeItAndTodayDecidesTomorrow) {
 }
 
 TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
-    const struct {
+    struct TCase {
         const char* Name;
         TQuotaSettings Quota;
         TDailyTotals Days;
@@ -102,74 +139,151 @@ TEST(EveningRules, LimitsWindowsAndCalendarEdges) {
         std::optional<bool> TonightLimited;
         std::optional<bool> NextLimited;
         qint64 NextLeft;
-    } cases[] = {
-        {"the limit itself is reached", Quota(1, 1024), Totals({{QDate(2026, 12, 15), GiB}}),
-         On(2026, 12, 16, 12), true, false, GiB},
-        {"a byte under it is not", Quota(1, 1024), Totals({{QDate(2026, 12, 15), GiB - 1}}),
-         On(2026, 12, 16, 12), false, false, GiB},
+    };
+    const TCase cases[] = {
+        {.Name = "the limit itself is reached",
+         .Quota = Quota(1, 1024),
+         .Days = Totals({{QDate(2026, 12, 15), GiB}}),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = true,
+         .NextLimited = false,
+         .NextLeft = GiB},
+        {.Name = "a byte under it is not",
+         .Quota = Quota(1, 1024),
+         .Days = Totals({{QDate(2026, 12, 15), GiB - 1}}),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = false,
+         .NextLimited = false,
+         .NextLeft = GiB},
         // One day: tonight is yesterday alone, the next evening today alone.
-        {"one day, today full", Quota(1, 1024),
-         Totals({{QDate(2026, 12, 14), 5 * GiB}, {QDate(2026, 12, 16), GiB}}), On(2026, 12, 16, 12),
-         false, true, 0},
-        {"days without data move nothing", Quota(3, 1024), Totals({{QDate(2026, 12, 13), GiB}}),
-         On(2026, 12, 16, 12), true, false, GiB},
-        {"across the year", Quota(3, 3 * 1024),
-         Totals({{QDate(2026, 12, 29), GiB},
-                 {QDate(2026, 12, 30), GiB},
-                 {QDate(2026, 12, 31), GiB},
-                 {QDate(2026, 12, 28), 9 * GiB}}),
-         On(2027, 1, 1, 12), true, false, GiB},
-        {"past a leap day", Quota(2, 2 * 1024),
-         Totals({{QDate(2024, 2, 28), GiB}, {QDate(2024, 2, 29), GiB}}), On(2024, 3, 1, 12), true,
-         false, GiB},
-        {"a month boundary in the small hours", Quota(2, 2 * 1024),
-         Totals(
+        {.Name = "one day, today full",
+         .Quota = Quota(1, 1024),
+         .Days = Totals({{QDate(2026, 12, 14), 5 * GiB}, {QDate(2026, 12, 16), GiB}}),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = false,
+         .NextLimited = true,
+         .NextLeft = 0},
+        {.Name = "days without data move nothing",
+         .Quota = Quota(3, 1024),
+         .Days = Totals({{QDate(2026, 12, 13), GiB}}),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = true,
+         .NextLimited = false,
+         .NextLeft = GiB},
+        {.Name = "across the year",
+         .Quota = Quota(3, 3 * 1024),
+         .Days = Totals({{QDate(2026, 12, 29), GiB},
+                         {QDate(2026, 12, 30), GiB},
+                         {QDate(2026, 12, 31), GiB},
+                         {QDate(2026, 12, 28), 9 * GiB}}),
+         .Now = On(2027, 1, 1, 12),
+         .TonightLimited = true,
+         .NextLimited = false,
+         .NextLeft = GiB},
+        {.Name = "past a leap day",
+         .Quota = Quota(2, 2 * 1024),
+         .Days = Totals({{QDate(2024, 2, 28), GiB}, {QDate(2024, 2, 29), GiB}}),
+         .Now = On(2024, 3, 1, 12),
+         .TonightLimited = true,
+         .NextLimited = false,
+         .NextLeft = GiB},
+        {.Name = "a month boundary in the small hours",
+         .Quota = Quota(2, 2 * 1024),
+         .Days = Totals(
              {{QDate(2026, 11, 28), GiB}, {QDate(2026, 11, 29), GiB}, {QDate(2026, 11, 30), GiB}}),
-         On(2026, 12, 1, 1), true, true, 0},
-        {"an evening that ends before midnight", Quota(3, 1024, QTime(19, 0), QTime(23, 0)),
-         Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 16, 23, 30), true, true, 0},
+         .Now = On(2026, 12, 1, 1),
+         .TonightLimited = true,
+         .NextLimited = true,
+         .NextLeft = 0},
+        {.Name = "an evening that ends before midnight",
+         .Quota = Quota(3, 1024, QTime(19, 0), QTime(23, 0)),
+         .Days = Totals({{QDate(2026, 12, 15), GiB}}),
+         .Now = On(2026, 12, 16, 23, 30),
+         .TonightLimited = true,
+         .NextLimited = true,
+         .NextLeft = 0},
         // No-limit mode never counts, however much it moved.
-        {"no-limit mode alone", Quota(1, 1024),
-         [] {
-             TDailyTotals t;
-             t.Add(QDate(2026, 12, 15), {0, 0, 0, 0, 10 * GiB, 10 * GiB});
-             t.Add(QDate(2026, 12, 16), {0, 0, 0, 0, 10 * GiB, 0});
-             return t;
-         }(),
-         On(2026, 12, 16, 12), false, false, GiB},
-        {"mixed with no-limit mode", Quota(2, 1024),
-         [] {
-             TDailyTotals t;
-             t.Add(QDate(2026, 12, 15), {GiB / 2, 0, 0, 0, 10 * GiB, 0});
-             t.Add(QDate(2026, 12, 16), {0, 0, 0, GiB / 4, 0, 10 * GiB});
-             return t;
-         }(),
-         On(2026, 12, 16, 12), false, false, GiB / 4},
+        {.Name = "no-limit mode alone",
+         .Quota = Quota(1, 1024),
+         .Days =
+             [] {
+                 TDailyTotals t;
+                 t.Add(QDate(2026, 12, 15), {0, 0, 0, 0, 10 * GiB, 10 * GiB});
+                 t.Add(QDate(2026, 12, 16), {0, 0, 0, 0, 10 * GiB, 0});
+                 return t;
+             }(),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = false,
+         .NextLimited = false,
+         .NextLeft = GiB},
+        {.Name = "mixed with no-limit mode",
+         .Quota = Quota(2, 1024),
+         .Days =
+             [] {
+                 TDailyTotals t;
+                 t.Add(QDate(2026, 12, 15), {GiB / 2, 0, 0, 0, 10 * GiB, 0});
+                 t.Add(QDate(2026, 12, 16), {0, 0, 0, GiB / 4, 0, 10 * GiB});
+                 return t;
+             }(),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = false,
+         .NextLimited = false,
+         .NextLeft = GiB / 4},
         // What the history cannot place: unknown where the bounds straddle the limit.
-        {"a weekend read on Monday", Quota(3, 1024),
-         WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 2 * GiB),
-         On(2026, 12, 14, 12), std::nullopt, std::nullopt, 0},
-        {"a span wholly inside the window", Quota(3, 1024),
-         WithSpan(TDailyTotals(), On(2026, 12, 13, 20), On(2026, 12, 15, 8), GiB),
-         On(2026, 12, 16, 12), true, std::nullopt, 0},
-        {"a span too small to matter", Quota(3, 1024),
-         WithSpan(TDailyTotals(), On(2026, 12, 12, 20), On(2026, 12, 13, 8), GiB / 2),
-         On(2026, 12, 16, 12), false, false, GiB},
-        {"certain days reach it whatever the span held", Quota(1, 1024),
-         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 14, 20), On(2026, 12, 15, 8),
-                  GiB),
-         On(2026, 12, 16, 12), true, false, GiB},
+        {.Name = "a weekend read on Monday",
+         .Quota = Quota(3, 1024),
+         .Days = WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 2 * GiB),
+         .Now = On(2026, 12, 14, 12),
+         .TonightLimited = std::nullopt,
+         .NextLimited = std::nullopt,
+         .NextLeft = 0},
+        {.Name = "a span wholly inside the window",
+         .Quota = Quota(3, 1024),
+         .Days = WithSpan(TDailyTotals(), On(2026, 12, 13, 20), On(2026, 12, 15, 8), GiB),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = true,
+         .NextLimited = std::nullopt,
+         .NextLeft = 0},
+        {.Name = "a span too small to matter",
+         .Quota = Quota(3, 1024),
+         .Days = WithSpan(TDailyTotals(), On(2026, 12, 12, 20), On(2026, 12, 13, 8), GiB / 2),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = false,
+         .NextLimited = false,
+         .NextLeft = GiB},
+        {.Name = "certain days reach it whatever the span held",
+         .Quota = Quota(1, 1024),
+         .Days = WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 14, 20),
+                          On(2026, 12, 15, 8), GiB),
+         .Now = On(2026, 12, 16, 12),
+         .TonightLimited = true,
+         .NextLimited = false,
+         .NextLeft = GiB},
         // Today's traffic still unbooked in the small hours, across midnight: the next evening
         // (today's) is unknown, tonight's is not touched.
-        {"unbooked across midnight", Quota(1, 1024),
-         WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 16, 23), On(2026, 12, 17, 1),
-                  GiB),
-         On(2026, 12, 17, 1), true, std::nullopt, 0},
+        {.Name = "unbooked across midnight",
+         .Quota = Quota(1, 1024),
+         .Days = WithSpan(Totals({{QDate(2026, 12, 15), GiB}}), On(2026, 12, 16, 23),
+                          On(2026, 12, 17, 1), GiB),
+         .Now = On(2026, 12, 17, 1),
+         .TonightLimited = true,
+         .NextLimited = std::nullopt,
+         .NextLeft = 0},
         // 24 hours from 13:00: at noon the evening that runs began yesterday.
-        {"24 hours, before its time", Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
-         Totals({{QDate(2026, 12, 15), 2 * GiB}}), On(2026, 12, 16, 12, 59), false, true, 0},
-        {"24 hours, at its time", Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
-         Totals({{QDate(2026, 12, 15), 2 * GiB}}), On(2026, 12, 16, 13), true, false, GiB},
+        {.Name = "24 hours, before its time",
+         .Quota = Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
+         .Days = Totals({{QDate(2026, 12, 15), 2 * GiB}}),
+         .Now = On(2026, 12, 16, 12, 59),
+         .TonightLimited = false,
+         .NextLimited = true,
+         .NextLeft = 0},
+        {.Name = "24 hours, at its time",
+         .Quota = Quota(1, 1024, QTime(13, 0), QTime(13, 0)),
+         .Days = Totals({{QDate(2026, 12, 15), 2 * GiB}}),
+         .Now = On(2026, 12, 16, 13),
+         .TonightLimited = true,
+         .NextLimited = false,
+         .NextLeft = GiB},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -242,40 +356,60 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
     const TDailyTotals limitedTonight =
         Totals({{QDate(2026, 12, 13), 10 * GiB}, {QDate(2026, 12, 16), GiB / 2}});
     const TDailyTotals fullToday = Totals({{QDate(2026, 12, 16), 11 * GiB}});
-    const struct {
+    struct TCase {
         const char* Name;
         TDailyTotals Days;
         QDateTime Now;
         const char* Hint;
         const char* Totals;
-    } cases[] = {
-        {"nothing limited", Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}), On(2026, 12, 16, 12),
-         "今日あと 1.5 GB で明日の夜 制限",
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日あと 1.5 GB で明日の夜 "
-         "制限"},
-        {"tonight limited", limitedTonight, On(2026, 12, 16, 12),
-         "今夜 制限あり 今日あと 9.5 GB で明日の夜 制限",
-         "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　今日あと 9.5 GB "
-         "で明日の夜 "
-         "制限"},
-        {"tomorrow limited", fullToday, On(2026, 12, 16, 12), "明日の夜 制限あり",
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　明日の夜 制限あり"},
-        {"small hours", fullToday, On(2026, 12, 17, 1), "今日の夜 制限あり",
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日の夜 制限あり"},
-        {"small hours, nothing ahead", limitedTonight, On(2026, 12, 18, 1), "今日の夜 制限なし",
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 512 MB / 10 GB)　今日の夜 制限なし"},
-        {"a weekend read on Monday",
-         WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 10 * GiB),
-         On(2026, 12, 14, 12), "今夜・明日の夜 不明 (記録のない日あり)",
-         "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 0 MB～10.0 GB / 10 GB)　"
-         "明日の夜 不明 (記録のない日あり)"},
+    };
+    const TCase cases[] = {
+        {.Name = "nothing limited",
+         .Days = Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}),
+         .Now = On(2026, 12, 16, 12),
+         .Hint = "今日あと 1.5 GB で明日の夜 制限",
+         .Totals = "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日あと 1.5 GB "
+                   "で明日の夜 "
+                   "制限"},
+        {.Name = "tonight limited",
+         .Days = limitedTonight,
+         .Now = On(2026, 12, 16, 12),
+         .Hint = "今夜 制限あり 今日あと 9.5 GB で明日の夜 制限",
+         .Totals = "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　今日あと 9.5 GB "
+                   "で明日の夜 "
+                   "制限"},
+        {.Name = "tomorrow limited",
+         .Days = fullToday,
+         .Now = On(2026, 12, 16, 12),
+         .Hint = "明日の夜 制限あり",
+         .Totals = "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　明日の夜 制限あり"},
+        {.Name = "small hours",
+         .Days = fullToday,
+         .Now = On(2026, 12, 17, 1),
+         .Hint = "今日の夜 制限あり",
+         .Totals = "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日の夜 制限あり"},
+        {.Name = "small hours, nothing ahead",
+         .Days = limitedTonight,
+         .Now = On(2026, 12, 18, 1),
+         .Hint = "今日の夜 制限なし",
+         .Totals =
+             "今夜 18:00～翌2:00 制限なし (前日までの3日間 512 MB / 10 GB)　今日の夜 制限なし"},
+        {.Name = "a weekend read on Monday",
+         .Days = WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 10 * GiB),
+         .Now = On(2026, 12, 14, 12),
+         .Hint = "今夜・明日の夜 不明 (記録のない日あり)",
+         .Totals =
+             "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 0 MB～10.0 GB / 10 GB)　"
+             "明日の夜 不明 (記録のない日あり)"},
         // The night's span lies wholly inside the next evening's days: certain there.
-        {"one night unread",
-         WithSpan(Totals({{QDate(2026, 12, 14), 9 * GiB}}), On(2026, 12, 15, 23),
-                  On(2026, 12, 16, 8), 2 * GiB),
-         On(2026, 12, 16, 12), "今夜 不明 (日付をまたぐ記録あり) 明日の夜 制限あり",
-         "今夜 18:00～翌2:00 不明 (日付をまたぐ記録あり) (前日までの3日間 9.0～11.0 GB / 10 GB)　"
-         "明日の夜 制限あり"},
+        {.Name = "one night unread",
+         .Days = WithSpan(Totals({{QDate(2026, 12, 14), 9 * GiB}}), On(2026, 12, 15, 23),
+                          On(2026, 12, 16, 8), 2 * GiB),
+         .Now = On(2026, 12, 16, 12),
+         .Hint = "今夜 不明 (日付をまたぐ記録あり) 明日の夜 制限あり",
+         .Totals = "今夜 18:00～翌2:00 不明 (日付をまたぐ記録あり) (前日までの3日間 9.0～11.0 GB / "
+                   "10 GB)　"
+                   "明日の夜 制限あり"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

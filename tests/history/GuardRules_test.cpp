@@ -62,152 +62,288 @@ TEST(GuardRules, DecideGuards) {
     const std::optional<int> none;
     const TRow rows[] = {
         // The LTE guard.
-        {"one byte under the share", When(12, 16, 12), false, [](auto& f) { Lte(f, Share - 1); },
-         none, TAction::None},
-        {"the share reached exactly: read the mode", When(12, 16, 12), false,
-         [](auto& f) { Lte(f, Share); }, none, TAction::ReadMode},
-        {"the share reached in the LTE mode", When(12, 16, 12), false,
-         [](auto& f) { Lte(f, Share); }, ModeHighSpeedPlus, TAction::Switch, "lte-guard:2026-12",
-         TDone::Switched, ModeHighSpeed},
-        {"the share reached in high speed", When(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
-         ModeHighSpeed, TAction::LteLooked},
-        {"the share reached in no limit", When(12, 16, 12), false, [](auto& f) { Lte(f, Share); },
-         ModeNoLimit, TAction::LteLooked},
-        {"the whole limit at 100 %", When(12, 16, 12), false,
-         [](auto& f) {
-             Lte(f, 100 * BytesPerMB);
-             f.Settings.LteGuardPercent = 100;
-         },
-         none, TAction::ReadMode},
-        {"one byte under it at 100 %", When(12, 16, 12), false,
-         [](auto& f) {
-             Lte(f, 100 * BytesPerMB - 1);
-             f.Settings.LteGuardPercent = 100;
-         },
-         none, TAction::None},
-        {"switched back to LTE by hand after the guard acted", When(12, 20, 12), false,
-         [](auto& f) {
-             Lte(f, 2 * Share);
-             f.LteDone = TDone::Switched;
-         },
-         ModeHighSpeedPlus, TAction::None},
-        {"looked at these bytes already", When(12, 16, 12), false,
-         [](auto& f) {
-             Lte(f, Share);
-             f.LteLook = TLteLook{QDate(2026, 12, 1), Share};
-         },
-         none, TAction::None},
-        {"the LTE grew since the last look", When(12, 16, 12), false,
-         [](auto& f) {
-             Lte(f, Share + 1);
-             f.LteLook = TLteLook{QDate(2026, 12, 1), Share};
-         },
-         none, TAction::ReadMode},
-        {"the month's turn: last month's look and switch count no more", When(1, 2, 12), false,
-         [](auto& f) {
-             Lte(f, Share);
-             f.LteLook = TLteLook{QDate(2026, 12, 1), 2 * Share};
-         },
-         ModeHighSpeedPlus, TAction::Switch, "lte-guard:2027-01", TDone::Switched, ModeHighSpeed},
-        {"the LTE guard off", When(12, 16, 12), false,
-         [](auto& f) {
-             Lte(f, 2 * Share);
-             f.Settings.LteGuard = false;
-         },
-         ModeHighSpeedPlus, TAction::None},
-        {"no LTE limit", When(12, 16, 12), false,
-         [](auto& f) {
-             Lte(f, 2 * Share);
-             f.Quota.MonthLteMB = 0;
-         },
-         ModeHighSpeedPlus, TAction::None},
-        {"no history", When(12, 16, 12), false,
-         [](auto& f) {
-             Lte(f, 0);
-             f.MonthLteBytes.reset();
-         },
-         ModeHighSpeedPlus, TAction::None},
+        {.Name = "one byte under the share",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change = [](auto& f) { Lte(f, Share - 1); },
+         .Mode = none,
+         .Action = TAction::None},
+        {.Name = "the share reached exactly: read the mode",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change = [](auto& f) { Lte(f, Share); },
+         .Mode = none,
+         .Action = TAction::ReadMode},
+        {.Name = "the share reached in the LTE mode",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change = [](auto& f) { Lte(f, Share); },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::Switch,
+         .Key = "lte-guard:2026-12",
+         .Done = TDone::Switched,
+         .ToMode = ModeHighSpeed},
+        {.Name = "the share reached in high speed",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change = [](auto& f) { Lte(f, Share); },
+         .Mode = ModeHighSpeed,
+         .Action = TAction::LteLooked},
+        {.Name = "the share reached in no limit",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change = [](auto& f) { Lte(f, Share); },
+         .Mode = ModeNoLimit,
+         .Action = TAction::LteLooked},
+        {.Name = "the whole limit at 100 %",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 100 * BytesPerMB);
+                 f.Settings.LteGuardPercent = 100;
+             },
+         .Mode = none,
+         .Action = TAction::ReadMode},
+        {.Name = "one byte under it at 100 %",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 100 * BytesPerMB - 1);
+                 f.Settings.LteGuardPercent = 100;
+             },
+         .Mode = none,
+         .Action = TAction::None},
+        {.Name = "switched back to LTE by hand after the guard acted",
+         .Now = When(12, 20, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 2 * Share);
+                 f.LteDone = TDone::Switched;
+             },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::None},
+        {.Name = "looked at these bytes already",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, Share);
+                 f.LteLook = TLteLook{QDate(2026, 12, 1), Share};
+             },
+         .Mode = none,
+         .Action = TAction::None},
+        {.Name = "the LTE grew since the last look",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, Share + 1);
+                 f.LteLook = TLteLook{QDate(2026, 12, 1), Share};
+             },
+         .Mode = none,
+         .Action = TAction::ReadMode},
+        {.Name = "the month's turn: last month's look and switch count no more",
+         .Now = When(1, 2, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, Share);
+                 f.LteLook = TLteLook{QDate(2026, 12, 1), 2 * Share};
+             },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::Switch,
+         .Key = "lte-guard:2027-01",
+         .Done = TDone::Switched,
+         .ToMode = ModeHighSpeed},
+        {.Name = "the LTE guard off",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 2 * Share);
+                 f.Settings.LteGuard = false;
+             },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::None},
+        {.Name = "no LTE limit",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 2 * Share);
+                 f.Quota.MonthLteMB = 0;
+             },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::None},
+        {.Name = "no history",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 0);
+                 f.MonthLteBytes.reset();
+             },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::None},
 
         // The evening guard: tonight's start.
-        {"limited, a minute before the start", When(12, 16, 17, 59), true, {}, none, TAction::None},
-        {"limited, at the start", When(12, 16, 18), true, {}, none, TAction::ReadMode},
-        {"limited, at the start in high speed",
-         When(12, 16, 18),
-         true,
-         {},
-         ModeHighSpeed,
-         TAction::Switch,
-         "evening-guard:2026-12-16",
-         TDone::Switched,
-         ModeNoLimit},
-        {"a start inside the evening, past midnight",
-         When(12, 17, 1, 30),
-         true,
-         {},
-         ModeHighSpeed,
-         TAction::Switch,
-         "evening-guard:2026-12-16",
-         TDone::Switched,
-         ModeNoLimit},
-        {"limited, but in no limit already",
-         When(12, 16, 18),
-         true,
-         {},
-         ModeNoLimit,
-         TAction::Remember,
-         "evening-guard:2026-12-16",
-         TDone::Finished},
-        {"limited, but in the LTE mode",
-         When(12, 16, 18),
-         true,
-         {},
-         ModeHighSpeedPlus,
-         TAction::Remember,
-         "evening-guard:2026-12-16",
-         TDone::Finished},
-        {"an unknown evening", When(12, 16, 18), std::nullopt, {}, ModeHighSpeed, TAction::None},
-        {"an evening not limited", When(12, 16, 18), false, {}, ModeHighSpeed, TAction::None},
-        {"the evening guard off", When(12, 16, 18), true,
-         [](auto& f) { f.Settings.EveningGuard = false; }, ModeHighSpeed, TAction::None},
-        {"tonight decided already", When(12, 16, 21), true,
-         [](auto& f) { f.TonightDone = TDone::Finished; }, ModeHighSpeed, TAction::None},
-        {"tonight held until its end", When(12, 17, 1, 59, 59), true,
-         [](auto& f) { f.TonightDone = TDone::Switched; }, none, TAction::None},
+        {.Name = "limited, a minute before the start",
+         .Now = When(12, 16, 17, 59),
+         .Limited = true,
+         .Change = {},
+         .Mode = none,
+         .Action = TAction::None},
+        {.Name = "limited, at the start",
+         .Now = When(12, 16, 18),
+         .Limited = true,
+         .Change = {},
+         .Mode = none,
+         .Action = TAction::ReadMode},
+        {.Name = "limited, at the start in high speed",
+         .Now = When(12, 16, 18),
+         .Limited = true,
+         .Change = {},
+         .Mode = ModeHighSpeed,
+         .Action = TAction::Switch,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Switched,
+         .ToMode = ModeNoLimit},
+        {.Name = "a start inside the evening, past midnight",
+         .Now = When(12, 17, 1, 30),
+         .Limited = true,
+         .Change = {},
+         .Mode = ModeHighSpeed,
+         .Action = TAction::Switch,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Switched,
+         .ToMode = ModeNoLimit},
+        {.Name = "limited, but in no limit already",
+         .Now = When(12, 16, 18),
+         .Limited = true,
+         .Change = {},
+         .Mode = ModeNoLimit,
+         .Action = TAction::Remember,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished},
+        {.Name = "limited, but in the LTE mode",
+         .Now = When(12, 16, 18),
+         .Limited = true,
+         .Change = {},
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::Remember,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished},
+        {.Name = "an unknown evening",
+         .Now = When(12, 16, 18),
+         .Limited = std::nullopt,
+         .Change = {},
+         .Mode = ModeHighSpeed,
+         .Action = TAction::None},
+        {.Name = "an evening not limited",
+         .Now = When(12, 16, 18),
+         .Limited = false,
+         .Change = {},
+         .Mode = ModeHighSpeed,
+         .Action = TAction::None},
+        {.Name = "the evening guard off",
+         .Now = When(12, 16, 18),
+         .Limited = true,
+         .Change = [](auto& f) { f.Settings.EveningGuard = false; },
+         .Mode = ModeHighSpeed,
+         .Action = TAction::None},
+        {.Name = "tonight decided already",
+         .Now = When(12, 16, 21),
+         .Limited = true,
+         .Change = [](auto& f) { f.TonightDone = TDone::Finished; },
+         .Mode = ModeHighSpeed,
+         .Action = TAction::None},
+        {.Name = "tonight held until its end",
+         .Now = When(12, 17, 1, 59, 59),
+         .Limited = true,
+         .Change = [](auto& f) { f.TonightDone = TDone::Switched; },
+         .Mode = none,
+         .Action = TAction::None},
 
         // The evening guard: the end of the evening it holds.
-        {"the end: read the mode", When(12, 17, 2), false,
-         [](auto& f) { f.PreviousDone = TDone::Switched; }, none, TAction::ReadMode},
-        {"the end, still in no limit", When(12, 17, 2), false,
-         [](auto& f) { f.PreviousDone = TDone::Switched; }, ModeNoLimit, TAction::Switch,
-         "evening-guard:2026-12-16", TDone::Finished, ModeHighSpeed},
-        {"the end, the mode changed by hand", When(12, 17, 2), false,
-         [](auto& f) { f.PreviousDone = TDone::Switched; }, ModeHighSpeed, TAction::Remember,
-         "evening-guard:2026-12-16", TDone::Finished},
-        {"the end of an evening finished by hand", When(12, 17, 2), false,
-         [](auto& f) { f.PreviousDone = TDone::Finished; }, ModeNoLimit, TAction::None},
-        {"the end of an evening that ends before midnight", When(12, 16, 23), false,
-         [](auto& f) {
-             f.Quota.EveningFrom = QTime(19, 0);
-             f.Quota.EveningTo = QTime(23, 0);
-             f.TonightDone = TDone::Switched;
-         },
-         ModeNoLimit, TAction::Switch, "evening-guard:2026-12-16", TDone::Finished, ModeHighSpeed},
-        {"the end with the evening guard turned off", When(12, 17, 2), false,
-         [](auto& f) {
-             f.PreviousDone = TDone::Switched;
-             f.Settings.EveningGuard = false;
-         },
-         ModeNoLimit, TAction::None},
+        {.Name = "the end: read the mode",
+         .Now = When(12, 17, 2),
+         .Limited = false,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Switched; },
+         .Mode = none,
+         .Action = TAction::ReadMode},
+        {.Name = "the end, still in no limit",
+         .Now = When(12, 17, 2),
+         .Limited = false,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Switched; },
+         .Mode = ModeNoLimit,
+         .Action = TAction::Switch,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished,
+         .ToMode = ModeHighSpeed},
+        {.Name = "the end, the mode changed by hand",
+         .Now = When(12, 17, 2),
+         .Limited = false,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Switched; },
+         .Mode = ModeHighSpeed,
+         .Action = TAction::Remember,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished},
+        {.Name = "the end of an evening finished by hand",
+         .Now = When(12, 17, 2),
+         .Limited = false,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Finished; },
+         .Mode = ModeNoLimit,
+         .Action = TAction::None},
+        {.Name = "the end of an evening that ends before midnight",
+         .Now = When(12, 16, 23),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 f.Quota.EveningFrom = QTime(19, 0);
+                 f.Quota.EveningTo = QTime(23, 0);
+                 f.TonightDone = TDone::Switched;
+             },
+         .Mode = ModeNoLimit,
+         .Action = TAction::Switch,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished,
+         .ToMode = ModeHighSpeed},
+        {.Name = "the end with the evening guard turned off",
+         .Now = When(12, 17, 2),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 f.PreviousDone = TDone::Switched;
+                 f.Settings.EveningGuard = false;
+             },
+         .Mode = ModeNoLimit,
+         .Action = TAction::None},
 
         // Both due: the evening comes first, the LTE guard with the next decision.
-        {"both due", When(12, 16, 18), true, [](auto& f) { f.MonthLteBytes = Share; },
-         ModeHighSpeedPlus, TAction::Remember, "evening-guard:2026-12-16", TDone::Finished},
-        {"both due, the evening done", When(12, 16, 18), true,
-         [](auto& f) {
-             f.MonthLteBytes = Share;
-             f.TonightDone = TDone::Finished;
-         },
-         ModeHighSpeedPlus, TAction::Switch, "lte-guard:2026-12", TDone::Switched, ModeHighSpeed},
+        {.Name = "both due",
+         .Now = When(12, 16, 18),
+         .Limited = true,
+         .Change = [](auto& f) { f.MonthLteBytes = Share; },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::Remember,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished},
+        {.Name = "both due, the evening done",
+         .Now = When(12, 16, 18),
+         .Limited = true,
+         .Change =
+             [](auto& f) {
+                 f.MonthLteBytes = Share;
+                 f.TonightDone = TDone::Finished;
+             },
+         .Mode = ModeHighSpeedPlus,
+         .Action = TAction::Switch,
+         .Key = "lte-guard:2026-12",
+         .Done = TDone::Switched,
+         .ToMode = ModeHighSpeed},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -221,12 +357,12 @@ TEST(GuardRules, DecideGuards) {
 }
 
 TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
-    TRow lte{"",
-             When(12, 16, 12),
-             false,
-             [](auto& f) { Lte(f, 6861 * BytesPerMB); },
-             ModeHighSpeedPlus,
-             TAction::Switch};
+    TRow lte{.Name = "",
+             .Now = When(12, 16, 12),
+             .Limited = false,
+             .Change = [](auto& f) { Lte(f, 6861 * BytesPerMB); },
+             .Mode = ModeHighSpeedPlus,
+             .Action = TAction::Switch};
     TGuardFacts f = Facts(lte);
     f.Quota.MonthLteMB = 7 * 1024;
     TGuardStep s = DecideGuards(f);
@@ -238,20 +374,31 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
               "LTE guard: the router did not take the switch to HS; trying again "
               "later");
 
-    s = DecideGuards(Facts({"", When(12, 16, 18), true, {}, ModeHighSpeed, TAction::Switch}));
+    s = DecideGuards(Facts({.Name = "",
+                            .Now = When(12, 16, 18),
+                            .Limited = true,
+                            .Change = {},
+                            .Mode = ModeHighSpeed,
+                            .Action = TAction::Switch}));
     EXPECT_EQ(s.Text, "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
     EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is limited; switched from HS to NL");
 
-    s = DecideGuards(
-        Facts({"", When(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
-               ModeNoLimit, TAction::Switch}));
+    s = DecideGuards(Facts({.Name = "",
+                            .Now = When(12, 17, 2),
+                            .Limited = false,
+                            .Change = [](auto& g) { g.PreviousDone = TDone::Switched; },
+                            .Mode = ModeNoLimit,
+                            .Action = TAction::Switch}));
     EXPECT_EQ(s.Text, "夜の速度制限の時間が終わったため、ハイスピードに戻しました");
     EXPECT_EQ(s.Log,
               "evening guard: the evening of 2026-12-16 is over; switched from NL back to HS");
 
-    s = DecideGuards(
-        Facts({"", When(12, 17, 2), false, [](auto& g) { g.PreviousDone = TDone::Switched; },
-               ModeHighSpeedPlus, TAction::Remember}));
+    s = DecideGuards(Facts({.Name = "",
+                            .Now = When(12, 17, 2),
+                            .Limited = false,
+                            .Change = [](auto& g) { g.PreviousDone = TDone::Switched; },
+                            .Mode = ModeHighSpeedPlus,
+                            .Action = TAction::Remember}));
     EXPECT_EQ(s.Log,
               "evening guard: the evening of 2026-12-16 is over and the router is in HSP, "
               "changed by hand; left as it is");
@@ -281,26 +428,54 @@ TEST(GuardRules, TheForecastIsReadForTonightOnly) {
 }
 
 TEST(GuardRules, AHandSwitchFinishesTheEveningTheGuardHoldsOrTheOneOn) {
-    const struct {
+    struct TCase {
         const char* Name;
         QDateTime Now;
         TDone Tonight;
         TDone Previous;
         bool EveningGuard;
         const char* Key;  // "" for none
-    } rows[] = {
-        {"inside tonight's evening", When(12, 16, 20), TDone::Nothing, TDone::Nothing, true,
-         "evening-guard:2026-12-16"},
-        {"inside it, held", When(12, 17, 1), TDone::Switched, TDone::Nothing, true,
-         "evening-guard:2026-12-16"},
-        {"held past its end", When(12, 17, 3), TDone::Nothing, TDone::Switched, true,
-         "evening-guard:2026-12-16"},
-        {"in the day", When(12, 16, 12), TDone::Nothing, TDone::Finished, true, ""},
-        {"the evening guard off", When(12, 16, 20), TDone::Nothing, TDone::Nothing, false, ""},
+    };
+    const TCase rows[] = {
+        {.Name = "inside tonight's evening",
+         .Now = When(12, 16, 20),
+         .Tonight = TDone::Nothing,
+         .Previous = TDone::Nothing,
+         .EveningGuard = true,
+         .Key = "evening-guard:2026-12-16"},
+        {.Name = "inside it, held",
+         .Now = When(12, 17, 1),
+         .Tonight = TDone::Switched,
+         .Previous = TDone::Nothing,
+         .EveningGuard = true,
+         .Key = "evening-guard:2026-12-16"},
+        {.Name = "held past its end",
+         .Now = When(12, 17, 3),
+         .Tonight = TDone::Nothing,
+         .Previous = TDone::Switched,
+         .EveningGuard = true,
+         .Key = "evening-guard:2026-12-16"},
+        {.Name = "in the day",
+         .Now = When(12, 16, 12),
+         .Tonight = TDone::Nothing,
+         .Previous = TDone::Finished,
+         .EveningGuard = true,
+         .Key = ""},
+        {.Name = "the evening guard off",
+         .Now = When(12, 16, 20),
+         .Tonight = TDone::Nothing,
+         .Previous = TDone::Nothing,
+         .EveningGuard = false,
+         .Key = ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
-        TGuardFacts f = Facts({"", row.Now, true, {}, std::nullopt, TAction::None});
+        TGuardFacts f = Facts({.Name = "",
+                               .Now = row.Now,
+                               .Limited = true,
+                               .Change = {},
+                               .Mode = std::nullopt,
+                               .Action = TAction::None});
         f.TonightDone = row.Tonight;
         f.PreviousDone = row.Previous;
         f.Settings.EveningGuard = row.EveningGuard;
@@ -310,45 +485,75 @@ TEST(GuardRules, AHandSwitchFinishesTheEveningTheGuardHoldsOrTheOneOn) {
 
 TEST(GuardRules, EachGuardIsOffWaitingOrActedInTheStatusAndTheHint) {
     using S = TGuardState;
-    const struct {
+    struct TCase {
         const char* Name;
         std::function<void(TGuardFacts&)> Change;
         S Lte;
         S Evening;
         const char* Hint;
-    } rows[] = {
-        {"both on, nothing done", {}, S::Waiting, S::Waiting, ""},
-        {"both off",
-         [](auto& f) {
-             f.Settings.LteGuard = false;
-             f.Settings.EveningGuard = false;
-         },
-         S::Off, S::Off, ""},
-        {"without the limits they watch",
-         [](auto& f) {
-             f.Quota.MonthLteMB = 0;
-             f.Quota.RecentMB = 0;
-         },
-         S::Off, S::Off, ""},
-        {"without an evening", [](auto& f) { f.Quota.EveningFrom = f.Quota.EveningTo = QTime(); },
-         S::Waiting, S::Off, ""},
-        {"this month's switch made", [](auto& f) { f.LteDone = TDone::Switched; }, S::Acted,
-         S::Waiting, "LTE 自動切替済み"},
-        {"tonight held", [](auto& f) { f.TonightDone = TDone::Switched; }, S::Waiting, S::Acted,
-         "夜 ノーリミットに自動切替中"},
-        {"last evening still held",
-         [](auto& f) {
-             f.PreviousDone = TDone::Switched;
-             f.LteDone = TDone::Switched;
-         },
-         S::Acted, S::Acted, "LTE 自動切替済み 夜 ノーリミットに自動切替中"},
-        {"tonight finished", [](auto& f) { f.TonightDone = TDone::Finished; }, S::Waiting,
-         S::Waiting, ""},
+    };
+    const TCase rows[] = {
+        {.Name = "both on, nothing done",
+         .Change = {},
+         .Lte = S::Waiting,
+         .Evening = S::Waiting,
+         .Hint = ""},
+        {.Name = "both off",
+         .Change =
+             [](auto& f) {
+                 f.Settings.LteGuard = false;
+                 f.Settings.EveningGuard = false;
+             },
+         .Lte = S::Off,
+         .Evening = S::Off,
+         .Hint = ""},
+        {.Name = "without the limits they watch",
+         .Change =
+             [](auto& f) {
+                 f.Quota.MonthLteMB = 0;
+                 f.Quota.RecentMB = 0;
+             },
+         .Lte = S::Off,
+         .Evening = S::Off,
+         .Hint = ""},
+        {.Name = "without an evening",
+         .Change = [](auto& f) { f.Quota.EveningFrom = f.Quota.EveningTo = QTime(); },
+         .Lte = S::Waiting,
+         .Evening = S::Off,
+         .Hint = ""},
+        {.Name = "this month's switch made",
+         .Change = [](auto& f) { f.LteDone = TDone::Switched; },
+         .Lte = S::Acted,
+         .Evening = S::Waiting,
+         .Hint = "LTE 自動切替済み"},
+        {.Name = "tonight held",
+         .Change = [](auto& f) { f.TonightDone = TDone::Switched; },
+         .Lte = S::Waiting,
+         .Evening = S::Acted,
+         .Hint = "夜 ノーリミットに自動切替中"},
+        {.Name = "last evening still held",
+         .Change =
+             [](auto& f) {
+                 f.PreviousDone = TDone::Switched;
+                 f.LteDone = TDone::Switched;
+             },
+         .Lte = S::Acted,
+         .Evening = S::Acted,
+         .Hint = "LTE 自動切替済み 夜 ノーリミットに自動切替中"},
+        {.Name = "tonight finished",
+         .Change = [](auto& f) { f.TonightDone = TDone::Finished; },
+         .Lte = S::Waiting,
+         .Evening = S::Waiting,
+         .Hint = ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
-        const TGuardStates s = GuardStates(
-            Facts({"", When(12, 16, 20), true, row.Change, std::nullopt, TAction::None}));
+        const TGuardStates s = GuardStates(Facts({.Name = "",
+                                                  .Now = When(12, 16, 20),
+                                                  .Limited = true,
+                                                  .Change = row.Change,
+                                                  .Mode = std::nullopt,
+                                                  .Action = TAction::None}));
         EXPECT_EQ(s.Lte, row.Lte);
         EXPECT_EQ(s.Evening, row.Evening);
         EXPECT_EQ(GuardHintText(s), QString::fromUtf8(row.Hint));

@@ -35,13 +35,17 @@ TEST_F(HWD15LoginTest, TheLoginHashCoversUserInnerHashAndToken) {
               SimSha256Base64(u"admin"_qs + SimSha256Base64(u"pw"_qs)));
     ASSERT_TRUE(FClient->ApiGetToken());
     const QString session = FSim.LastToken();
-    const struct {
+    struct TCase {
         QString User, Password, Token, HashedToken;
-    } cases[] = {
-        {u"admin"_qs, u"pw"_qs, u"given"_qs, u"given"_qs},
-        {u"admin"_qs, u"pw"_qs, QString(), session},
-        {u"admin"_qs, QString(), QString(), session},
-        {u"root"_qs, u"pw"_qs, QString(), session},
+    };
+    const TCase cases[] = {
+        {.User = u"admin"_qs,
+         .Password = u"pw"_qs,
+         .Token = u"given"_qs,
+         .HashedToken = u"given"_qs},
+        {.User = u"admin"_qs, .Password = u"pw"_qs, .Token = QString(), .HashedToken = session},
+        {.User = u"admin"_qs, .Password = QString(), .Token = QString(), .HashedToken = session},
+        {.User = u"root"_qs, .Password = u"pw"_qs, .Token = QString(), .HashedToken = session},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FClient->CreateLoginPasword(c.User, c.Password, c.Token),

@@ -58,34 +58,100 @@ protected:
 };
 
 TEST_F(HWD15StatusTest, TheNetworkCodeComesFromTheStatusAndOnlyForWimaxFromTheWimaxStatus) {
-    const struct {
+    struct TCase {
         const char* Connection;
         const char* Type;
         const char* Wimax;
         std::optional<std::pair<const char*, std::optional<QString>>> Override;
         TStdStatus Expected;
         bool AsksWimax;
-    } cases[] = {
-        {"901", "102", "0", {}, {true, NetWimax2, 3, 57, 0}, false},
-        {"901", "101", "0", {}, {true, NetLte, 3, 57, 0}, false},
+    };
+    const TCase cases[] = {
+        {.Connection = "901",
+         .Type = "102",
+         .Wimax = "0",
+         .Override = {},
+         .Expected = {true, NetWimax2, 3, 57, 0},
+         .AsksWimax = false},
+        {.Connection = "901",
+         .Type = "101",
+         .Wimax = "0",
+         .Override = {},
+         .Expected = {true, NetLte, 3, 57, 0},
+         .AsksWimax = false},
         // Connected on a type it does not know: not connected, but the signal is carried.
-        {"901", "0", "3", {}, {true, NetNotConnected, 3, 57, 0}, false},
-        {"902", "101", "3", {}, {true, NetNotConnected, -1, 57, 0}, false},
-        {"902", "0", "3", {}, {true, NetWimax, 5, 57, 5000}, true},
-        {"902", "0", "2", {}, {true, NetNotConnected, -1, 57, 0}, true},
-        {" 901", "102", "0", {}, {true, NetNotConnected, -1, 57, 0}, false},
-        {"901", "102 ", "0", {}, {true, NetNotConnected, 3, 57, 0}, false},
-        {"900", "0", "3", {}, {true, NetNotConnected, -1, 57, 0}, false},
-        {"902", "0", "3", {{"bandwidth", std::nullopt}}, {true, NetWimax, 5, 57, 0}, true},
-        {"902", "0", "3", {{"single", u"x"_qs}}, {true, NetWimax, -1, 57, 5000}, true},
-        {"901", "102", "0", {{"BatteryPercent", std::nullopt}}, {true, NetWimax2, 3, -1, 0}, false},
-        {"900",
-         "0",
-         "0",
-         {{"BatteryPercent", u" 42"_qs}},
-         {true, NetNotConnected, -1, 42, 0},
-         false},
-        {"901", "101", "0", {{"SignalIcon", u"4 "_qs}}, {true, NetLte, -1, 57, 0}, false},
+        {.Connection = "901",
+         .Type = "0",
+         .Wimax = "3",
+         .Override = {},
+         .Expected = {true, NetNotConnected, 3, 57, 0},
+         .AsksWimax = false},
+        {.Connection = "902",
+         .Type = "101",
+         .Wimax = "3",
+         .Override = {},
+         .Expected = {true, NetNotConnected, -1, 57, 0},
+         .AsksWimax = false},
+        {.Connection = "902",
+         .Type = "0",
+         .Wimax = "3",
+         .Override = {},
+         .Expected = {true, NetWimax, 5, 57, 5000},
+         .AsksWimax = true},
+        {.Connection = "902",
+         .Type = "0",
+         .Wimax = "2",
+         .Override = {},
+         .Expected = {true, NetNotConnected, -1, 57, 0},
+         .AsksWimax = true},
+        {.Connection = " 901",
+         .Type = "102",
+         .Wimax = "0",
+         .Override = {},
+         .Expected = {true, NetNotConnected, -1, 57, 0},
+         .AsksWimax = false},
+        {.Connection = "901",
+         .Type = "102 ",
+         .Wimax = "0",
+         .Override = {},
+         .Expected = {true, NetNotConnected, 3, 57, 0},
+         .AsksWimax = false},
+        {.Connection = "900",
+         .Type = "0",
+         .Wimax = "3",
+         .Override = {},
+         .Expected = {true, NetNotConnected, -1, 57, 0},
+         .AsksWimax = false},
+        {.Connection = "902",
+         .Type = "0",
+         .Wimax = "3",
+         .Override = {{"bandwidth", std::nullopt}},
+         .Expected = {true, NetWimax, 5, 57, 0},
+         .AsksWimax = true},
+        {.Connection = "902",
+         .Type = "0",
+         .Wimax = "3",
+         .Override = {{"single", u"x"_qs}},
+         .Expected = {true, NetWimax, -1, 57, 5000},
+         .AsksWimax = true},
+        {.Connection = "901",
+         .Type = "102",
+         .Wimax = "0",
+         .Override = {{"BatteryPercent", std::nullopt}},
+         .Expected = {true, NetWimax2, 3, -1, 0},
+         .AsksWimax = false},
+        {.Connection = "900",
+         .Type = "0",
+         .Wimax = "0",
+         .Override = {{"BatteryPercent", u" 42"_qs}},
+         .Expected = {true, NetNotConnected, -1, 42, 0},
+         .AsksWimax = false},
+        {.Connection = "901",
+         .Type = "101",
+         .Wimax = "0",
+         .Override = {{"SignalIcon", u"4 "_qs}},
+         .Expected = {true, NetLte, -1, 57, 0},
+         .AsksWimax = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Connection) + "/" + c.Type + "/" + c.Wimax +
@@ -224,14 +290,15 @@ TEST_F(HWD15StatusTest, TheModeReadsAsAWholeNumberOrMinusOne) {
 }
 
 TEST_F(HWD15StatusTest, SetWimaxModeAsksOnlyWhatItNeedsAndPostsOnlyAChange) {
-    const struct {
+    struct TCase {
         const char* Name;
         const char* Limit;
         std::optional<QString> RouterMode;
         int NewMode;
         QStringList Asked;
         bool Posts;
-    } cases[] = {
+    };
+    const TCase cases[] = {
         {.Name = "mode 1 with the limit on",
          .Limit = "1",
          .RouterMode = u"0"_qs,

@@ -67,17 +67,24 @@ TEST(Hwd15Xml, ReadXmlEntryInt64ReadsCountersBeyond32Bits) {
 }
 
 TEST(Hwd15Xml, IsXmlErrorTellsErrorAnswersAndTheirCodes) {
-    const struct {
+    struct TCase {
         const char* Xml;
         bool Error;
         const char* Code;  // after the call, starting from "old"
         const char* Message;
-    } cases[] = {
-        {"", true, "", ""},
-        {"<error><code>108006</code><message>bad</message></error>", true, "108006", "bad"},
-        {"<error><message>m</message></error>", true, "", "m"},
-        {"<response><State>0</State></response>", false, "old", "old"},
-        {"<response>OK</response><error>", true, "", ""},
+    };
+    const TCase cases[] = {
+        {.Xml = "", .Error = true, .Code = "", .Message = ""},
+        {.Xml = "<error><code>108006</code><message>bad</message></error>",
+         .Error = true,
+         .Code = "108006",
+         .Message = "bad"},
+        {.Xml = "<error><message>m</message></error>", .Error = true, .Code = "", .Message = "m"},
+        {.Xml = "<response><State>0</State></response>",
+         .Error = false,
+         .Code = "old",
+         .Message = "old"},
+        {.Xml = "<response>OK</response><error>", .Error = true, .Code = "", .Message = ""},
     };
     for (const auto& c : cases) {
         QString code = QStringLiteral("old");

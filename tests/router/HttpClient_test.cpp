@@ -55,18 +55,29 @@ TEST_F(HttpClientTest, ATricklingAnswerHasBothTimeOutsTogether) {
 }
 
 TEST_F(HttpClientTest, AnAnswerOfExactlyTheCapIsTakenWithALengthOrInChunks) {
-    const struct {
+    struct TCase {
         const char* What;
         TSimFault::TKind Fault;
         qint64 Cap;
         THttpError Error;
-    } cases[] = {
-        {"with a length, at the cap", TSimFault::Oversized, OversizedBytes, THttpError::None},
-        {"chunked, at the cap", TSimFault::OversizedChunked, OversizedBytes, THttpError::None},
-        {"with a length, a byte over", TSimFault::Oversized, OversizedBytes - 1,
-         THttpError::TooLarge},
-        {"chunked, a byte over", TSimFault::OversizedChunked, OversizedBytes - 1,
-         THttpError::TooLarge},
+    };
+    const TCase cases[] = {
+        {.What = "with a length, at the cap",
+         .Fault = TSimFault::Oversized,
+         .Cap = OversizedBytes,
+         .Error = THttpError::None},
+        {.What = "chunked, at the cap",
+         .Fault = TSimFault::OversizedChunked,
+         .Cap = OversizedBytes,
+         .Error = THttpError::None},
+        {.What = "with a length, a byte over",
+         .Fault = TSimFault::Oversized,
+         .Cap = OversizedBytes - 1,
+         .Error = THttpError::TooLarge},
+        {.What = "chunked, a byte over",
+         .Fault = TSimFault::OversizedChunked,
+         .Cap = OversizedBytes - 1,
+         .Error = THttpError::TooLarge},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.What);

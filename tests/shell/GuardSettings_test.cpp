@@ -11,20 +11,39 @@ namespace {
 using GuardSettingsTest = TIniFileFixture;
 
 TEST_F(GuardSettingsTest, BothGuardsAreOffUntilTurnedOnAndThePercentStaysInRange) {
-    const struct {
+    struct TCase {
         QByteArray Content;
         bool Lte;
         qint32 Percent;
         bool Evening;
-    } cases[] = {
-        {"", false, 95, false},
-        {"[Quota]\nRecentMB=10240\n", false, 95, false},
-        {"[Quota]\nLteGuard=1\nLteGuardPercent=90\nEveningGuard=1\n", true, 90, true},
-        {"[Quota]\nLteGuard=0\nLteGuardPercent=0\nEveningGuard=0\n", false, 1, false},
-        {"[Quota]\nLteGuardPercent=101\n", false, 100, false},
-        {"[Quota]\nLteGuardPercent=-4294967296\n", false, 1, false},
-        {"[Quota]\nLteGuard=yes\nLteGuardPercent=95%\nEveningGuard=on\n", false, 95, false},
-        {"[TaskTray]\nLteGuard=1\nEveningGuard=1\n", false, 95, false},
+    };
+    const TCase cases[] = {
+        {.Content = "", .Lte = false, .Percent = 95, .Evening = false},
+        {.Content = "[Quota]\nRecentMB=10240\n", .Lte = false, .Percent = 95, .Evening = false},
+        {.Content = "[Quota]\nLteGuard=1\nLteGuardPercent=90\nEveningGuard=1\n",
+         .Lte = true,
+         .Percent = 90,
+         .Evening = true},
+        {.Content = "[Quota]\nLteGuard=0\nLteGuardPercent=0\nEveningGuard=0\n",
+         .Lte = false,
+         .Percent = 1,
+         .Evening = false},
+        {.Content = "[Quota]\nLteGuardPercent=101\n",
+         .Lte = false,
+         .Percent = 100,
+         .Evening = false},
+        {.Content = "[Quota]\nLteGuardPercent=-4294967296\n",
+         .Lte = false,
+         .Percent = 1,
+         .Evening = false},
+        {.Content = "[Quota]\nLteGuard=yes\nLteGuardPercent=95%\nEveningGuard=on\n",
+         .Lte = false,
+         .Percent = 95,
+         .Evening = false},
+        {.Content = "[TaskTray]\nLteGuard=1\nEveningGuard=1\n",
+         .Lte = false,
+         .Percent = 95,
+         .Evening = false},
     };
     for (const auto& c : cases) {
         Put(c.Content);

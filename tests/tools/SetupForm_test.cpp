@@ -124,16 +124,32 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
     EXPECT_TRUE(upDown->alignment() & Qt::AlignRight);
     EXPECT_FALSE(upDown->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(Edit2()->parent(), upDown);
-    const struct {
+    struct TCase {
         const char* Name;
         int Min, Max;
         const char* Caption;
-    } quota[] = {
-        {SetupFormControls::RecentDaysField, 1, 31, "直近の日数(&D):"},
-        {SetupFormControls::RecentMBField, 0, 10'000'000, "直近の上限(&R):"},
-        {SetupFormControls::MonthLteMBField, 0, 10'000'000, "今月の LTE 上限(&M):"},
-        {SetupFormControls::MonthMBField, 0, 10'000'000, "今月の上限(&T):"},
-        {SetupFormControls::AlertPercentField, 1, 100, "警告する割合(&A):"},
+    };
+    const TCase quota[] = {
+        {.Name = SetupFormControls::RecentDaysField,
+         .Min = 1,
+         .Max = 31,
+         .Caption = "直近の日数(&D):"},
+        {.Name = SetupFormControls::RecentMBField,
+         .Min = 0,
+         .Max = 10'000'000,
+         .Caption = "直近の上限(&R):"},
+        {.Name = SetupFormControls::MonthLteMBField,
+         .Min = 0,
+         .Max = 10'000'000,
+         .Caption = "今月の LTE 上限(&M):"},
+        {.Name = SetupFormControls::MonthMBField,
+         .Min = 0,
+         .Max = 10'000'000,
+         .Caption = "今月の上限(&T):"},
+        {.Name = SetupFormControls::AlertPercentField,
+         .Min = 1,
+         .Max = 100,
+         .Caption = "警告する割合(&A):"},
     };
     const auto labels = pages->widget(2)->findChildren<QLabel*>();
     for (const auto& q : quota) {
@@ -359,25 +375,46 @@ TEST_F(SetupFormTest, ArrowsStayWithinTheRange) {
 }
 
 TEST_F(SetupFormTest, AHandEditedNumberOutsideTheRangeShowsAndIsWrittenAsItsNearestEnd) {
-    const struct {
+    struct TCase {
         const char* Section;
         const char* Key;
         const char* InFile;
         int Shown;
         QString Text;  // as the field shows it
-    } cases[] = {
-        {"TaskTray", "UpdateSec", "0", 5, "5"},
-        {"TaskTray", "UpdateSec", "-3", 5, "5"},
-        {"TaskTray", "UpdateSec", "4", 5, "5"},
-        {"TaskTray", "UpdateSec", "3601", 3600, IntToCommaStr(3600)},
-        {"TaskTray", "UpdateSec", "0x7fffffff", 3600, IntToCommaStr(3600)},
-        {"Quota", "RecentDays", "0", 1, "1"},
-        {"Quota", "RecentDays", "32", 31, "31"},
-        {"Quota", "RecentMB", "-5", 0, QStringLiteral("なし")},
-        {"Quota", "RecentMB", "10000001", 10'000'000, IntToCommaStr(10'000'000)},
-        {"Quota", "MonthLteMB", "99999999999", 10'000'000, IntToCommaStr(10'000'000)},
-        {"Quota", "AlertPercent", "0", 1, "1"},
-        {"Quota", "AlertPercent", "101", 100, "100"},
+    };
+    const TCase cases[] = {
+        {.Section = "TaskTray", .Key = "UpdateSec", .InFile = "0", .Shown = 5, .Text = "5"},
+        {.Section = "TaskTray", .Key = "UpdateSec", .InFile = "-3", .Shown = 5, .Text = "5"},
+        {.Section = "TaskTray", .Key = "UpdateSec", .InFile = "4", .Shown = 5, .Text = "5"},
+        {.Section = "TaskTray",
+         .Key = "UpdateSec",
+         .InFile = "3601",
+         .Shown = 3600,
+         .Text = IntToCommaStr(3600)},
+        {.Section = "TaskTray",
+         .Key = "UpdateSec",
+         .InFile = "0x7fffffff",
+         .Shown = 3600,
+         .Text = IntToCommaStr(3600)},
+        {.Section = "Quota", .Key = "RecentDays", .InFile = "0", .Shown = 1, .Text = "1"},
+        {.Section = "Quota", .Key = "RecentDays", .InFile = "32", .Shown = 31, .Text = "31"},
+        {.Section = "Quota",
+         .Key = "RecentMB",
+         .InFile = "-5",
+         .Shown = 0,
+         .Text = QStringLiteral("なし")},
+        {.Section = "Quota",
+         .Key = "RecentMB",
+         .InFile = "10000001",
+         .Shown = 10'000'000,
+         .Text = IntToCommaStr(10'000'000)},
+        {.Section = "Quota",
+         .Key = "MonthLteMB",
+         .InFile = "99999999999",
+         .Shown = 10'000'000,
+         .Text = IntToCommaStr(10'000'000)},
+        {.Section = "Quota", .Key = "AlertPercent", .InFile = "0", .Shown = 1, .Text = "1"},
+        {.Section = "Quota", .Key = "AlertPercent", .InFile = "101", .Shown = 100, .Text = "100"},
     };
     for (const auto& c : cases) {
         Put("[" + QByteArray(c.Section) + "]\n" + c.Key + "=" + c.InFile + "\n");
@@ -470,29 +507,48 @@ TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
     ASSERT_TRUE(lte && percent && evening);
     EXPECT_EQ(percent->minimum(), 1);
     EXPECT_EQ(percent->maximum(), 100);
-    const struct {
+    struct TCase {
         const char* InFile;  // the section's guard keys
         bool Lte;
         int Percent;
         bool Evening;
         std::function<void()> Change;
         const char* Written;  // LteGuard/LteGuardPercent/EveningGuard
-    } cases[] = {
-        {"", false, 95, false, [] {}, "0/95/0"},
-        {"LteGuard=1\nLteGuardPercent=90\nEveningGuard=1\n", true, 90, true, [] {}, "1/90/1"},
-        {"", false, 95, false,
-         [&] {
-             lte->setChecked(true);
-             percent->setValue(80);
-             evening->setChecked(true);
-         },
-         "1/80/1"},
-        {"LteGuard=1\nEveningGuard=1\n", true, 95, true,
-         [&] {
-             lte->setChecked(false);
-             evening->setChecked(false);
-         },
-         "0/95/0"},
+    };
+    const TCase cases[] = {
+        {.InFile = "",
+         .Lte = false,
+         .Percent = 95,
+         .Evening = false,
+         .Change = [] {},
+         .Written = "0/95/0"},
+        {.InFile = "LteGuard=1\nLteGuardPercent=90\nEveningGuard=1\n",
+         .Lte = true,
+         .Percent = 90,
+         .Evening = true,
+         .Change = [] {},
+         .Written = "1/90/1"},
+        {.InFile = "",
+         .Lte = false,
+         .Percent = 95,
+         .Evening = false,
+         .Change =
+             [&] {
+                 lte->setChecked(true);
+                 percent->setValue(80);
+                 evening->setChecked(true);
+             },
+         .Written = "1/80/1"},
+        {.InFile = "LteGuard=1\nEveningGuard=1\n",
+         .Lte = true,
+         .Percent = 95,
+         .Evening = true,
+         .Change =
+             [&] {
+                 lte->setChecked(false);
+                 evening->setChecked(false);
+             },
+         .Written = "0/95/0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);
@@ -520,33 +576,70 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
     auto* to = Control<QTimeEdit>(FForm.get(), SetupFormControls::EveningToField);
     auto* span = Control<QLabel>(FForm.get(), SetupFormControls::EveningSpanLabel);
     ASSERT_TRUE(box && from && to && span);
-    const struct {
+    struct TCase {
         const char* InFile;  // the section's evening keys
         bool Checked;
         QTime From, To;  // as the fields show them
         std::function<void()> Change;
         const char* Written;
         const char* Span;  // the span shown once changed
-    } cases[] = {
-        {"", true, QTime(18, 0), QTime(2, 0), [] {}, "18:00/02:00", "夜の制限: 18:00～翌2:00"},
-        {"EveningFrom=19:30\nEveningTo=01:00\n", true, QTime(19, 30), QTime(1, 0),
-         [&] { to->setTime(QTime(23, 45)); }, "19:30/23:45", "夜の制限: 19:30～23:45"},
+    };
+    const TCase cases[] = {
+        {.InFile = "",
+         .Checked = true,
+         .From = QTime(18, 0),
+         .To = QTime(2, 0),
+         .Change = [] {},
+         .Written = "18:00/02:00",
+         .Span = "夜の制限: 18:00～翌2:00"},
+        {.InFile = "EveningFrom=19:30\nEveningTo=01:00\n",
+         .Checked = true,
+         .From = QTime(19, 30),
+         .To = QTime(1, 0),
+         .Change = [&] { to->setTime(QTime(23, 45)); },
+         .Written = "19:30/23:45",
+         .Span = "夜の制限: 19:30～23:45"},
         // No evening: the fields keep the usual times, greyed, until the box is checked.
-        {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0), [] {}, "/",
-         "夜の速度制限は見込みません"},
-        {"EveningFrom=\nEveningTo=\n", false, QTime(18, 0), QTime(2, 0),
-         [&] {
-             box->setChecked(true);
-             from->setTime(QTime(17, 0));
-         },
-         "17:00/02:00", "夜の制限: 17:00～翌2:00"},
-        {"EveningFrom=20:00\nEveningTo=03:00\n", true, QTime(20, 0), QTime(3, 0),
-         [&] { box->setChecked(false); }, "/", "夜の速度制限は見込みません"},
+        {.InFile = "EveningFrom=\nEveningTo=\n",
+         .Checked = false,
+         .From = QTime(18, 0),
+         .To = QTime(2, 0),
+         .Change = [] {},
+         .Written = "/",
+         .Span = "夜の速度制限は見込みません"},
+        {.InFile = "EveningFrom=\nEveningTo=\n",
+         .Checked = false,
+         .From = QTime(18, 0),
+         .To = QTime(2, 0),
+         .Change =
+             [&] {
+                 box->setChecked(true);
+                 from->setTime(QTime(17, 0));
+             },
+         .Written = "17:00/02:00",
+         .Span = "夜の制限: 17:00～翌2:00"},
+        {.InFile = "EveningFrom=20:00\nEveningTo=03:00\n",
+         .Checked = true,
+         .From = QTime(20, 0),
+         .To = QTime(3, 0),
+         .Change = [&] { box->setChecked(false); },
+         .Written = "/",
+         .Span = "夜の速度制限は見込みません"},
         // Equal times: 24 hours, kept as they are.
-        {"EveningFrom=13:00\nEveningTo=13:00\n", true, QTime(13, 0), QTime(13, 0), [] {},
-         "13:00/13:00", "夜の制限: 13:00～翌13:00 (24時間)"},
-        {"", true, QTime(18, 0), QTime(2, 0), [&] { to->setTime(QTime(18, 0)); }, "18:00/18:00",
-         "夜の制限: 18:00～翌18:00 (24時間)"},
+        {.InFile = "EveningFrom=13:00\nEveningTo=13:00\n",
+         .Checked = true,
+         .From = QTime(13, 0),
+         .To = QTime(13, 0),
+         .Change = [] {},
+         .Written = "13:00/13:00",
+         .Span = "夜の制限: 13:00～翌13:00 (24時間)"},
+        {.InFile = "",
+         .Checked = true,
+         .From = QTime(18, 0),
+         .To = QTime(2, 0),
+         .Change = [&] { to->setTime(QTime(18, 0)); },
+         .Written = "18:00/18:00",
+         .Span = "夜の制限: 18:00～翌18:00 (24時間)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);

@@ -416,18 +416,35 @@ TEST(HistoryChart, TheLimitedEveningsAreThoseTheDaysBeforeThemFill) {
     };
     TQuotaSettings noEvening = Quota(10240, 3, 0);
     noEvening.EveningFrom = noEvening.EveningTo = QTime();
-    const struct {
+    struct TCase {
         const char* Name;
         TQuotaSettings Quota;
         int From, To;
         QList<QDate> Marked;
-    } cases[] = {
-        {"the month to today, and tomorrow", Quota(10240, 3, 0), 12, 16, dates({13, 15, 16, 17})},
-        {"not the evenings the history cannot tell", Quota(10240, 3, 0), 17, 20, dates({17, 20})},
-        {"the next evening of an earlier last day", Quota(10240, 3, 0), 14, 15, dates({15, 16})},
-        {"one day before", Quota(9 * 1024, 1, 0), 12, 16, dates({15})},
-        {"no recent limit", Quota(0, 3, 7168), 12, 16, {}},
-        {"no evening", noEvening, 12, 16, {}},
+    };
+    const TCase cases[] = {
+        {.Name = "the month to today, and tomorrow",
+         .Quota = Quota(10240, 3, 0),
+         .From = 12,
+         .To = 16,
+         .Marked = dates({13, 15, 16, 17})},
+        {.Name = "not the evenings the history cannot tell",
+         .Quota = Quota(10240, 3, 0),
+         .From = 17,
+         .To = 20,
+         .Marked = dates({17, 20})},
+        {.Name = "the next evening of an earlier last day",
+         .Quota = Quota(10240, 3, 0),
+         .From = 14,
+         .To = 15,
+         .Marked = dates({15, 16})},
+        {.Name = "one day before",
+         .Quota = Quota(9 * 1024, 1, 0),
+         .From = 12,
+         .To = 16,
+         .Marked = dates({15})},
+        {.Name = "no recent limit", .Quota = Quota(0, 3, 7168), .From = 12, .To = 16, .Marked = {}},
+        {.Name = "no evening", .Quota = noEvening, .From = 12, .To = 16, .Marked = {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LimitedEvenings(totals, c.Quota, QDate(2026, 12, c.From), QDate(2026, 12, c.To)),

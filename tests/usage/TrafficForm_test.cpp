@@ -483,41 +483,43 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
     // 6 MB on 6/12, 5 MB on 6/13: 6/14's evening is limited from 6/13 on, 6/15's from 6/14 on.
     // Each day is read just after midnight too, so that every byte has its day; but on 6/15 the
     // program does not run, and 6 MB more are read on 6/16.
-    const struct {
+    struct TCase {
         int Day, Hour;
         qint64 MB;
         const char* Totals;
         QList<QDate> Marked;
         bool ReadAtMidnight = true;
-    } cases[] = {
-        {12,
-         9,
-         6,
-         "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 MB)　今日あと 4 MB で明日の夜 "
-         "制限",
-         {}},
-        {13,
-         9,
-         5,
-         "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00～翌2:00 制限なし (前日までの3日間 6 MB / 10 MB)　明日の夜 制限あり",
-         {QDate(2015, 6, 14)}},
-        {14,
-         20,
-         0,
-         "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00～翌2:00 制限あり (前日までの3日間 11 MB / 10 MB)　明日の夜 制限あり",
-         {QDate(2015, 6, 14), QDate(2015, 6, 15)}},
-        {16,
-         20,
-         6,
+    };
+    const TCase cases[] = {
+        {.Day = 12,
+         .Hour = 9,
+         .MB = 6,
+         .Totals =
+             "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
+             "今夜 18:00～翌2:00 制限なし (前日までの3日間 0 MB / 10 MB)　今日あと 4 MB で明日の夜 "
+             "制限",
+         .Marked = {}},
+        {.Day = 13,
+         .Hour = 9,
+         .MB = 5,
+         .Totals = "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
+                   "今夜 18:00～翌2:00 制限なし (前日までの3日間 6 MB / 10 MB)　明日の夜 制限あり",
+         .Marked = {QDate(2015, 6, 14)}},
+        {.Day = 14,
+         .Hour = 20,
+         .MB = 0,
+         .Totals = "直近3日間 11 MB / 10 MB (110%)　今月の LTE 0 MB (上限なし)\n"
+                   "今夜 18:00～翌2:00 制限あり (前日までの3日間 11 MB / 10 MB)　明日の夜 制限あり",
+         .Marked = {QDate(2015, 6, 14), QDate(2015, 6, 15)}},
+        {.Day = 16,
+         .Hour = 20,
+         .MB = 6,
          // The span lies wholly inside the recent window: certain there.
-         "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
-         "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 5～11 MB / 10 MB)　"
-         "今日あと 4 MB で明日の夜 制限",
-         {QDate(2015, 6, 14), QDate(2015, 6, 15)},
-         false},
+         .Totals = "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
+                   "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 5～11 MB / 10 MB)　"
+                   "今日あと 4 MB で明日の夜 制限",
+         .Marked = {QDate(2015, 6, 14), QDate(2015, 6, 15)},
+         .ReadAtMidnight = false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Day);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "router/RouterCodes.h"
+
 namespace {
 
 struct TPlanCase {
@@ -30,17 +32,27 @@ INSTANTIATE_TEST_SUITE_P(
         TPlanCase{.Label = "NoLines", .Lines = {}, .Mode = None, .Traffic = {}, .End = false},
         TPlanCase{.Label = "NameAndValueIgnoreCase",
                   .Lines = {"/m=hs"},
-                  .Mode = 0,
+                  .Mode = ModeHighSpeed,
                   .Traffic = {},
                   .End = false},
-        TPlanCase{
-            .Label = "HighSpeedPlus", .Lines = {"/M=HSP"}, .Mode = 1, .Traffic = {}, .End = false},
-        TPlanCase{
-            .Label = "MixedCasePlus", .Lines = {"/M=hSp"}, .Mode = 1, .Traffic = {}, .End = false},
-        TPlanCase{.Label = "NoLimit", .Lines = {"/M=NL"}, .Mode = 2, .Traffic = {}, .End = false},
+        TPlanCase{.Label = "HighSpeedPlus",
+                  .Lines = {"/M=HSP"},
+                  .Mode = ModeHighSpeedPlus,
+                  .Traffic = {},
+                  .End = false},
+        TPlanCase{.Label = "MixedCasePlus",
+                  .Lines = {"/M=hSp"},
+                  .Mode = ModeHighSpeedPlus,
+                  .Traffic = {},
+                  .End = false},
+        TPlanCase{.Label = "NoLimit",
+                  .Lines = {"/M=NL"},
+                  .Mode = ModeNoLimit,
+                  .Traffic = {},
+                  .End = false},
         TPlanCase{.Label = "FirstModeLineCounts",
                   .Lines = {"/M=NL", "/M=HS"},
-                  .Mode = 2,
+                  .Mode = ModeNoLimit,
                   .Traffic = {},
                   .End = false},
         TPlanCase{.Label = "FirstModeLineCountsEvenWhenInvalid",
@@ -109,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .End = false},
         TPlanCase{.Label = "AllInAnyOrder",
                   .Lines = {"/X", "/T=t.csv", "/M=NL"},
-                  .Mode = 2,
+                  .Mode = ModeNoLimit,
                   .Traffic = "t.csv",
                   .End = true}),
     [](const ::testing::TestParamInfo<TPlanCase>& i) { return std::string(i.param.Label); });

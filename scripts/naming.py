@@ -8,9 +8,9 @@ The rule (docs/architecture.md, Conventions):
   private and protected fields       F...
   public fields, enumerators         PascalCase
   functions and methods              PascalCase (Qt's and gtest's virtuals keep their names)
-  parameters                         A..., out-parameters var..., one letter in short lambdas
+  parameters                         A..., out-parameters var..., or one letter
   locals                             lowerCamel
-  constants (namespace scope, or constexpr/const in a body)   PascalCase
+  constants (namespace scope, const/constexpr in a body, static in a class)   PascalCase
   template parameters, aliases in a template   T... or one capital letter
   main's argc and argv, as the language names them
 
@@ -86,8 +86,12 @@ def Misread(AKind, AName, ALine):
 
 def Constant(AKind, AName, ALine):
     """Constants are PascalCase in a body and as a class's static members too."""
-    return AKind in ("local", "member") and re.fullmatch(PASCAL, AName) is not None and \
-        re.search(rf"\b(constexpr|const)\b[^=(]*\b{AName}\b", ALine) is not None
+    if AKind not in ("local", "member") or re.fullmatch(PASCAL, AName) is None:
+        return False
+    constant = rf"\b(constexpr|const)\b[^=(]*\b{AName}\b"
+    if AKind == "member":
+        constant = r"\bstatic\b.*" + constant
+    return re.search(constant, ALine) is not None
 
 
 def Strays(ARoot):

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/CommonLib.h"
 #include "shell/QuotaSettings.h"
 #include "shell/SettingsFile.h"
 
@@ -27,12 +26,9 @@ TGuardSettings ReadGuardSettings(const QString& AIniFileName) {
 }
 
 void WriteGuardSettings(const QString& AIniFileName, const TGuardSettings& ASettings) {
-    const auto flag = [](bool AOn) {
-        return BoolToString(AOn, QStringLiteral("1"), QStringLiteral("0"));
-    };
     TSettingsFile(AIniFileName)
         .WriteEntries(
-            {{QuotaSection, LteGuardKey, flag(ASettings.LteGuard)},
+            {{QuotaSection, LteGuardKey, TSettingsFile::BoolText(ASettings.LteGuard)},
              {QuotaSection, LteGuardPercentKey, QString::number(ASettings.LteGuardPercent)},
-             {QuotaSection, EveningGuardKey, flag(ASettings.EveningGuard)}});
+             {QuotaSection, EveningGuardKey, TSettingsFile::BoolText(ASettings.EveningGuard)}});
 }

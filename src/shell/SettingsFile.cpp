@@ -280,5 +280,9 @@ void TSettingsFile::WriteInt64(const QString& ASection, const QString& AKey, qin
 }
 
 void TSettingsFile::WriteBool(const QString& ASection, const QString& AKey, bool AValue) {
-    WriteString(ASection, AKey, AValue ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteString(ASection, AKey, BoolText(AValue));
+}
+
+QString TSettingsFile::BoolText(bool AValue) {
+    return AValue ? QStringLiteral("1") : QStringLiteral("0");
 }

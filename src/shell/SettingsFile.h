@@ -73,6 +73,8 @@ public:
     void WriteInt64(const QString& ASection, const QString& AKey, qint64 AValue);
     // "1" for true, "0" for false.
     void WriteBool(const QString& ASection, const QString& AKey, bool AValue);
+    // A flag as WriteBool writes it, for WriteEntries.
+    static QString BoolText(bool AValue);
     // Each entry as WriteString would write it, in order, and the file replaced once.
     void WriteEntries(const QList<TSettingsEntry>& AEntries);
 

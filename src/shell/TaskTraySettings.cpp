@@ -22,9 +22,9 @@ TTaskTraySettings ReadTaskTraySettings(const QString& AIniFileName) {
 }
 
 void WriteTaskTraySettings(const QString& AIniFileName, const TTaskTraySettings& ASettings) {
-    const auto flag = [](bool AOn) { return AOn ? QStringLiteral("1") : QStringLiteral("0"); };
     TSettingsFile(AIniFileName)
-        .WriteEntries({{Section, SignalVisibleKey, flag(ASettings.SignalVisible)},
-                       {Section, BattLevelVisibleKey, flag(ASettings.BattLevelVisible)},
-                       {Section, UpdateSecKey, QString::number(ASettings.UpdateSec)}});
+        .WriteEntries(
+            {{Section, SignalVisibleKey, TSettingsFile::BoolText(ASettings.SignalVisible)},
+             {Section, BattLevelVisibleKey, TSettingsFile::BoolText(ASettings.BattLevelVisible)},
+             {Section, UpdateSecKey, QString::number(ASettings.UpdateSec)}});
 }

@@ -476,6 +476,11 @@ TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {
     };
     const TCase cases[] = {
         {.RecentMB = 0, .MonthLteMB = 0, .Evening = std::nullopt, .Words = ""},
+        // No total to show: the evening's words alone, with no blank before them.
+        {.RecentMB = 0,
+         .MonthLteMB = 0,
+         .Evening = limitedTonight,
+         .Words = "今夜 制限あり 今日あと 1.0 GB で明日の夜 制限"},
         {.RecentMB = 0, .MonthLteMB = 7168, .Evening = std::nullopt, .Words = "今月LTE 1.0/7 GB"},
         {.RecentMB = 10240, .MonthLteMB = 0, .Evening = std::nullopt, .Words = "3日間 2.0/10 GB"},
         {.RecentMB = 10240,

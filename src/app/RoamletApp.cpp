@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <memory>
+
+#include "app/NetworkWait.h"
 #include "history/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"
+#include "router/PollState.h"
 #include "shell/RoamletChannel.h"
 #include "shell/SleepWatch.h"
 #include "status/StatusText.h"
@@ -15,6 +19,7 @@
 #include "tools/AutoStart.h"
 #include "tools/SetupForm.h"
 #include "tray/HideForm.h"
+#include "tray/TrayTexts.h"
 #include "usage/TrafficDay.h"
 #include "usage/TrafficForm.h"
 
@@ -39,7 +44,8 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
       FHWD15(std::make_unique<THWD15Worker>(std::make_unique<THWD15>(ASetup.HostName))),
       FHistory(std::make_unique<TUsageHistory>(ASetup.HistoryFileName)),
       FRecorder(std::make_unique<TUsageRecorder>(*FHWD15, *FHistory, ASetup.IniFileName)),
-      FGuard(std::make_unique<TModeGuard>(*FHWD15, *FRecorder, ASetup.IniFileName)) {
+      FGuard(std::make_unique<TModeGuard>(*FHWD15, *FRecorder, ASetup.IniFileName)),
+      FPollState(std::make_unique<TPollState>()) {
     // A reading just before the machine sleeps and one just after it wakes: what moved while it
     // slept is then known to have moved in that time, and nothing of before or after is mixed in.
     if (ASetup.SleepBusAddress) {
@@ -53,10 +59,17 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
                                  }
                              });
                          });
-        QObject::connect(FSleepWatch.get(), &TSleepWatch::Woke, recorder, &TUsageRecorder::ReadNow);
+        // After a wake the read goes out once the network is back, where Qt can tell.
+        FNetworkWait = std::make_unique<TNetworkWait>();
+        QObject::connect(FSleepWatch.get(), &TSleepWatch::Woke, recorder,
+                         [recorder, wait = FNetworkWait.get()] {
+                             wait->RunWhenOnline([recorder] { recorder->ReadAfterWake(); });
+                         });
     }
-    FHideForm = std::make_unique<THideForm>(*FHWD15, ASetup.IniFileName, AParams, FRecorder.get());
+    FHideForm = std::make_unique<THideForm>(*FHWD15, *FPollState, ASetup.IniFileName, AParams,
+                                            FRecorder.get());
     QObject::connect(FHideForm.get(), &THideForm::EndReady, qApp, &QCoreApplication::quit);
+    ConnectTray();
     ConnectGuard();
     QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&SetupForm()); });
@@ -66,7 +79,18 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     QObject::connect(FRecorder.get(), &TUsageRecorder::CountersRead, FTrafficDay.get(),
                      &TTrafficDay::Apply);
     // A start told to end at once still takes the day's traffic baseline before it ends.
-    FTrafficDay->Read(FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background);
+    // Otherwise the baseline waits for the first poll: against a router that accepts and never
+    // answers, the icon would wait behind the counters' requests for minutes.
+    if (FHideForm->Ending()) {
+        FTrafficDay->Read(TRouterJobKind::Command);
+    } else {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(FHideForm.get(), &THideForm::PollFinished, FTrafficDay.get(),
+                                 [this, once] {
+                                     QObject::disconnect(*once);
+                                     FTrafficDay->Read(TRouterJobKind::Background);
+                                 });
+    }
     QObject::connect(FHideForm.get(), &THideForm::TrafficFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&TrafficForm()); });
 
@@ -81,34 +105,49 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     FChannel->SetStatusAnswer([this] { return StatusAnswer(); });
 }
 
+void TRoamletApp::ConnectTray() {
+    // A warning counts as given once the tray has it, not when it falls due.
+    QObject::connect(FRecorder.get(), &TUsageRecorder::AlertRaised, FHideForm.get(),
+                     [this](const QString& AText, int ANotice) {
+                         FHideForm->ShowQuotaAlert(AText, [recorder = FRecorder.get(), ANotice] {
+                             recorder->NoticeShown(ANotice);
+                         });
+                     });
+    QObject::connect(FRecorder.get(), &TUsageRecorder::HintLineChanged, FHideForm.get(),
+                     [this] { UpdateHint(); });
+    QObject::connect(FHideForm.get(), &THideForm::NetworkLineChanged, FHideForm.get(),
+                     [this] { UpdateHint(); });
+}
+
 void TRoamletApp::ConnectGuard() {
     QObject::connect(FGuard.get(), &TModeGuard::SwitchAnnounced, FHideForm.get(),
-                     &THideForm::ShowQuotaAlert);
+                     [this](const QString& AText) { FHideForm->ShowQuotaAlert(AText); });
     QObject::connect(FHideForm.get(), &THideForm::ModeChosen, FGuard.get(),
                      &TModeGuard::ModeChosenByHand);
-    // The guards' words go below the recorder's line. The tray sets that line itself first;
-    // this follows it.
-    const auto hint = [this] {
-        QStringList lines{FRecorder->HintLine(), FGuard->HintWords()};
-        lines.removeAll(QString());
-        FHideForm->SetHintLine(lines.join(u'\n'));
-    };
-    QObject::connect(FRecorder.get(), &TUsageRecorder::HintLineChanged, FHideForm.get(), hint);
-    QObject::connect(FGuard.get(), &TModeGuard::HintWordsChanged, FHideForm.get(), hint);
-    hint();
+    QObject::connect(FGuard.get(), &TModeGuard::HintWordsChanged, FHideForm.get(),
+                     [this] { UpdateHint(); });
+    UpdateHint();
+}
+
+void TRoamletApp::UpdateHint() {
+    // The network first, then the usage totals, then the guards' words.
+    QStringList usage{FRecorder->HintLine(), FGuard->HintWords()};
+    usage.removeAll(QString());
+    FHideForm->SetHint(JoinTrayHint(FHideForm->NetworkLine(), usage.join(u'\n')));
 }
 
 QByteArray TRoamletApp::StatusAnswer() const {
-    const std::optional<TStdStatus>& last = FHideForm->LastStatus();
-    if (!last) {
+    const TPollReading& last = FPollState->Reading();
+    if (!last.Status) {
         return StatusErrorText(QStringLiteral("Roamlet はまだルータの状態を読んでいません"));
     }
     TStatusSnapshot snap;
     snap.Source = QStringLiteral("instance");
-    snap.Reading.Status = *last;
-    snap.Reading.ReadAt = FHideForm->LastStatusAt();
-    snap.Reading.Mode = FHideForm->LastWimaxMode();
-    snap.Reading.Charging = FHideForm->LastCharging();
+    snap.Reading.Status = *last.Status;
+    snap.Reading.ReadAt = last.At;
+    snap.Reading.Mode = last.Mode;
+    snap.Reading.Charging = last.Charging;
+    snap.Reading.Failure = PollFailureReason(last.Failure);
     snap.Quota = FRecorder->Quota();
     snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
     snap.Guards = FGuard->States();
@@ -147,7 +186,9 @@ TRoamletApp::~TRoamletApp() {
     FSetupForm.reset();
     FTrafficDay.reset();
     FHideForm.reset();
+    FPollState.reset();
     FSleepWatch.reset();
+    FNetworkWait.reset();
     FGuard.reset();
     FRecorder.reset();
     FHistory.reset();

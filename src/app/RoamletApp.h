@@ -13,6 +13,8 @@ class THWD15Worker;
 class THideForm;
 class TApiForm;
 class TModeGuard;
+class TNetworkWait;
+class TPollState;
 class TRoamletChannel;
 class TSetupForm;
 class TSleepWatch;
@@ -49,19 +51,26 @@ public:
     TUsageRecorder& Recorder() const { return *FRecorder; }
     TModeGuard& Guard() const { return *FGuard; }
     TRoamletChannel& Channel() const { return *FChannel; }
+    TPollState& PollState() const { return *FPollState; }
     // The answer to a later start's "--status": what the tray and the history hold now.
     QByteArray StatusAnswer() const;
 
 private:
     // The guards' notifications, hint words and the user's own mode choices.
     void ConnectGuard();
+    // The notices and the hint, whose one writer this is.
+    void ConnectTray();
+    // The hint from the tray's network words, the recorder's totals and the guards' words.
+    void UpdateHint();
 
     TProgramSetup FSetup;
     std::unique_ptr<THWD15Worker> FHWD15;
     std::unique_ptr<TUsageHistory> FHistory;
     std::unique_ptr<TUsageRecorder> FRecorder;
     std::unique_ptr<TSleepWatch> FSleepWatch;
+    std::unique_ptr<TNetworkWait> FNetworkWait;
     std::unique_ptr<TModeGuard> FGuard;
+    std::unique_ptr<TPollState> FPollState;
     std::unique_ptr<THideForm> FHideForm;
     std::unique_ptr<TTrafficDay> FTrafficDay;
     std::unique_ptr<TSetupForm> FSetupForm;

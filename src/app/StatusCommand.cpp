@@ -78,9 +78,7 @@ TRouterAnswer ReadRouterStatus() {
         const TReadDeadline deadline(client, RouterReadLimit);
         snap.Reading.Status = client.ReadStdStatus();
         if (!snap.Reading.Status.Answered) {
-            return {std::nullopt, deadline.Passed() || client.LastFailure().Text.isEmpty()
-                                      ? QStringLiteral("ルータの応答がありません (タイムアウト)")
-                                      : client.LastFailure().Text};
+            return {std::nullopt, PollFailureReason(client.LastFailure(), deadline.Passed())};
         }
         snap.Reading.ReadAt = QDateTime::currentDateTime();
         // From the status answer just read, kept in the client's cache: no request.

@@ -5,12 +5,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "router/TrafficReadJob.h"
 
 namespace {
 
 constexpr int ReadIntervalMs = 5 * 60 * 1000;
+// After a wake the network often takes a while to come back: two minutes of quick retries.
+constexpr int WakeRetryMs = 30 * 1000;
+constexpr int WakeRetries = 4;
 // A read booked this recently leaves nothing worth an end's wait.
 constexpr qint64 EndReadAfterSecs = 60;
 // An evening moment that cannot be placed (a local time the clock skips) waits this long.
@@ -68,6 +72,11 @@ void TUsageRecorder::ReadNow() {
     Read(TRouterJobKind::Background);
 }
 
+void TUsageRecorder::ReadAfterWake() {
+    FWakeRetries = WakeRetries;
+    Read(TRouterJobKind::Background);
+}
+
 void TUsageRecorder::ReadBeforeEnd() {
     // Only a router that answered in this run is waited for: one that never did may hang.
     if (FLastReadFailed || !FLastBooked.isValid() ||
@@ -92,10 +101,14 @@ void TUsageRecorder::Read(TRouterJobKind AKind, std::function<void()> AThen) {
     auto done = [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
         FLastReadFailed = !ARead;
         if (ARead) {
+            FWakeRetries = 0;
             Booked(*ARead, *job);
             Q_EMIT CountersRead(*ARead, *job);
+        } else if (FWakeRetries > 0) {
+            --FWakeRetries;
+            FReadTimer->start(WakeRetryMs);
         } else {
-            FReadTimer->start();
+            FReadTimer->start(ReadIntervalMs);
         }
         Q_EMIT ReadFinished(ARead.has_value());
         if (then) {
@@ -120,7 +133,7 @@ void TUsageRecorder::Booked(const TTrafficRead& ARead, THWD15Worker::TJobId ARea
     const QDateTime now = FClock();
     FHistory->Record(ARead, now);
     FLastBooked = now;
-    FReadTimer->start();  // five minutes after the last read, whoever made it
+    FReadTimer->start(ReadIntervalMs);  // five minutes after the last read, whoever made it
     Evaluate();
     Q_EMIT HistoryChanged();
 }
@@ -157,17 +170,19 @@ void TUsageRecorder::Evaluate() {
     // Of the levels newly reached in one window only the highest is shown; the lower ones are
     // taken with it, so that they never come after it.
     std::optional<TQuotaAlert> shown;
+    QList<TTake> takes;
     for (const TQuotaAlert& alert : DueQuotaAlerts(*FTotals, FQuota, now.date())) {
-        if (!FHistory->TakeAlert(alert.Key, alert.Level, now)) {
+        if (!Due(alert.Key, alert.Level)) {
             continue;
         }
         if (shown && shown->Key != alert.Key) {
-            Q_EMIT AlertRaised(shown->Text);
+            Raise(shown->Text, std::exchange(takes, {}));
         }
+        takes.append({alert.Key, alert.Level});
         shown = alert;
     }
     if (shown) {
-        Q_EMIT AlertRaised(shown->Text);
+        Raise(shown->Text, takes);
     }
     EveningCheck();
 }
@@ -185,14 +200,37 @@ void TUsageRecorder::EveningCheck() {
     const QDateTime now = FClock();
     if (FEvening) {
         const auto notice = EveningNotice(*FEvening, FQuota);
-        // Remembered in the history, so that a restart inside the same evening says nothing.
-        if (notice && FHistory->TakeAlert(notice->Key, 100, now)) {
-            Q_EMIT AlertRaised(notice->Text);
+        // Remembered in the history once shown, so that a restart inside the same evening says
+        // nothing.
+        if (notice && Due(notice->Key, 100)) {
+            Raise(notice->Text, {{notice->Key, 100}});
         }
     }
     // Also set anew at every booking, which puts it right after a suspend or a clock change.
     const qint64 delay = now.msecsTo(NextEveningMoment(FQuota, now));
     FEveningTimer->start(static_cast<int>(std::max(delay, MinEveningDelayMs)));
+}
+
+bool TUsageRecorder::Due(const QString& AKey, int ALevel) {
+    // Nothing is due while the history is paused: a warning given then could not be remembered.
+    const std::optional<int> taken = FHistory->TakenLevel(AKey);
+    return taken && *taken < ALevel && FRaisedLevels.value(AKey) < ALevel;
+}
+
+void TUsageRecorder::Raise(const QString& AText, const QList<TTake>& ATakes) {
+    for (const TTake& take : ATakes) {
+        FRaisedLevels[take.Key] = std::max(FRaisedLevels.value(take.Key), take.Level);
+    }
+    const int notice = ++FLastNotice;
+    FRaised.insert(notice, ATakes);
+    Q_EMIT AlertRaised(AText, notice);
+}
+
+void TUsageRecorder::NoticeShown(int ANotice) {
+    const QDateTime now = FClock();
+    for (const TTake& take : FRaised.take(ANotice)) {
+        FHistory->TakeAlert(take.Key, take.Level, now);
+    }
 }
 
 bool TUsageRecorder::WriteCsv(const QString& AFileName) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -42,6 +44,9 @@ public:
     void Book(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob = 0);
     // Reads and books the counters now, as background work.
     void ReadNow();
+    // ReadNow after the machine woke: the network may not be back yet, so a read that fails is
+    // tried again after 30 s, a few times, before the five-minute rhythm resumes.
+    void ReadAfterWake();
     // A last read before the program ends, as a command the end waits for; skipped unless a
     // read was booked in this run, a minute or more ago (60 s counts), and the last read found
     // the router.
@@ -50,6 +55,8 @@ public:
     // or at once when the router did not answer the last read or none was booked in this run
     // (a router that is not there could hold the sleep up).
     void ReadBeforeSleep(std::function<void()> ADone);
+    // The notice AlertRaised gave as ANotice was handed to the tray: remembered as given.
+    void NoticeShown(int ANotice);
     // Re-reads the limits after the settings changed.
     void QuotaChanged();
     // The whole history per day as CSV (UTF-8, CR LF, a heading line), replacing AFileName.
@@ -70,8 +77,9 @@ Q_SIGNALS:
     // Something was booked (or the limits changed): views show it anew.
     void HistoryChanged();
     // A total passed a warning level for the first time in its window, or a limited evening
-    // began.
-    void AlertRaised(const QString& AText);
+    // began. It counts as given only once NoticeShown(ANotice) says the tray has it; until then
+    // it is not raised again in this run, and a restart raises it anew.
+    void AlertRaised(const QString& AText, int ANotice);
     // The tray hint's second line; empty when no limit is set or the history is paused.
     void HintLineChanged(const QString& ALine);
     // One of the recorder's own reads is done, booked or not (tests wait for it).
@@ -90,6 +98,14 @@ private:
     void Evaluate();
     // The evening's notice once per evening, then the evening timer set for the next moment.
     void EveningCheck();
+    // A warning AKey at ALevel is due: neither given before nor raised in this run.
+    bool Due(const QString& AKey, int ALevel);
+    struct TTake {
+        QString Key;
+        int Level = 0;
+    };
+    // Raises AText, which gives ATakes once it is shown.
+    void Raise(const QString& AText, const QList<TTake>& ATakes);
 
     THWD15Worker* const FHWD15;
     TUsageHistory* const FHistory;
@@ -102,6 +118,10 @@ private:
     QDateTime FLastBooked;
     THWD15Worker::TJobId FLastBookedJob = 0;
     bool FLastReadFailed = false;
+    int FWakeRetries = 0;               // quick retries left after a wake
+    QHash<int, QList<TTake>> FRaised;   // raised, not shown yet
+    QHash<QString, int> FRaisedLevels;  // the highest level raised per key in this run
+    int FLastNotice = 0;
     QTimer* FReadTimer = nullptr;
     QTimer* FEveningTimer = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "history/UsageHistory.h"
+#include "router/HWD15Utils.h"
 
 QDate StatusFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow) {
     const QDate today = ANow.date();
@@ -38,7 +39,17 @@ std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot) {
     if (ASnapshot.Reading.Status.Answered) {
         return std::nullopt;
     }
+    if (!ASnapshot.Reading.Failure.isEmpty()) {
+        return ASnapshot.Reading.Failure;
+    }
     return QStringLiteral("ルータに接続できません");
+}
+
+QString PollFailureReason(const TRouterFailure& AFailure, bool ACutOff) {
+    if (ACutOff || AFailure.Text.isEmpty()) {
+        return QStringLiteral("ルータの応答がありません (タイムアウト)");
+    }
+    return AFailure.Text;
 }
 
 TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver) {

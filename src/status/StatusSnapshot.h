@@ -14,6 +14,7 @@
 #include "shell/QuotaSettings.h"
 
 class TUsageHistory;
+struct TRouterFailure;
 
 // What "roamlet --status" tells: the router's last status and the usage history's totals, built
 // alike by the running instance (from what it holds) and by a start without one (from one read of
@@ -26,6 +27,7 @@ struct TStatusReading {
     int Mode = ModeUnknown;        // WimaxMode code
     std::optional<bool> Charging;  // none when not read
     QDateTime ReadAt;
+    QString Failure;  // why the router did not answer (PollFailureReason); empty when not told
 };
 
 // The usage history at one moment, as the tray hint and the history tab see it; WiMAX 2+ and
@@ -60,6 +62,11 @@ std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuot
 
 // Why the snapshot has no reading to show; none when it has one.
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot);
+
+// The words for a read of the router that got no answer, from the client's last failure;
+// ACutOff: the read was cut off at its time limit, so the client's reason is not the cause.
+// One source for the running instance's poll and a start's own read.
+QString PollFailureReason(const TRouterFailure& AFailure, bool ACutOff = false);
 
 // Tonight's evening as a bar shows it, from its verdict: limited, not limited, or none where the
 // history cannot tell.

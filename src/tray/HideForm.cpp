@@ -20,9 +20,13 @@ constexpr int TrayHostStepMs = 500;
 
 }  // namespace
 
-THideForm::THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams,
-                     TUsageRecorder* ARecorder, QWidget* AParent)
-    : QWidget(AParent), HWD15(&AHWD15), IniFileName(AIniFileName), Recorder(ARecorder) {
+THideForm::THideForm(THWD15Worker& AHWD15, TPollState& APoll, const QString& AIniFileName,
+                     const QStringList& AParams, TUsageRecorder* ARecorder, QWidget* AParent)
+    : QWidget(AParent),
+      HWD15(&AHWD15),
+      IniFileName(AIniFileName),
+      Recorder(ARecorder),
+      FPoll(&APoll) {
     setWindowTitle(QStringLiteral("Roamlet"));
     FormCreate(AParams);
 }
@@ -55,9 +59,6 @@ void THideForm::FormCreate(const QStringList& AParams) {
     }
 
     if (Recorder != nullptr) {
-        connect(Recorder, &TUsageRecorder::AlertRaised, this, &THideForm::ShowQuotaAlert);
-        connect(Recorder, &TUsageRecorder::HintLineChanged, this, &THideForm::SetHintLine);
-        FHintLine = Recorder->HintLine();
         // The mode changes without a switch of ours (the router's own buttons, another tool):
         // the recorder's read every five minutes brings a mode read along.
         connect(Recorder, &TUsageRecorder::ReadFinished, this, [this] { ReadWimaxMode(true); });
@@ -95,7 +96,7 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
     const TCommandPlan plan = PlanCommandWords(Msg);
     if (plan.Mode) {
         const int mode = *plan.Mode;
-        FLastWimaxMode = ModeUnknown;
+        FPoll->ModeRead(ModeUnknown);
         HWD15->Run(
             this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); },
             [this] {
@@ -125,7 +126,7 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
 
 void THideForm::ReadWimaxMode(bool AShared) {
     auto read = [](THWD15& c) { return c.GetWimaxMode(); };
-    auto done = [this](std::optional<int> AMode) { FLastWimaxMode = AMode.value_or(ModeUnknown); };
+    auto done = [this](std::optional<int> AMode) { FPoll->ModeRead(AMode.value_or(ModeUnknown)); };
     if (AShared) {
         HWD15->RunShared(this, "wimax-mode", read, done);
     } else {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "router/HWD15Worker.h"
+#include "router/PollState.h"
 #include "router/RouterCodes.h"
 #include "tray/PollRules.h"
 
@@ -28,11 +29,12 @@ class TUsageRecorder;
 class THideForm : public QWidget {
     Q_OBJECT
 public:
-    // AHWD15: the one router client, which outlives the window. AParams: the start's own command
-    // words (parameters 1..N). ARecorder: the usage history's recorder, which outlives the window
-    // (none: no "/H", warnings or totals line).
-    THideForm(THWD15Worker& AHWD15, const QString& AIniFileName, const QStringList& AParams = {},
-              TUsageRecorder* ARecorder = nullptr, QWidget* AParent = nullptr);
+    // AHWD15: the one router client, which outlives the window. APoll: the last poll's state,
+    // which the window feeds and outlives. AParams: the start's own command words (parameters
+    // 1..N). ARecorder: the usage history's recorder, which outlives the window (none: no "/H").
+    THideForm(THWD15Worker& AHWD15, TPollState& APoll, const QString& AIniFileName,
+              const QStringList& AParams = {}, TUsageRecorder* ARecorder = nullptr,
+              QWidget* AParent = nullptr);
     ~THideForm() override;
 
     // Every router operation runs on the client's I/O thread.
@@ -51,24 +53,16 @@ public:
     // The same with the drawing's five values in its order.
     void UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                         int ANLBandWidth);
-    // A quota warning as a balloon (the desktop's notification where there is one).
-    void ShowQuotaAlert(const QString& AText);
-    // The hint's second line: the usage totals against their limits.
-    void SetHintLine(const QString& ALine);
-    // The hint as the tray shows it: the network, and the totals line when there is one.
-    QString TrayHint() const;
-
-    // The last poll's answer (a failed poll's is the no-answer status) and when it came; none
-    // before the first poll.
-    const std::optional<TStdStatus>& LastStatus() const { return FLastStatus; }
-    const QDateTime& LastStatusAt() const { return FLastStatusAt; }
-    // The mode last read: after the first poll, after every switch, after each of the
-    // recorder's own reads of the counters, and by the menu. Polls do not ask for it.
-    // ModeUnknown before the first read, and from a switch until its read.
-    int LastWimaxMode() const { return FLastWimaxMode; }
-    // Whether the router charged at the last poll, from the status answer the poll read; none
-    // when it did not say.
-    std::optional<bool> LastCharging() const { return FLastCharging; }
+    // A notice as a balloon (the desktop's notification where there is one). It waits until
+    // the icon is shown; those of one moment go out as one balloon, so that none replaces
+    // another unseen. AShown runs once it was handed to the tray.
+    void ShowQuotaAlert(const QString& AText, std::function<void()> AShown = {});
+    // The whole hint, as the root composes it; the window only shows it.
+    void SetHint(const QString& AHint);
+    // The hint as the tray shows it.
+    const QString& TrayHint() const { return FHint; }
+    // The network's words of the last drawing: the hint's first line.
+    const QString& NetworkLine() const { return FTrayHint; }
 
     // The network code the icon drew last (NoModeYet before the first drawing).
     int LastCurrentMode() const { return FLastCurrentMode; }
@@ -109,6 +103,8 @@ Q_SIGNALS:
     void ModeChosen(int AMode);
     // A balloon went to the tray. The desktop shows it where no test can look: tests watch this.
     void BalloonShown(const QString& ATitle, const QString& AText);
+    // The network's words changed (NetworkLine).
+    void NetworkLineChanged(const QString& ALine);
 
 private:
     void FormCreate(const QStringList& AParams);
@@ -125,6 +121,8 @@ private:
     // come with the time; a read after a switch (asked once it is done, and not when the program
     // ends) must not join one asked before the switch.
     void ReadWimaxMode(bool AShared);
+    // Hands the notices waiting to the tray, once its icon is shown.
+    void FlushNotices();
 
     int FLastCurrentMode = NoModeYet;
     bool FEnding = false;
@@ -134,15 +132,19 @@ private:
     // The end's last read of the counters is not waited for when the last poll got no answer.
     bool FLastPollAnswered = true;
 
-    std::optional<TStdStatus> FLastStatus;
-    QDateTime FLastStatusAt;
-    int FLastWimaxMode = ModeUnknown;
-    std::optional<bool> FLastCharging;
+    struct TNotice {
+        QString Text;
+        bool Warning = false;
+        std::function<void()> Shown;
+    };
+
+    TPollState* const FPoll;
     bool FModeReadAfterPoll = false;  // the first poll's mode read is asked
     QList<QImage> FLastTrayImages;    // one picture per size
     QString FTrayHint;                // the network line
-    QString FHintLine;                // the totals line
-    QStringList FPendingAlerts;       // shown once the icon is made
+    QString FHint;                    // the whole hint, as the root composed it
+    QList<TNotice> FPendingNotices;   // handed to the tray once its icon is shown
+    bool FFlushAsked = false;
     bool FTrayShown = false;
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;

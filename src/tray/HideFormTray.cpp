@@ -37,6 +37,7 @@ struct TMenuModes {
 struct TPollAnswer {
     TStdStatus Status;
     std::optional<bool> Charging;
+    TRouterFailure Failure;
 };
 
 }  // namespace
@@ -90,7 +91,7 @@ void THideForm::CreateTrayIcon() {
     TrayIcon1 = new QSystemTrayIcon(this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setContextMenu(PopupMenu1);
-    TrayIcon1->setToolTip(TrayHint());
+    TrayIcon1->setToolTip(FHint);
     if (!FLastTrayImages.isEmpty()) {
         QIcon icon;
         CopyIconFromTransBitmap(FLastTrayImages, TrayTransColor, icon);
@@ -107,9 +108,7 @@ void THideForm::CreateTrayIcon() {
                 }
             });
     TrayIcon1->setVisible(FTrayShown);
-    for (const QString& alert : std::exchange(FPendingAlerts, QStringList())) {
-        ShowQuotaAlert(alert);
-    }
+    FlushNotices();
 }
 
 void THideForm::Timer_StateCheckTimer() {
@@ -122,9 +121,11 @@ void THideForm::Timer_StateCheckTimer() {
     HWD15->Run(
         this, TRouterJobKind::Background,
         [](THWD15& c) {
-            TPollAnswer answer{c.ReadStdStatus(), std::nullopt};
+            TPollAnswer answer{c.ReadStdStatus(), std::nullopt, {}};
             if (answer.Status.Answered) {
                 answer.Charging = ReadCharging(c);
+            } else {
+                answer.Failure = c.LastFailure();
             }
             return answer;
         },
@@ -132,9 +133,10 @@ void THideForm::Timer_StateCheckTimer() {
             const std::optional<TStdStatus> status =
                 AAnswer ? std::optional(AAnswer->Status) : std::nullopt;
             FLastPollAnswered = status && status->Answered;
-            FLastStatus = status.value_or(TStdStatus{});
-            FLastCharging = AAnswer ? AAnswer->Charging : std::nullopt;
-            FLastStatusAt = QDateTime::currentDateTime();
+            // A job cut off outright tells no reason of the client's.
+            FPoll->PollEnded(
+                status.value_or(TStdStatus{}), AAnswer ? AAnswer->Charging : std::nullopt,
+                AAnswer ? AAnswer->Failure : TRouterFailure{}, QDateTime::currentDateTime());
             if (!FModeReadAfterPoll) {
                 FModeReadAfterPoll = true;
                 ReadWimaxMode(true);
@@ -148,6 +150,7 @@ void THideForm::Timer_StateCheckTimer() {
                 FTrayShown = true;
                 if (TrayIcon1 != nullptr) {
                     TrayIcon1->setVisible(true);
+                    FlushNotices();
                 }
             }
             Timer_StateCheck->SetEnabled(true);
@@ -196,7 +199,7 @@ void THideForm::PopupMenu1Popup() {
         },
         [this](std::optional<TMenuModes> AAnswer) {
             const TMenuModes m = AAnswer.value_or(TMenuModes{});
-            FLastWimaxMode = m.WimaxMode;
+            FPoll->ModeRead(m.WimaxMode);
             pop_ModeHighSpeed->setEnabled(true);
             pop_ModeHighSpeedPlus->setEnabled(!m.WildControl);
             pop_ModeNoLimit->setEnabled(true);
@@ -215,7 +218,7 @@ void THideForm::pop_ModeHighSpeedClick(QAction* Sender) {
     UpdateTrayIcon(ModeSwitchDrawing);
     Timer_StateCheck->SetEnabled(false);
     ++FModeSwitches;
-    FLastWimaxMode = ModeUnknown;
+    FPoll->ModeRead(ModeUnknown);
     // A user's command: an end of the program asked meanwhile waits for it.
     HWD15->Run(
         this, TRouterJobKind::Command, [value](THWD15& c) { c.SetWimaxMode(value); },
@@ -254,15 +257,17 @@ void THideForm::UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int A
 
 void THideForm::UpdateTrayIcon(const TPollDrawing& ADrawing) {
     const TTrayIconUpdate u = ComputeTrayIconUpdate(ADrawing, FLastCurrentMode, FTrayHint);
-    FTrayHint = u.Hint;
+    if (u.Hint != FTrayHint) {
+        FTrayHint = u.Hint;
+        Q_EMIT NetworkLineChanged(FTrayHint);
+    }
+    if (u.BalloonText) {
+        FPendingNotices.append({*u.BalloonText, false, {}});
+        FlushNotices();
+    }
     if (TrayIcon1 == nullptr) {
         FLastTrayImages = u.Images;  // shown once the icon is made
         return;
-    }
-    TrayIcon1->setToolTip(TrayHint());
-    if (u.BalloonText) {
-        TrayIcon1->showMessage(TrayBalloonTitle, *u.BalloonText, QSystemTrayIcon::NoIcon);
-        Q_EMIT BalloonShown(TrayBalloonTitle, *u.BalloonText);
     }
     // Most polls draw the same picture; handing the tray a new icon each time makes it repaint
     // and cache another pixmap, which piles up over months of polling.
@@ -275,22 +280,47 @@ void THideForm::UpdateTrayIcon(const TPollDrawing& ADrawing) {
     TrayIcon1->setIcon(icon);
 }
 
-QString THideForm::TrayHint() const {
-    return JoinTrayHint(FTrayHint, FHintLine);
-}
-
-void THideForm::SetHintLine(const QString& ALine) {
-    FHintLine = ALine;
+void THideForm::SetHint(const QString& AHint) {
+    FHint = AHint;
     if (TrayIcon1 != nullptr) {
-        TrayIcon1->setToolTip(TrayHint());
+        TrayIcon1->setToolTip(FHint);
     }
 }
 
-void THideForm::ShowQuotaAlert(const QString& AText) {
-    if (TrayIcon1 == nullptr) {
-        FPendingAlerts << AText;
+void THideForm::ShowQuotaAlert(const QString& AText, std::function<void()> AShown) {
+    FPendingNotices.append({AText, true, std::move(AShown)});
+    FlushNotices();
+}
+
+void THideForm::FlushNotices() {
+    // Qt drops a message to an icon that is not shown, and a tray shows one balloon at a time:
+    // the notices of one moment are gathered on the next turn of the event loop.
+    if (FFlushAsked || FPendingNotices.isEmpty() || TrayIcon1 == nullptr || !FTrayShown) {
         return;
     }
-    TrayIcon1->showMessage(TrayBalloonTitle, AText, QSystemTrayIcon::Warning);
-    Q_EMIT BalloonShown(TrayBalloonTitle, AText);
+    FFlushAsked = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FFlushAsked = false;
+            const QList<TNotice> notices = std::exchange(FPendingNotices, {});
+            QStringList texts;
+            bool warning = false;
+            for (const TNotice& n : notices) {
+                if (!texts.contains(n.Text)) {
+                    texts << n.Text;
+                }
+                warning = warning || n.Warning;
+            }
+            const QString text = texts.join(u'\n');
+            TrayIcon1->showMessage(TrayBalloonTitle, text,
+                                   warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::NoIcon);
+            Q_EMIT BalloonShown(TrayBalloonTitle, text);
+            for (const TNotice& n : notices) {
+                if (n.Shown) {
+                    n.Shown();
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }

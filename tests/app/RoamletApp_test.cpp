@@ -24,6 +24,7 @@
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
+#include "router/PollState.h"
 #include "support/ConnectedRouter.h"
 #include "support/ControlNames.h"
 #include "support/Controls.h"
@@ -231,8 +232,8 @@ TEST_F(RoamletAppTest, AConsolePostPressedJustBeforeAHandedOverEndStillReachesTh
     Control<QLineEdit>(&console, ApiFormControls::PathEdit)->setText(u"api/net/net-mode-wimax"_qs);
     Control<QPlainTextEdit>(&console, ApiFormControls::PostXmlMemo)
         ->setPlainText(u"<wimax_mode>2</wimax_mode>"_qs);
-    // Under way: the start's read of the counters.
-    ASSERT_TRUE(FSim.WaitForRequests(1));
+    // Under way: the first poll.
+    ASSERT_TRUE(WaitUntil([&] { return !FSim.Requests().isEmpty(); }));
 
     QSignalSpy ended(&app.HideForm(), &THideForm::EndReady);
     Control<QPushButton>(&console, ApiFormControls::PostButton)->click();
@@ -303,7 +304,7 @@ TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings
 
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, historyFile}, {});
     QSignalSpy booking(&app.Recorder(), &TUsageRecorder::HistoryChanged);
-    ASSERT_TRUE(WaitUntil([&] { return app.HideForm().LastStatus() && booking.count() > 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return app.PollState().Reading().Status && booking.count() > 0; }));
     ASSERT_TRUE(app.Recorder().Evening());
     if (EveningState(booked, quota, QDateTime::currentDateTime())->NextLeft != expected->NextLeft ||
         app.Recorder().Evening()->Tonight != expected->Tonight) {
@@ -390,7 +391,7 @@ TEST_F(RoamletAppTest, TheLteGuardSwitchesOnceAndTheHintAndTheStatusSaySo) {
         << app.HideForm().TrayHint().toStdString();
     EXPECT_EQ(switches(), QStringList{"0"});
     // The status answer waits for the tray's first poll.
-    ASSERT_TRUE(WaitUntil([&] { return app.HideForm().LastStatus().has_value(); }));
+    ASSERT_TRUE(WaitUntil([&] { return app.PollState().Reading().Status.has_value(); }));
     const QJsonObject status = QJsonDocument::fromJson(app.StatusAnswer()).object();
     EXPECT_EQ(status["lte_guard"].toString(), "acted");
     EXPECT_EQ(status["evening_guard"].toString(), "off");
@@ -405,3 +406,48 @@ TEST_F(RoamletAppTest, TheLteGuardSwitchesOnceAndTheHintAndTheStatusSaySo) {
     ASSERT_TRUE(WaitUntil([&] { return booked.count() > 0 && !app.HWD15().IsBusy(); }));
     EXPECT_EQ(switches(), (QStringList{"0", "1"}));
 }
+
+namespace {
+
+// The root writes the whole hint: the tray's network words, then the recorder's totals, which
+// follow the limits.
+TEST_F(RoamletAppTest, TheHintCarriesTheNetworkAndTheUsageTotalsWhileALimitIsSet) {
+    FSim.WithState(SetConnectedRouter);
+    Ini("Quota", "RecentMB", "10240");
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    QSignalSpy polled(&app.HideForm(), &THideForm::PollFinished);
+    ASSERT_TRUE(polled.wait(10000));
+    ASSERT_TRUE(WaitUntil([&] { return !app.Recorder().HintLine().isEmpty(); }));
+    EXPECT_EQ(app.HideForm().TrayHint(), "WiMAX2+\n" + app.Recorder().HintLine());
+    EXPECT_EQ(Control<QSystemTrayIcon>(&app.HideForm(), HideFormControls::TrayIcon)->toolTip(),
+              app.HideForm().TrayHint());
+
+    Ini("Quota", "RecentMB", "0");
+    app.Recorder().QuotaChanged();
+    EXPECT_EQ(app.HideForm().TrayHint(), "WiMAX2+");
+}
+
+// A router that accepts and never answers: the first poll goes out before the start's read of
+// the counters, so that the icon and its menu come with the poll's own time-out, the end is at
+// once, and "--status" tells the poll's reason.
+TEST_F(RoamletAppTest, AHungRouterShowsTheIconWithTheFirstPollsTimeOutAndStatusTellsWhy) {
+    FSim.AddFault({}, {TSimFault::Hang}, -1);
+    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+    THideForm& tray = app.HideForm();
+    app.HWD15().Run(&tray, TRouterJobKind::Command, [](THWD15& c) { c.SetReadTimeoutSec(1); });
+    EXPECT_EQ(QJsonDocument::fromJson(app.StatusAnswer()).object()["error"].toString(),
+              "Roamlet はまだルータの状態を読んでいません");
+
+    QSignalSpy polled(&tray, &THideForm::PollFinished);
+    ASSERT_TRUE(polled.wait(10000));
+    EXPECT_TRUE(Control<QSystemTrayIcon>(&tray, HideFormControls::TrayIcon)->isVisible());
+    EXPECT_FALSE(Paths().contains(QStringLiteral("api/monitoring/month_statistics")));
+    EXPECT_EQ(QJsonDocument::fromJson(app.StatusAnswer()).object()["error"].toString(),
+              "ルータの応答がありません (タイムアウト)");
+
+    QSignalSpy ended(&tray, &THideForm::EndReady);
+    Control<QAction>(&tray, HideFormControls::ExitItem)->trigger();
+    EXPECT_TRUE(ended.wait(3000));
+}
+
+}  // namespace

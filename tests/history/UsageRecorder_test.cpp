@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/QtPrinters.h"
@@ -25,9 +26,16 @@ protected:
         TWindowFixture::TearDown();
     }
 
-    TUsageRecorder& Recorder() {
+    // AShown: a notice is handed to the tray as soon as it is raised, as the program's tray does
+    // once its icon is shown.
+    TUsageRecorder& Recorder(bool AShown = true) {
         FRecorder = std::make_unique<TUsageRecorder>(*FWorker, *FHistory, IniFile(),
                                                      [this] { return FNow; });
+        if (AShown) {
+            QObject::connect(
+                FRecorder.get(), &TUsageRecorder::AlertRaised, FRecorder.get(),
+                [r = FRecorder.get()](const QString&, int ANotice) { r->NoticeShown(ANotice); });
+        }
         return *FRecorder;
     }
     // One of the recorder's own reads, after the router counted AW2 more bytes.
@@ -49,6 +57,45 @@ protected:
 };
 
 }  // namespace
+
+// After a wake the network is often not back yet: a failed read is tried again after 30 s, four
+// times, and only then after the usual five minutes; a read that was not after a wake waits the
+// five minutes at once.
+TEST_F(UsageRecorderTest, AFailedReadAfterAWakeIsTriedAgainSoonAFewTimes) {
+    TUsageRecorder& r = Recorder();
+    FSim.AddFault({}, {TSimFault::Reset}, -1);
+    QSignalSpy done(&r, &TUsageRecorder::ReadFinished);
+    struct TStep {
+        const char* Name;
+        std::function<void()> Read;
+        int NextMs;
+    };
+    const auto timerRead = [&] { r.ReadNow(); };  // what the read timer does when due
+    const TStep steps[] = {
+        {"an ordinary read", timerRead, 300000},
+        {"the read after a wake", [&] { r.ReadAfterWake(); }, 30000},
+        {"its first retry", timerRead, 30000},
+        {"its second retry", timerRead, 30000},
+        {"its third retry", timerRead, 30000},
+        {"its fourth retry", timerRead, 300000},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Name);
+        done.clear();
+        step.Read();
+        ASSERT_TRUE(WaitUntil([&] { return !done.isEmpty(); }));
+        EXPECT_FALSE(done.first().first().toBool());
+        EXPECT_TRUE(r.ReadTimer()->isActive());
+        EXPECT_EQ(r.ReadTimer()->interval(), step.NextMs);
+    }
+    // A wake's read that gets through ends the quick retries.
+    FSim.ClearFaults();
+    done.clear();
+    r.ReadAfterWake();
+    ASSERT_TRUE(WaitUntil([&] { return !done.isEmpty(); }));
+    EXPECT_TRUE(done.first().first().toBool());
+    EXPECT_EQ(r.ReadTimer()->interval(), 300000);
+}
 
 TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaitsForTheLast) {
     TUsageRecorder& r = Recorder();
@@ -115,6 +162,28 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(),
               "直近3日間の通信量が 850 MB になりました (上限 1 GB の 80%)");
+}
+
+// A warning that never reached the tray (the program ended before its icon showed) is not
+// remembered as given: the next start raises it again, and once shown it is never raised again.
+TEST_F(UsageRecorderTest, AWarningCountsAsGivenOnlyOnceTheTrayHasIt) {
+    Ini("Quota", "RecentMB", "1024");
+    Recorder();
+    ASSERT_TRUE(ReadAfter(0));  // where counting starts
+    struct TRun {
+        bool Shown;    // the tray takes what is raised
+        qint64 Moved;  // bytes that move in the run
+        int Raised;
+    };
+    const TRun runs[] = {{false, 900 * MiB, 1}, {true, 0, 1}, {true, 0, 0}};
+    for (const TRun& run : runs) {
+        SCOPED_TRACE(run.Shown);
+        TUsageRecorder& r = Recorder(run.Shown);
+        QSignalSpy alerts(&r, &TUsageRecorder::AlertRaised);
+        ASSERT_TRUE(ReadAfter(run.Moved));
+        ASSERT_TRUE(ReadAfter(0));  // raised once in a run, shown or not
+        EXPECT_EQ(alerts.count(), run.Raised);
+    }
 }
 
 TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {

@@ -64,7 +64,7 @@ const QStringList Keys = {"battery_charging",
 TStatusSnapshot Full() {
     TStatusSnapshot s;
     s.Source = "router";
-    s.Reading = {{true, NetWimax2, 5, 80, 0}, ModeHighSpeed, true, Evening()};
+    s.Reading = {{true, NetWimax2, 5, 80, 0}, ModeHighSpeed, true, Evening(), {}};
     s.Quota = Limits(10240, 7168);
     // 3 GiB of LTE on the first of the month, beside 9 GiB in no-limit mode that never counts.
     const QList<THistoryDay> days = {{QDate(2026, 12, 1), {0, 0, 3 * GiB, 0, 9 * GiB, 0}},

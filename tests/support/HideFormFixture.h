@@ -15,9 +15,15 @@ protected:
 
     THideForm& Form(const QStringList& AParams = {}) {
         if (!FForm) {
-            FForm = std::make_unique<THideForm>(*FWorker, IniFile(), AParams);
+            MakeForm(AParams);
         }
         return *FForm;
+    }
+    // The form alone: the hint is its network line, as the root would make it without totals.
+    void MakeForm(const QStringList& AParams = {}, TUsageRecorder* ARecorder = nullptr) {
+        FForm = std::make_unique<THideForm>(*FWorker, FPoll, IniFile(), AParams, ARecorder);
+        QObject::connect(FForm.get(), &THideForm::NetworkLineChanged, FForm.get(),
+                         &THideForm::SetHint);
     }
     void Ini(const QString& AKey, const QString& AValue) {
         TWindowFixture::Ini(QStringLiteral("TaskTray"), AKey, AValue);
@@ -33,5 +39,6 @@ protected:
         ASSERT_TRUE(done.wait(10000));
     }
 
+    TPollState FPoll;
     std::unique_ptr<THideForm> FForm;
 };

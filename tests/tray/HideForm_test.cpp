@@ -154,7 +154,7 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
             EXPECT_EQ(items[i]->isChecked(), i == c.Checked) << c.Limit << " " << c.Mode;
         }
         // What a status request is told of the mode.
-        EXPECT_EQ(form.LastWimaxMode(), c.Mode);
+        EXPECT_EQ(FPoll.Reading().Mode, c.Mode);
     }
     // Unknown mode and no answer: no marks, and the LTE item stays greyed.
     FSim.Stop();
@@ -166,7 +166,7 @@ TEST_F(HideFormTest, MenuItemsFollowTheRoutersLimitAndMode) {
     for (QAction* a : items) {
         EXPECT_FALSE(a->isChecked());
     }
-    EXPECT_EQ(form.LastWimaxMode(), ModeUnknown);
+    EXPECT_EQ(FPoll.Reading().Mode, ModeUnknown);
 }
 
 TEST_F(HideFormTest, ModeSwitchShowsWaitingPictureAndSchedulesItsFollowUpPoll) {
@@ -220,7 +220,9 @@ TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
 TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
     THideForm& form = Form();
     ASSERT_NE(TrayIcon(form), nullptr);
-    EXPECT_EQ(form.LastCurrentMode(), NoModeYet);
+    Poll();  // the icon is shown
+    form.UpdateTrayIcon(-1, -1, -1, NetNoStatus, 0);
+    QCoreApplication::processEvents();
     QSignalSpy balloons(&form, &THideForm::BalloonShown);
     struct TStep {
         int Net;
@@ -241,6 +243,7 @@ TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
         SCOPED_TRACE(step.Hint);
         balloons.clear();
         form.UpdateTrayIcon(3, 5, 50, step.Net, 10000);
+        QCoreApplication::processEvents();  // a balloon goes out on the next turn
         EXPECT_EQ(form.LastCurrentMode(), step.Net);
         EXPECT_EQ(TrayIcon(form)->toolTip(), QString::fromUtf8(step.Hint));
         if (step.Balloon == nullptr) {
@@ -251,6 +254,34 @@ TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
         EXPECT_EQ(balloons[0][0].toString(), TrayBalloonTitle);
         EXPECT_EQ(balloons[0][1].toString(), QString::fromUtf8(step.Balloon));
     }
+}
+
+// Qt drops a message to an icon not shown yet, and an XEmbed tray shows one balloon at a time:
+// notices wait for the first poll's icon, count as shown only once handed over, and those of one
+// moment go out together.
+TEST_F(HideFormTest, NoticesWaitForTheIconAndThoseOfOneMomentGoOutAsOneBalloon) {
+    Router(SetConnectedRouter);
+    THideForm& form = Form();
+    QSignalSpy balloons(&form, &THideForm::BalloonShown);
+    QStringList handed;
+    form.ShowQuotaAlert(QStringLiteral("今夜は制限されています"), [&] { handed << "evening"; });
+    form.ShowQuotaAlert(QStringLiteral("3日間 90 %"), [&] { handed << "warning"; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(balloons.isEmpty());
+    EXPECT_TRUE(handed.isEmpty());
+
+    Poll();
+    ASSERT_TRUE(TrayIcon(form)->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return !balloons.isEmpty(); }));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(balloons.size(), 1);
+    EXPECT_EQ(balloons[0][1].toString(), "今夜は制限されています\n3日間 90 %");
+    EXPECT_EQ(handed, QStringList({"evening", "warning"}));
+
+    // Once shown, a notice of a later moment goes out by itself.
+    form.ShowQuotaAlert(QStringLiteral("ノーリミットへ自動切替しました"));
+    ASSERT_TRUE(WaitUntil([&] { return balloons.size() == 2; }));
+    EXPECT_EQ(balloons[1][1].toString(), "ノーリミットへ自動切替しました");
 }
 
 TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) {
@@ -355,23 +386,6 @@ TEST_F(HideFormTest, TheFirstPollComesASecondAfterTheStartsOwnWordsWereCarriedOu
     EXPECT_EQ(StateCheckTimer(form)->Interval(), 1000u);
 }
 
-TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
-    TWindowFixture::Ini("Quota", "RecentMB", "10240");
-    TUsageHistory history(FConfig.path() + "/usage.sqlite");
-    TUsageRecorder recorder(*FWorker, history, IniFile(),
-                            [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 0)); });
-    FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
-    Poll();
-    ASSERT_NE(TrayIcon(Form()), nullptr);
-    EXPECT_EQ(TrayIcon(Form())->toolTip(),
-              "WiMAX2+\n3日間 0 MB/10 GB 今日あと 10.0 GB で明日の夜 制限");
-
-    TWindowFixture::Ini("Quota", "RecentMB", "0");
-    recorder.QuotaChanged();
-    EXPECT_EQ(TrayIcon(Form())->toolTip(), "WiMAX2+");
-    FForm.reset();  // before the recorder it listens to
-}
-
 // A status request tells the charging the poll read, and the mode: read after the first poll,
 // after every switch (from the menu or handed over) and after the recorder's own reads, which
 // catch a change made elsewhere; the polls themselves never ask for it.
@@ -384,10 +398,10 @@ TEST_F(HideFormTest, TheModeIsReadAfterTheFirstPollEverySwitchAndTheRecordersRea
     });
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
     TUsageRecorder recorder(*FWorker, history, IniFile());
-    FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
+    MakeForm({}, &recorder);
     THideForm& form = *FForm;
-    EXPECT_EQ(form.LastWimaxMode(), ModeUnknown);
-    EXPECT_FALSE(form.LastCharging().has_value());
+    EXPECT_EQ(FPoll.Reading().Mode, ModeUnknown);
+    EXPECT_FALSE(FPoll.Reading().Charging.has_value());
     struct TStep {
         const char* Name;
         std::function<void()> Act;
@@ -408,16 +422,16 @@ TEST_F(HideFormTest, TheModeIsReadAfterTheFirstPollEverySwitchAndTheRecordersRea
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Name);
         step.Act();
-        EXPECT_TRUE(WaitUntil([&] { return form.LastWimaxMode() == step.Mode; }))
-            << form.LastWimaxMode();
+        EXPECT_TRUE(WaitUntil([&] { return FPoll.Reading().Mode == step.Mode; }))
+            << FPoll.Reading().Mode;
     }
-    EXPECT_EQ(form.LastCharging(), true);
+    EXPECT_EQ(FPoll.Reading().Charging, true);
     FSim.ClearLog();
     Router([](TSimRouterState& r) { r.WimaxMode = ModeHighSpeed; });
     Poll();
     ASSERT_TRUE(WaitUntil([&] { return !FWorker->IsBusy(); }));
     EXPECT_FALSE(Paths().contains("api/net/net-mode-wimax"));
-    EXPECT_EQ(form.LastWimaxMode(), ModeNoLimit);
+    EXPECT_EQ(FPoll.Reading().Mode, ModeNoLimit);
     FForm.reset();  // before the recorder it listens to
 }
 

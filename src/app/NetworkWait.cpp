@@ -14,7 +14,7 @@ QNetworkInformation* ReachabilityInformation() {
     }
     QNetworkInformation* info = QNetworkInformation::instance();
     return info != nullptr && info->supports(QNetworkInformation::Feature::Reachability) ? info
-                                                                                       : nullptr;
+                                                                                         : nullptr;
 }
 
 bool Offline(const QNetworkInformation* AInfo) {

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include "common/CommonLib.h"
 #include "common/ProgramLog.h"
@@ -17,6 +18,14 @@ Q_LOGGING_CATEGORY(TrayLog, "roamlet.tray")
 // At login the panel often comes up after the program.
 constexpr int TrayHostWaitMs = 30000;
 constexpr int TrayHostStepMs = 500;
+// One request's time-out in the router client: connecting (5 s) and the answer (20 s). A first
+// poll still out by then has a router that does not answer; it may take a few such requests.
+constexpr int FirstPollPatienceMs = 25000;
+// How long a balloon stays: Qt's default, which XEmbed trays and most notification servers keep.
+constexpr int BalloonMs = 10000;
+// A balloon asked right after the icon is shown points at no place: an XEmbed tray needs a
+// moment to dock the icon and tell where it is.
+constexpr int IconSettleMs = 500;
 
 }  // namespace
 
@@ -41,6 +50,21 @@ void THideForm::FormCreate(const QStringList& AParams) {
     Timer_StateCheck = new TStateCheckTimer(this);
     Timer_StateCheck->setObjectName(QStringLiteral("Timer_StateCheck"));
     connect(Timer_StateCheck, &TStateCheckTimer::Timeout, this, &THideForm::Timer_StateCheckTimer);
+    Timer_FirstPoll = new QTimer(this);
+    Timer_FirstPoll->setObjectName(QStringLiteral("Timer_FirstPoll"));
+    Timer_FirstPoll->setSingleShot(true);
+    Timer_FirstPoll->setInterval(FirstPollPatienceMs);
+    connect(Timer_FirstPoll, &QTimer::timeout, this, &THideForm::FirstPollSlow);
+    Timer_Balloon = new QTimer(this);
+    Timer_Balloon->setObjectName(QStringLiteral("Timer_Balloon"));
+    Timer_Balloon->setSingleShot(true);
+    Timer_Balloon->setInterval(BalloonMs);
+    connect(Timer_Balloon, &QTimer::timeout, this, &THideForm::FlushNotices);
+    Timer_IconSettle = new QTimer(this);
+    Timer_IconSettle->setObjectName(QStringLiteral("Timer_IconSettle"));
+    Timer_IconSettle->setSingleShot(true);
+    Timer_IconSettle->setInterval(IconSettleMs);
+    connect(Timer_IconSettle, &QTimer::timeout, this, &THideForm::FlushNotices);
     CreateTrayMenu();
     if (QGuiApplication::platformName() == QLatin1String("offscreen") || TrayHostPresent()) {
         CreateTrayIcon();
@@ -83,6 +107,22 @@ void THideForm::FormCreate(const QStringList& AParams) {
     } else {
         Timer_StateCheck->SetEnabled(true);
     }
+}
+
+void THideForm::ShowTrayIcon() {
+    Timer_FirstPoll->stop();
+    if (FTrayShown) {
+        return;
+    }
+    FTrayShown = true;
+    if (TrayIcon1 != nullptr) {
+        TrayIcon1->setVisible(true);
+        NoticesAfterSettling();
+    }
+}
+
+void THideForm::NoticesAfterSettling() {
+    Timer_IconSettle->start();
 }
 
 void THideForm::FormDestroy() {

@@ -20,6 +20,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 class TStateCheckTimer;
 class TUsageRecorder;
 
@@ -54,8 +55,8 @@ public:
     void UpdateTrayIcon(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet,
                         int ANLBandWidth);
     // A notice as a balloon (the desktop's notification where there is one). It waits until
-    // the icon is shown; those of one moment go out as one balloon, so that none replaces
-    // another unseen. AShown runs once it was handed to the tray.
+    // the icon is shown and until the balloon on screen is gone; those waiting go out as one
+    // balloon, so that none replaces another unseen. AShown runs once it was handed to the tray.
     void ShowQuotaAlert(const QString& AText, std::function<void()> AShown = {});
     // The whole hint, as the root composes it; the window only shows it.
     void SetHint(const QString& AHint);
@@ -123,6 +124,14 @@ private:
     void ReadWimaxMode(bool AShared);
     // Hands the notices waiting to the tray, once its icon is shown.
     void FlushNotices();
+    // Shows the icon, with the notices that waited for it; once, at the first poll's end or
+    // when that poll is slow.
+    void ShowTrayIcon();
+    // The first poll is still out after one request's time-out: the icon and its menu show in
+    // the no-answer state, so that a hung router does not keep them away for minutes.
+    void FirstPollSlow();
+    // The notices waiting go out once the tray has placed the icon just shown.
+    void NoticesAfterSettling();
 
     int FLastCurrentMode = NoModeYet;
     bool FEnding = false;
@@ -158,4 +167,9 @@ private:
     QAction* pop_SetupForm = nullptr;
     QAction* pop_Exit = nullptr;
     TStateCheckTimer* Timer_StateCheck = nullptr;
+    QTimer* Timer_FirstPoll = nullptr;
+    // Runs while a balloon is on screen: a tray shows one at a time, so the next waits.
+    QTimer* Timer_Balloon = nullptr;
+    // Runs from the icon's showing until the tray has placed it.
+    QTimer* Timer_IconSettle = nullptr;
 };

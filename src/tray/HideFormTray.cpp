@@ -108,7 +108,9 @@ void THideForm::CreateTrayIcon() {
                 }
             });
     TrayIcon1->setVisible(FTrayShown);
-    FlushNotices();
+    if (FTrayShown) {
+        NoticesAfterSettling();
+    }
 }
 
 void THideForm::Timer_StateCheckTimer() {
@@ -118,6 +120,9 @@ void THideForm::Timer_StateCheckTimer() {
     }
     const TTaskTraySettings settings = ReadTaskTraySettings(IniFileName);
     Timer_StateCheck->SetInterval(TStateCheckTimer::IntervalFromSeconds(settings.UpdateSec));
+    if (!FTrayShown && !Timer_FirstPoll->isActive()) {
+        Timer_FirstPoll->start();
+    }
     HWD15->Run(
         this, TRouterJobKind::Background,
         [](THWD15& c) {
@@ -146,16 +151,18 @@ void THideForm::Timer_StateCheckTimer() {
             }
             // A job that failed outright draws like a router that did not answer.
             UpdateTrayIcon(PollDrawing(settings, status.value_or(TStdStatus{})));
-            if (!FTrayShown) {
-                FTrayShown = true;
-                if (TrayIcon1 != nullptr) {
-                    TrayIcon1->setVisible(true);
-                    FlushNotices();
-                }
-            }
+            ShowTrayIcon();
             Timer_StateCheck->SetEnabled(true);
             Q_EMIT PollFinished();
         });
+}
+
+void THideForm::FirstPollSlow() {
+    if (FTrayShown || FEnding || FModeSwitches > 0) {
+        return;
+    }
+    UpdateTrayIcon(PollDrawing(ReadTaskTraySettings(IniFileName), TStdStatus{}));
+    ShowTrayIcon();
 }
 
 void THideForm::TrayIcon1Click() {
@@ -294,8 +301,10 @@ void THideForm::ShowQuotaAlert(const QString& AText, std::function<void()> AShow
 
 void THideForm::FlushNotices() {
     // Qt drops a message to an icon that is not shown, and a tray shows one balloon at a time:
-    // the notices of one moment are gathered on the next turn of the event loop.
-    if (FFlushAsked || FPendingNotices.isEmpty() || TrayIcon1 == nullptr || !FTrayShown) {
+    // the notices of one moment are gathered on the next turn of the event loop, and those that
+    // come while a balloon is on screen wait for it.
+    if (FFlushAsked || FPendingNotices.isEmpty() || TrayIcon1 == nullptr || !FTrayShown ||
+        Timer_Balloon->isActive() || Timer_IconSettle->isActive()) {
         return;
     }
     FFlushAsked = true;
@@ -303,6 +312,7 @@ void THideForm::FlushNotices() {
         this,
         [this] {
             FFlushAsked = false;
+            Timer_Balloon->start();
             const QList<TNotice> notices = std::exchange(FPendingNotices, {});
             QStringList texts;
             bool warning = false;
@@ -314,7 +324,8 @@ void THideForm::FlushNotices() {
             }
             const QString text = texts.join(u'\n');
             TrayIcon1->showMessage(TrayBalloonTitle, text,
-                                   warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::NoIcon);
+                                   warning ? QSystemTrayIcon::Warning : QSystemTrayIcon::NoIcon,
+                                   Timer_Balloon->interval());
             Q_EMIT BalloonShown(TrayBalloonTitle, text);
             for (const TNotice& n : notices) {
                 if (n.Shown) {

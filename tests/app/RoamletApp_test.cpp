@@ -29,6 +29,7 @@
 #include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/FakeLogind.h"
+#include "support/QtPrinters.h"
 #include "support/WindowFixture.h"
 #include "tools/ApiForm.h"
 #include "tools/SetupForm.h"

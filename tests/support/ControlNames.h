@@ -8,6 +8,9 @@
 namespace HideFormControls {
 inline constexpr const char* TrayIcon = "TrayIcon1";
 inline constexpr const char* PollTimer = "Timer_StateCheck";
+inline constexpr const char* FirstPollTimer = "Timer_FirstPoll";  // the icon for a slow first poll
+inline constexpr const char* BalloonTimer = "Timer_Balloon";      // a balloon is on screen
+inline constexpr const char* IconSettleTimer = "Timer_IconSettle";  // the icon was just shown
 inline constexpr const char* Menu = "PopupMenu1";
 inline constexpr const char* HighSpeedItem = "pop_ModeHighSpeed";
 inline constexpr const char* HighSpeedPlusItem = "pop_ModeHighSpeedPlus";  // the LTE mode

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -220,6 +221,9 @@ TEST_F(HideFormTest, ModeChosenDuringAPollWaitsForItAndKeepsTheWaitingPicture) {
 TEST_F(HideFormTest, BalloonOnlyOnADirectChangeBetweenNetworks) {
     THideForm& form = Form();
     ASSERT_NE(TrayIcon(form), nullptr);
+    // Each balloon is gone before the next step.
+    Control<QTimer>(&form, HideFormControls::BalloonTimer)->setInterval(0);
+    Control<QTimer>(&form, HideFormControls::IconSettleTimer)->setInterval(0);
     Poll();  // the icon is shown
     form.UpdateTrayIcon(-1, -1, -1, NetNoStatus, 0);
     QCoreApplication::processEvents();
@@ -278,10 +282,34 @@ TEST_F(HideFormTest, NoticesWaitForTheIconAndThoseOfOneMomentGoOutAsOneBalloon) 
     EXPECT_EQ(balloons[0][1].toString(), "今夜は制限されています\n3日間 90 %");
     EXPECT_EQ(handed, QStringList({"evening", "warning"}));
 
-    // Once shown, a notice of a later moment goes out by itself.
+    // One that comes while the balloon is on screen waits until it is gone.
+    auto* onScreen = Control<QTimer>(&form, HideFormControls::BalloonTimer);
+    ASSERT_TRUE(onScreen->isActive());
     form.ShowQuotaAlert(QStringLiteral("ノーリミットへ自動切替しました"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(balloons.size(), 1);
+    onScreen->start(0);
     ASSERT_TRUE(WaitUntil([&] { return balloons.size() == 2; }));
     EXPECT_EQ(balloons[1][1].toString(), "ノーリミットへ自動切替しました");
+}
+
+// A router that accepts and never answers: the icon and its menu show in the no-answer state
+// after one request's time-out, while the first poll is still out, and the end is at once.
+TEST_F(HideFormTest, AHungRouterShowsTheIconAndItsMenuBeforeTheFirstPollEnds) {
+    FSim.AddFault({}, {TSimFault::Hang}, -1);
+    THideForm& form = Form();
+    QSignalSpy polled(&form, &THideForm::PollFinished);
+    Control<QTimer>(&form, HideFormControls::FirstPollTimer)->setInterval(100);
+    form.Timer_StateCheckTimer();
+    ASSERT_TRUE(WaitUntil([&] { return TrayIcon(form)->isVisible(); }));
+    EXPECT_TRUE(polled.isEmpty());
+    EXPECT_EQ(TrayIcon(form)->toolTip(), "データ取得失敗");
+    EXPECT_EQ(ShownImage(form), Expected(-1, -1, -1, NetNoStatus));
+    EXPECT_FALSE(FPoll.Reading().Status.has_value());  // not read yet, until the poll ends
+
+    QSignalSpy ended(&form, &THideForm::EndReady);
+    Item(form, HideFormControls::ExitItem)->trigger();
+    EXPECT_TRUE(ended.wait(3000));
 }
 
 TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) {

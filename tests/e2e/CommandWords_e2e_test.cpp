@@ -109,10 +109,14 @@ TEST_F(CommandWordsTest, HistoryWordWritesTheHistoryFromAFirstStartAndAHandedOve
 
     // The counters moved between two starts: the second books them to today.
     FSim.WithState([](TSimState& s) { s.Router.W2Down += 1000; });
-    // The instance's first read is still under way when the words come: they wait for it.
+    // The instance's first read (asked after its first poll) is still under way when the words
+    // come: they wait for it.
     FSim.AddFault("api/monitoring/month_statistics", {TSimFault::Delay, 700, 0}, 1);
+    FSim.ClearLog();
     QProcess& first = Start({});
     ASSERT_TRUE(WaitListening(first));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return FSim.RequestPaths().contains("api/monitoring/month_statistics"); }));
     EXPECT_EQ(RunToEnd({"/H=later.csv", "/X"}, work.path()), 0);
     EXPECT_EQ(ExitOf(first), 0);
     const QByteArray later = contents("later.csv");

@@ -115,8 +115,8 @@ TEST_F(CommandWordsTest, HistoryWordWritesTheHistoryFromAFirstStartAndAHandedOve
     FSim.ClearLog();
     QProcess& first = Start({});
     ASSERT_TRUE(WaitListening(first));
-    ASSERT_TRUE(WaitUntil(
-        [&] { return FSim.RequestPaths().contains("api/monitoring/month_statistics"); }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return FSim.RequestPaths().contains("api/monitoring/month_statistics"); }));
     EXPECT_EQ(RunToEnd({"/H=later.csv", "/X"}, work.path()), 0);
     EXPECT_EQ(ExitOf(first), 0);
     const QByteArray later = contents("later.csv");

@@ -147,7 +147,9 @@ QByteArray TRoamletApp::StatusAnswer() const {
     snap.Reading.ReadAt = last.At;
     snap.Reading.Mode = last.Mode;
     snap.Reading.Charging = last.Charging;
-    snap.Reading.Failure = PollFailureReason(last.Failure);
+    if (!last.Status->Answered) {
+        snap.Reading.Failure = PollFailureReason(last.Failure);
+    }
     snap.Quota = FRecorder->Quota();
     snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
     snap.Guards = FGuard->States();

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
 #include "shell/RuntimeDir.h"
+#include "shell/UiLanguage.h"
 
 namespace {
 
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     {
         QApplication app(qtArgc, qtArgv);
         qInstallMessageHandler(QtHandler);
+        InstallQtTranslation(app, ChooseUiLanguage(QLocale::system().uiLanguages(), QString()));
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             if (platform != "offscreen") {
                 LogLine(AppLog(),

@@ -234,6 +234,10 @@ QString LimitGBText(qint64 AMB) {
     return text + QStringLiteral(" GB");
 }
 
+QString LimitShareText(qint64 ALimitMB, int APercent) {
+    return QStringLiteral("上限 %1 の %2%").arg(LimitGBText(ALimitMB)).arg(APercent);
+}
+
 namespace {
 
 // The levels one total has reached, lowest first.
@@ -273,26 +277,24 @@ QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSet
          LevelsReached(ATotals.Recent.Min, AQuota.RecentMB, AQuota.AlertPercent)) {
         alerts << TQuotaAlert{
             recentKey, level,
-            QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)%5")
+            QStringLiteral("直近%1日間の通信量が %2 になり、%3 に達しました%4")
                 .arg(AQuota.RecentDays)
-                .arg(BoundsText(ATotals.Recent), LimitGBText(AQuota.RecentMB))
-                .arg(level)
-                .arg(level == 100 ? EveningWarning(AQuota) : QString())};
+                .arg(BoundsText(ATotals.Recent), LimitShareText(AQuota.RecentMB, level),
+                     level == 100 ? EveningWarning(AQuota) : QString())};
     }
     const QString month = AToday.toString(QStringLiteral("yyyy-MM"));
     for (const int level :
          LevelsReached(ATotals.MonthLte.Min, AQuota.MonthLteMB, AQuota.AlertPercent)) {
-        alerts << TQuotaAlert{QStringLiteral("month-lte:") + month, level,
-                              QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
-                                  .arg(BoundsText(ATotals.MonthLte), LimitGBText(AQuota.MonthLteMB))
-                                  .arg(level)};
+        alerts << TQuotaAlert{
+            QStringLiteral("month-lte:") + month, level,
+            QStringLiteral("今月の LTE 通信量が %1 になり、%2 に達しました")
+                .arg(BoundsText(ATotals.MonthLte), LimitShareText(AQuota.MonthLteMB, level))};
     }
     for (const int level : LevelsReached(ATotals.Month.Min, AQuota.MonthMB, AQuota.AlertPercent)) {
         alerts << TQuotaAlert{
             QStringLiteral("month:") + month, level,
-            QStringLiteral("今月の通信量 (WiMAX 2+ と LTE) が %1 になりました (上限 %2 の %3%)")
-                .arg(BoundsText(ATotals.Month), LimitGBText(AQuota.MonthMB))
-                .arg(level)};
+            QStringLiteral("今月の通信量 (WiMAX 2+ と LTE) が %1 になり、%2 に達しました")
+                .arg(BoundsText(ATotals.Month), LimitShareText(AQuota.MonthMB, level))};
     }
     return alerts;
 }

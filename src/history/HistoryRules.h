@@ -122,6 +122,8 @@ QString AmountText(qint64 ABytes);
 QString BoundsText(const TBoundedBytes& ABytes);
 // A limit in MB as GB, without a trailing ".0": "10 GB", "7.5 GB"; under 1 GB in MB.
 QString LimitGBText(qint64 AMB);
+// A share of a limit, as the warnings and the guard's switch say it: "上限 7 GB の 95%".
+QString LimitShareText(qint64 ALimitMB, int APercent);
 
 // A warning one total raises when its lower bound reaches a level: its kind and window name it in
 // the database, with its level.

@@ -253,7 +253,7 @@ QWidget* TSetupForm::CreateGuardPage() {
     label->setBuddy(UpDown_LteGuardPercent);
     connect(CheckBox_LteGuard, &QCheckBox::toggled, UpDown_LteGuardPercent, &QWidget::setEnabled);
     CheckBox_EveningGuard = new QCheckBox(
-        QStringLiteral("速度制限の見込みの夜は\nノーリミットに切り替える(&V)"), TabSheet_Guard);
+        QStringLiteral("速度制限が見込まれる夜は\nノーリミットに切り替える(&V)"), TabSheet_Guard);
     CheckBox_EveningGuard->setObjectName(QStringLiteral("CheckBox_EveningGuard"));
     auto* note = new QLabel(QStringLiteral("夜の終わりにハイスピードに戻します。\n"
                                            "手動でモードを変えたあとは、LTE は\n"

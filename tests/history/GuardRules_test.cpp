@@ -366,7 +366,9 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
     TGuardFacts f = Facts(lte);
     f.Quota.MonthLteMB = 7 * 1024;
     TGuardStep s = DecideGuards(f);
-    EXPECT_EQ(s.Text, "今月の LTE が 6.7 GB / 7 GB になったため、ハイスピードに切り替えました");
+    EXPECT_EQ(s.Text,
+              "今月の LTE 通信量が 6.7 GB になり、上限 7 GB の 95% "
+              "に達したため、ハイスピードに切り替えました");
     EXPECT_EQ(s.Log,
               "LTE guard: this month's LTE traffic reached 6.7 GB of 7 GB (95%); switched "
               "from HSP to HS");
@@ -380,7 +382,8 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
                             .Change = {},
                             .Mode = ModeHighSpeed,
                             .Action = TAction::Switch}));
-    EXPECT_EQ(s.Text, "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
+    EXPECT_EQ(s.Text,
+              "今夜 18:00～翌2:00 は速度制限が見込まれるため、ノーリミットに切り替えました");
     EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is limited; switched from HS to NL");
 
     s = DecideGuards(Facts({.Name = "",

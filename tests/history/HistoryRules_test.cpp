@@ -114,7 +114,7 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     ASSERT_EQ(at80.size(), 1);
     EXPECT_EQ(at80[0].Key, "recent:2026-12-14+3");
     EXPECT_EQ(at80[0].Level, 80);
-    EXPECT_EQ(at80[0].Text, "直近3日間の通信量が 8.0 GB になりました (上限 10 GB の 80%)");
+    EXPECT_EQ(at80[0].Text, "直近3日間の通信量が 8.0 GB になり、上限 10 GB の 80% に達しました");
 
     EXPECT_TRUE(DueQuotaAlerts(Totals(8 * GiB - 1, 0), quota, today).isEmpty());
 
@@ -124,18 +124,18 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     EXPECT_EQ(both[0].Key, "month-lte:2026-12");
     EXPECT_EQ(both[0].Level, 80);
     EXPECT_EQ(both[1].Level, 100);
-    EXPECT_EQ(both[1].Text, "今月の LTE 通信量が 8.0 GB になりました (上限 7.5 GB の 100%)");
+    EXPECT_EQ(both[1].Text, "今月の LTE 通信量が 8.0 GB になり、上限 7.5 GB の 100% に達しました");
 
     // The full window slows down tomorrow's evening, and says so while there is an evening.
     quota.AlertPercent = 100;
     const auto full = DueQuotaAlerts(Totals(10 * GiB, 0), quota, today);
     ASSERT_EQ(full.size(), 1);
     EXPECT_EQ(full[0].Text,
-              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)。"
+              "直近3日間の通信量が 10.0 GB になり、上限 10 GB の 100% に達しました。"
               "明日 18:00～翌2:00 は速度制限の見込みです");
     quota.EveningFrom = quota.EveningTo = QTime();
     EXPECT_EQ(DueQuotaAlerts(Totals(10 * GiB, 0), quota, today)[0].Text,
-              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)");
+              "直近3日間の通信量が 10.0 GB になり、上限 10 GB の 100% に達しました");
     // The month over WiMAX 2+ and LTE, under its own key.
     quota.MonthMB = 7 * 1024;
     const auto month = DueQuotaAlerts(Totals(0, 0, 7 * GiB), quota, today);
@@ -143,11 +143,11 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     EXPECT_EQ(month[0].Key, "month:2026-12");
     EXPECT_EQ(month[0].Level, 100);
     EXPECT_EQ(month[0].Text,
-              "今月の通信量 (WiMAX 2+ と LTE) が 7.0 GB になりました (上限 7 GB の 100%)");
+              "今月の通信量 (WiMAX 2+ と LTE) が 7.0 GB になり、上限 7 GB の 100% に達しました");
     // Only the lower bound raises a warning; the text gives both.
     EXPECT_TRUE(DueQuotaAlerts({{9 * GiB, 20 * GiB}, {}, {}}, quota, today).isEmpty());
     EXPECT_EQ(DueQuotaAlerts({{10 * GiB, 11 * GiB}, {}, {}}, quota, today)[0].Text,
-              "直近3日間の通信量が 10.0～11.0 GB になりました (上限 10 GB の 100%)");
+              "直近3日間の通信量が 10.0～11.0 GB になり、上限 10 GB の 100% に達しました");
     quota.RecentMB = 0;
     quota.MonthLteMB = 0;
     quota.MonthMB = 0;

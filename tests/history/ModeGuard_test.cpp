@@ -134,7 +134,7 @@ TEST_F(ModeGuardTest, ALimitedEveningIsSpentInNoLimitOnceWhateverRestartsAndCloc
     EXPECT_EQ(Switches(), QStringList{"2"});
     ASSERT_EQ(FAnnounced.size(), 1);
     EXPECT_EQ(FAnnounced[0],
-              "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
+              "今夜 18:00～翌2:00 は速度制限が見込まれるため、ノーリミットに切り替えました");
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
     EXPECT_EQ(FGuard->HintWords(), "夜 ノーリミットに自動切替中");
     ReadAfter(10 * MiB);
@@ -230,7 +230,8 @@ TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
     EXPECT_EQ(Switches(), QStringList{"0"});
     ASSERT_EQ(FAnnounced.size(), 1);
     EXPECT_EQ(FAnnounced[0],
-              "今月の LTE が 96 MB / 100 MB になったため、ハイスピードに切り替えました");
+              "今月の LTE 通信量が 96 MB になり、上限 100 MB の 95% "
+              "に達したため、ハイスピードに切り替えました");
     EXPECT_EQ(FGuard->States().Lte, TGuardState::Acted);
     EXPECT_EQ(FGuard->HintWords(), "LTE 自動切替済み");
 

@@ -91,11 +91,11 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
         ASSERT_TRUE(ReadAfter(50 * MiB));
         ASSERT_EQ(alerts.count(), 1);
         EXPECT_EQ(alerts[0][0].toString(),
-                  "直近3日間の通信量が 900 MB になりました (上限 1 GB の 80%)");
+                  "直近3日間の通信量が 900 MB になり、上限 1 GB の 80% に達しました");
         ASSERT_TRUE(ReadAfter(200 * MiB));
         ASSERT_EQ(alerts.count(), 2);
         EXPECT_EQ(alerts[1][0].toString(),
-                  "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)。"
+                  "直近3日間の通信量が 1.1 GB になり、上限 1 GB の 100% に達しました。"
                   "明日 18:00～翌2:00 は速度制限の見込みです");
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_EQ(hints.last()[0].toString(), "3日間 1.1/1 GB 明日の夜 制限あり");
@@ -114,7 +114,7 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
     ASSERT_TRUE(ReadAfter(850 * MiB));
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 850 MB になりました (上限 1 GB の 80%)");
+              "直近3日間の通信量が 850 MB になり、上限 1 GB の 80% に達しました");
 }
 
 TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {
@@ -128,7 +128,7 @@ TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {
     ASSERT_TRUE(ReadAfter(0));
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 900 MB になりました (上限 1 GB の 80%)");
+              "直近3日間の通信量が 900 MB になり、上限 1 GB の 80% に達しました");
 }
 
 TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
@@ -142,7 +142,7 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     r.QuotaChanged();
     ASSERT_EQ(alerts.count(), 1);  // past 80 % and 100 % at once: the higher one
     EXPECT_EQ(alerts[0][0].toString(),
-              "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
+              "今月の LTE 通信量が 600 MB になり、上限 500 MB の 100% に達しました");
     ASSERT_EQ(hints.count(), 1);
     EXPECT_EQ(hints[0][0].toString(), "今月LTE 600 MB/500 MB");
 
@@ -155,10 +155,10 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     ASSERT_TRUE(ReadAfter(500 * MiB, 600 * MiB));
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)。"
+              "直近3日間の通信量が 1.1 GB になり、上限 1 GB の 100% に達しました。"
               "明日 18:00～翌2:00 は速度制限の見込みです");
     EXPECT_EQ(alerts[1][0].toString(),
-              "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
+              "今月の LTE 通信量が 600 MB になり、上限 500 MB の 100% に達しました");
 }
 
 TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnswered) {

@@ -488,6 +488,9 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
         qint64 MB;
         const char* Totals;
         QList<QDate> Marked;
+        const char* Reasons = "";   // the evening line's tool tip
+        QList<QDate> Unknown = {};  // the evenings marked unknown
+        int Spans = 0;              // the spans the chart draws
         bool ReadAtMidnight = true;
     };
     const TCase cases[] = {
@@ -516,9 +519,12 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
          .MB = 6,
          // The span lies wholly inside the recent window: certain there.
          .Totals = "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
-                   "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 5～11 MB / 10 MB)　"
+                   "今夜 18:00～翌2:00 不明 (前日までの3日間 5～11 MB / 10 MB)　"
                    "今日あと 4 MB で明日の夜 制限",
          .Marked = {QDate(2015, 6, 14), QDate(2015, 6, 15)},
+         .Reasons = "今夜: 記録のない日あり",
+         .Unknown = {QDate(2015, 6, 16)},
+         .Spans = 1,
          .ReadAtMidnight = false},
     };
     for (const auto& c : cases) {
@@ -532,8 +538,13 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
         Refresh(form);
         EXPECT_EQ(label->text(), QString::fromUtf8(c.Totals)) << label->text().toStdString();
         EXPECT_EQ(chart->Evenings(), c.Marked);
+        EXPECT_EQ(chart->Marks().Unknown, c.Unknown);
+        EXPECT_EQ(chart->Marks().Spans.size(), c.Spans);
+        EXPECT_EQ(label->toolTip(), QString::fromUtf8(c.Reasons));
         const QRect needed = label->fontMetrics().boundingRect(
             label->contentsRect(), label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
         EXPECT_TRUE(label->contentsRect().contains(needed)) << "cut short";
+        // The totals' line and the evening's, neither wrapped.
+        EXPECT_LE(needed.height(), 2 * label->fontMetrics().lineSpacing()) << "a third line";
     }
 }

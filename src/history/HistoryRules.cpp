@@ -119,6 +119,10 @@ void TDailyTotals::AddSpan(const THistorySpan& ASpan) {
     FSpans << ASpan;
 }
 
+void TDailyTotals::CountFrom(const QDateTime& AFirstRead) {
+    FCountedFrom = AFirstRead;
+}
+
 TBoundedBytes TDailyTotals::Sum(const QDate& AFrom, const QDate& ATo,
                                 TTrafficMeasure AMeasure) const {
     TBoundedBytes sum;
@@ -153,6 +157,12 @@ TBoundedBytes TDailyTotals::Sum(const QDate& AFrom, const QDate& ATo,
                 break;
             }
         }
+    }
+    if (FCountedFrom.isValid() && from < FCountedFrom) {
+        // Whatever moved before the first read was never counted: the days before it are
+        // unrecorded days, of which not even an upper bound is known.
+        sum.Max = TBoundedBytes::Unbounded;
+        sum.UnrecordedDay = true;
     }
     if (sum.Known()) {
         sum.UnrecordedDay = false;
@@ -213,6 +223,9 @@ QString BoundsText(const TBoundedBytes& ABytes) {
     const QString min = AmountText(ABytes.Min);
     if (ABytes.Known()) {
         return min;
+    }
+    if (!ABytes.Bounded()) {
+        return min + QStringLiteral(" 以上");
     }
     const QString max = AmountText(ABytes.Max);
     // One unit when both have it: "8.0～9.5 GB".
@@ -342,9 +355,10 @@ QString TotalBesideLimit(const TBoundedBytes& ABytes, qint64 ALimitMB) {
     }
     const qint64 min = Percent(ABytes.Min, ALimitMB);
     const qint64 max = Percent(ABytes.Max, ALimitMB);
-    return QStringLiteral("%1 / %2 (%3%)")
-        .arg(BoundsText(ABytes), LimitGBText(ALimitMB),
-             min == max ? QString::number(min) : QStringLiteral("%1～%2").arg(min).arg(max));
+    const QString percent = !ABytes.Bounded() ? QStringLiteral("%1% 以上").arg(min)
+                            : min == max      ? QStringLiteral("%1%").arg(min)
+                                              : QStringLiteral("%1～%2%").arg(min).arg(max);
+    return QStringLiteral("%1 / %2 (%3)").arg(BoundsText(ABytes), LimitGBText(ALimitMB), percent);
 }
 
 }  // namespace

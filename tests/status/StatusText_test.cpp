@@ -233,10 +233,11 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         const char* Name;
         int Net = NetLte;
         qint64 RecentBytes = 0;
+        qint64 RecentMax = -1;  // -1: known, RecentBytes
         qint64 MonthLteBytes = 0;
         std::optional<TEveningState> Evening = std::nullopt;
         const char* Class = "";
-        int Percentage = 0;
+        QJsonValue Percentage = 0;
         QJsonValue InEvening = QJsonValue::Null;
         QJsonValue LimitedNow = QJsonValue::Null;
     };
@@ -255,6 +256,11 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
          .RecentBytes = 8 * GiB,
          .Class = "warning",
          .Percentage = 80},
+        {.Name = "window known only as bounds",
+         .RecentBytes = GiB,
+         .RecentMax = 12 * GiB,
+         .Class = "normal",
+         .Percentage = QJsonValue::Null},
         {.Name = "LTE at its warning", .MonthLteBytes = GiB * 8 / 10 + 1, .Class = "warning"},
         {.Name = "window past its limit",
          .Net = NetWimax,
@@ -298,10 +304,11 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         TStatusSnapshot s;
         s.Reading.Status = {true, c.Net, 2, 50, 0};
         s.Quota = Limits(10240, 1024);
-        s.Usage =
-            TStatusUsage{{},
-                         {{c.RecentBytes, c.RecentBytes}, {c.MonthLteBytes, c.MonthLteBytes}, {}},
-                         c.Evening};
+        s.Usage = TStatusUsage{{},
+                               {{c.RecentBytes, c.RecentMax < 0 ? c.RecentBytes : c.RecentMax},
+                                {c.MonthLteBytes, c.MonthLteBytes},
+                                {}},
+                               c.Evening};
         EXPECT_EQ(StatusClass(s).toStdString(), c.Class);
         const QJsonObject json = StatusJson(s);
         EXPECT_EQ(json["percentage"], c.Percentage);
@@ -332,5 +339,18 @@ TEST_F(StatusTextTest, AnEveningTheHistoryCannotTellIsNullBesideItsBounds) {
         QStringLiteral("今日 0 MB～12.0 GB 3日間 0 MB～12.0 GB/10 GB 今夜・明日の夜 不明 "
                        "(記録のない日あり)")))
         << StatusLine(s).toStdString();
+    EXPECT_EQ(StatusClass(s), QStringLiteral("unknown"));
+
+    // Read first this morning: the days before are unknown, with no upper bound.
+    TDailyTotals fresh;
+    fresh.CountFrom(QDateTime(Today, QTime(9, 0)));
+    s.Usage = StatusUsageOf(fresh, quota, Evening(), {QDateTime(Today, QTime(9, 0)), {}, {}});
+    const QJsonObject first = StatusJson(s);
+    EXPECT_TRUE(first["tonight_limited"].isNull());
+    EXPECT_EQ(first["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));
+    EXPECT_TRUE(first["recent_bytes"].isNull());
+    EXPECT_EQ(first["recent_bytes_min"].toInteger(), 0);
+    EXPECT_TRUE(first["recent_bytes_max"].isNull());
+    EXPECT_TRUE(first["percentage"].isNull());
     EXPECT_EQ(StatusClass(s), QStringLiteral("unknown"));
 }

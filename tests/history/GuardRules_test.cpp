@@ -115,6 +115,17 @@ TEST(GuardRules, DecideGuards) {
              },
          .Mode = none,
          .Action = TAction::None},
+        // 95 % of 7168 MB is 7,140,383,129.6 bytes: the share is reached only at the next byte.
+        {.Name = "under a share that is not a whole number of bytes",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 7140383129);
+                 f.Quota.MonthLteMB = 7168;
+             },
+         .Mode = none,
+         .Action = TAction::None},
         {.Name = "switched back to LTE by hand after the guard acted",
          .Now = When(12, 20, 12),
          .Limited = false,

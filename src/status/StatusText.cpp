@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "history/EveningRules.h"
+#include "history/QuotaAlerts.h"
 #include "tray/TrayTexts.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/QuotaAlerts.h"
 #include "router/ClearTime.h"
 #include "support/QtPrinters.h"
 #include "support/UsageUnits.h"

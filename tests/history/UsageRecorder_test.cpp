@@ -59,7 +59,7 @@ TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaits
     TUsageRecorder& r = Recorder();
     EXPECT_TRUE(r.ReadTimer()->isActive());
     EXPECT_EQ(r.ReadTimer()->interval(), 5 * 60 * 1000);
-    EXPECT_TRUE(ReadAfter(0));  // where counting starts
+    EXPECT_TRUE(ReadAfter(0));
     FNow = FNow.addSecs(3600);
     EXPECT_TRUE(ReadAfter(1000, 20));
     QSignalSpy changed(&r, &TUsageRecorder::HistoryChanged);

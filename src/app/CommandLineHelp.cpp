@@ -44,7 +44,7 @@ When Roamlet already runs, the words are handed to the running instance.
               recent_limit_bytes month_lte_limit_bytes month_limit_bytes
               in_evening limited_now tonight_limited tonight_unknown_reason
               tonight_from tonight_to next_limited next_unknown_reason next_left_bytes
-              lte_guard evening_guard
+              lte_guard evening_guard lte_guard_off_reason evening_guard_off_reason
               (不明・未設定は null / null when unknown or not set; man roamlet)
               ほかのコマンドとは一緒に使えません (終了コード 2)
               takes no other words (exit status 2)
@@ -59,7 +59,54 @@ Router: ROAMLET_ROUTER (host[:port]), else [Router] Host of the settings file, e
 履歴 / Usage history: ~/.local/share/Roamlet/usage.sqlite
 )";
 
+// The "--" words the program takes, as the help lists them: the one table to add a word to.
+struct TOptionWord {
+    const char* Word = "";
+    bool StatusOnly = false;  // taken only beside --status
+    bool TakesValue = false;  // the parameter after it is its value
+};
+constexpr TOptionWord OptionWords[] = {
+    {.Word = "--help"},
+    {.Word = "--version"},
+    {.Word = "--status"},
+    {.Word = "--status=json"},
+    {.Word = "--follow", .StatusOnly = true},
+    {.Word = "--format", .StatusOnly = true, .TakesValue = true},
+};
+
+const TOptionWord* FindOption(const QString& AWord) {
+    for (const TOptionWord& o : OptionWords) {
+        if (AWord == QLatin1String(o.Word)) {
+            return &o;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<QString> RefusedOptionText(const QStringList& AParams) {
+    const bool status = AParams.contains(QStringLiteral("--status")) ||
+                        AParams.contains(QStringLiteral("--status=json"));
+    for (qsizetype i = 0; i < AParams.size(); ++i) {
+        const QString& word = AParams[i];
+        if (!word.startsWith(QLatin1String("--"))) {
+            continue;
+        }
+        const TOptionWord* option = FindOption(word);
+        if (option == nullptr) {
+            return QStringLiteral("roamlet: unknown option %1; see roamlet --help\n").arg(word);
+        }
+        if (option->StatusOnly && !status) {
+            return QStringLiteral("roamlet: option %1 needs --status; see roamlet --help\n")
+                .arg(word);
+        }
+        if (option->TakesValue) {
+            ++i;
+        }
+    }
+    return std::nullopt;
+}
 
 std::optional<QString> CommandLineAnswer(const QStringList& AParams) {
     if (AParams.contains(QStringLiteral("--help"))) {

@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // A mistyped word is refused before it could be handed over or start a tray.
+    if (const std::optional<QString> refusal = RefusedOptionText(params)) {
+        std::fputs(refusal->toLocal8Bit().constData(), stderr);
+        return 2;
+    }
     if (const std::optional<TStatusForm> form = StatusFormAsked(params)) {
         return RunStatusCommand(params, *form);
     }

@@ -217,6 +217,16 @@ TGuardStates GuardStates(const TGuardFacts& AFacts) {
             s.Evening = TGuardState::Waiting;
         }
     }
+    const QString turnedOff = QStringLiteral("設定でオフ");
+    if (s.Lte == TGuardState::Off) {
+        s.LteOffReason =
+            !AFacts.Settings.LteGuard ? turnedOff : QStringLiteral("今月の LTE 上限なし");
+    }
+    if (s.Evening == TGuardState::Off) {
+        s.EveningOffReason = !AFacts.Settings.EveningGuard ? turnedOff
+                             : AFacts.Quota.RecentMB <= 0  ? QStringLiteral("直近の上限なし")
+                                                           : QStringLiteral("夜の制限なし");
+    }
     return s;
 }
 
@@ -237,8 +247,13 @@ QString StateWord(TGuardState AState) {
 }  // namespace
 
 QJsonObject GuardStatusJson(const TGuardStates& AStates) {
+    const auto reason = [](const QString& AText) {
+        return AText.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(AText);
+    };
     return QJsonObject{{"lte_guard", StateWord(AStates.Lte)},
-                       {"evening_guard", StateWord(AStates.Evening)}};
+                       {"evening_guard", StateWord(AStates.Evening)},
+                       {"lte_guard_off_reason", reason(AStates.LteOffReason)},
+                       {"evening_guard_off_reason", reason(AStates.EveningOffReason)}};
 }
 
 QString GuardHintText(const TGuardStates& AStates) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "history/QuotaAlerts.h"
 #include "router/TrafficReadJob.h"
 
 namespace {

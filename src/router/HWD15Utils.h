@@ -134,9 +134,6 @@ public:
     // The router's "host" or "host:port", as the URLs name it.
     QString HostName() const { return FHostName; }
     void SetHostName(const QString& AValue) { FHostName = AValue; }
-    // The URLs' scheme part, "http://".
-    QString Protcol() const { return FProtcol; }
-    void SetProtcol(const QString& AValue) { FProtcol = AValue; }
     // 5 s to connect and 20 s for a stalled answer unless set (tests shorten them); the read
     // time-out counts whole seconds, at least one.
     void SetConnectTimeoutMs(long AMs) { FIdHttp.SetConnectTimeoutMs(AMs); }
@@ -202,8 +199,6 @@ public:
     // The host in force: ROAMLET_ROUTER, else AConfiguredHost, else DefaultHostName. A value that
     // is no plain "host" or "host:port" is ignored, so that it cannot change the URL's meaning.
     static QString ResolveHostName(const QString& AConfiguredHost);
-    // True for a plain "host", "[IPv6 address]" or either with ":port" (1 to 65535).
-    static bool IsValidHost(const QString& AHost);
     // Ages the answer cache; by default a monotonic clock.
     void SetClock(TClock AClock);
     // Local date and time for the traffic file; by default the system's. An empty function
@@ -216,6 +211,13 @@ public:
     void ClearAbort();
 
 private:
+    // No program code asks or changes these; the URLs use them.
+    // The URLs' scheme part, "http://".
+    QString Protcol() const { return FProtcol; }
+    void SetProtcol(const QString& AValue) { FProtcol = AValue; }
+    // True for a plain "host", "[IPv6 address]" or either with ":port" (1 to 65535).
+    static bool IsValidHost(const QString& AHost);
+
     void CreateInit(const QString& AHostName);
     bool EmptySession() const;
     bool EmptySessionID() const;

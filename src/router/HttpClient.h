@@ -7,16 +7,7 @@
 
 #include <memory>
 
-// Why a request failed; the HTTP client reports failures as values, never as exceptions.
-enum class THttpError {
-    None,
-    Connect,   // no connection within the connect time-out, refused, unknown host
-    Timeout,   // the answer stalled or took too long (read time-out)
-    Status,    // an answer whose status is outside 200..299, redirects included
-    TooLarge,  // the answer is larger than the cap
-    Aborted,   // Abort() was called
-    Other,     // any other transport failure (broken, truncated or reset answer, ...)
-};
+#include "router/HttpError.h"
 
 struct THttpResult {
     THttpError Error = THttpError::Other;
@@ -69,10 +60,6 @@ public:
     THttpResult Get(const QString& AUrl);
     // One POST of ABody to AUrl with the persistent headers.
     THttpResult Post(const QString& AUrl, const QByteArray& ABody);
-
-    // Closes the kept connections; the next request opens a new one. A failed transfer closes
-    // its own by itself.
-    void DropConnection();
 
     // The cookies the store holds.
     QList<TCookie> Cookies() const;

@@ -40,3 +40,11 @@ THttpFailure ClassifyTransfer(const TTransferEnd& AEnd) {
     }
     return {};
 }
+
+bool IsStatusError(QNetworkReply::NetworkError AError) {
+    using E = QNetworkReply;
+    return (AError >= E::ContentAccessDenied && AError <= E::UnknownContentError &&
+            AError != E::ContentReSendError) ||
+           (AError >= E::InternalServerError && AError <= E::UnknownServerError) ||
+           AError == E::ProxyAuthenticationRequiredError;
+}

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QString>
 
-#include "router/HttpClient.h"
+#include "router/HttpError.h"
 
 // How far an answer got.
 enum class TAnswerState {
@@ -36,3 +37,7 @@ struct THttpFailure {
 // What a transfer's end amounts to: THttpError::None, with no text, for a complete answer whose
 // status is 200 to 299. Looks at nothing but AEnd.
 THttpFailure ClassifyTransfer(const TTransferEnd& AEnd);
+
+// Whether Qt's error for a finished reply was derived from the answer's status (4xx, 5xx): the
+// answer itself came whole. False for NoError, which says nothing of the status.
+bool IsStatusError(QNetworkReply::NetworkError AError);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "history/EveningRules.h"
+#include "history/QuotaAlerts.h"
 #include "tray/TrayTexts.h"
 
 namespace {
@@ -79,12 +80,14 @@ QJsonValue LimitBytes(qint64 AMB) {
     return OrNull(AMB > 0, QJsonValue(AMB * BytesPerMB));
 }
 
-// A bounded total as "<name>_bytes" (null unless known) and "<name>_bytes_min"/"_max".
+// A bounded total as "<name>_bytes" (null unless known) and "<name>_bytes_min"/"_max" (null
+// when the window reaches back before the first read).
 void PutBounds(QJsonObject& AObject, const QString& AName, const TBoundedBytes* ABytes) {
     AObject.insert(AName + QStringLiteral("_bytes"),
                    ABytes && ABytes->Known() ? QJsonValue(ABytes->Min) : Null);
     AObject.insert(AName + QStringLiteral("_bytes_min"), ABytes ? QJsonValue(ABytes->Min) : Null);
-    AObject.insert(AName + QStringLiteral("_bytes_max"), ABytes ? QJsonValue(ABytes->Max) : Null);
+    AObject.insert(AName + QStringLiteral("_bytes_max"),
+                   ABytes && ABytes->Bounded() ? QJsonValue(ABytes->Max) : Null);
 }
 
 const TEveningState* EveningOf(const TStatusSnapshot& ASnapshot) {

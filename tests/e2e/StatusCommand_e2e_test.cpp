@@ -74,6 +74,9 @@ protected:
         qint64 counter = 1000;
         TTrafficCounters counters;
         QDate day = today.addDays(1 - ABytes.size());
+        // Counting began with the month at the latest: the windows hold only days read.
+        const QDate first = std::min(day.addDays(-1), QDate(today.year(), today.month(), 1));
+        ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(first, QTime(0, 0))));
         ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day.addDays(-1), QTime(23, 0))));
         for (const qint64 bytes : ABytes) {
             // A reading just after midnight first: what the day's own reading adds is then

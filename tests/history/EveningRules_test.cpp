@@ -537,3 +537,68 @@ TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {
                   QString::fromUtf8(c.Words));
     }
 }
+
+// Days before the first read were never seen: the evenings they decide are unknown, as after days
+// without the program, and only an evening decided by days read whole is certain.
+TEST(EveningRules, AFreshHistoryLeavesTheEveningsItsFirstDaysDecideUnknown) {
+    struct TCase {
+        const char* Name;
+        QDateTime FirstRead;
+        qint64 BookedToday;  // on 12/16, after the first read
+        QDateTime Now;
+        std::optional<bool> TonightLimited, NextLimited;
+        const char* Hint;
+    };
+    const TCase cases[] = {
+        {.Name = "the first day",
+         .FirstRead = On(2026, 12, 16, 10),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = std::nullopt,
+         .Hint = "今夜・明日の夜 不明 (記録のない日あり)"},
+        {.Name = "the first day, over the limit already",
+         .FirstRead = On(2026, 12, 16, 10),
+         .BookedToday = 12 * GiB,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = true,
+         .Hint = "今夜 不明 (記録のない日あり) 明日の夜 制限あり"},
+        {.Name = "a first read just after midnight leaves that day unknown",
+         .FirstRead = On(2026, 12, 14, 0, 1),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = std::nullopt,
+         .Hint = "今夜・明日の夜 不明 (記録のない日あり)"},
+        {.Name = "three whole days read decide tomorrow",
+         .FirstRead = On(2026, 12, 13, 23),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = false,
+         .Hint = "今夜 不明 (記録のない日あり) 今日あと 10.0 GB で明日の夜 制限"},
+        {.Name = "a first read at midnight misses nothing of its day",
+         .FirstRead = On(2026, 12, 13, 0),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = false,
+         .NextLimited = false,
+         .Hint = "今日あと 10.0 GB で明日の夜 制限"},
+    };
+    const TQuotaSettings q = Quota(3, 10 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDailyTotals days = Totals({{QDate(2026, 12, 16), c.BookedToday}});
+        days.CountFrom(c.FirstRead);
+        const std::optional<TEveningState> s = EveningState(days, q, c.Now);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->TonightLimited, c.TonightLimited);
+        EXPECT_EQ(s->NextLimited, c.NextLimited);
+        EXPECT_EQ(EveningHintText(*s), QString::fromUtf8(c.Hint));
+        EXPECT_FALSE(EveningNotice(*s, q)) << "no notice for an evening nobody can tell";
+        if (!c.TonightLimited) {
+            EXPECT_EQ(s->TonightReason(), QStringLiteral("記録のない日あり"));
+        }
+    }
+}

@@ -261,6 +261,17 @@ TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
     EXPECT_EQ(FAnnounced.size(), 2);
 }
 
+// A month's LTE known only as 0 to 200 MB may be under the 100 MB limit: no switch on a guess.
+TEST_F(ModeGuardTest, TheLteGuardGoesByWhatCertainlyMovedThisMonth) {
+    TQuotaSettings quota;
+    quota.MonthLteMB = 100;
+    const THistoryTotals totals{{}, {0, 200 * MiB}, {0, 200 * MiB}};
+    const auto facts =
+        ReadGuardFacts(*FHistory, {true, 95, false}, quota, totals, std::nullopt, Dec(16, 12));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(DecideGuards(*facts).Action, TGuardAction::None);
+}
+
 TEST_F(ModeGuardTest, WithBothGuardsOffNothingIsEverSwitchedOrEvenRead) {
     BookABusyDay();
     SetMode(ModeHighSpeedPlus);

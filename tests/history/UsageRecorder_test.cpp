@@ -18,6 +18,11 @@ protected:
     void SetUp() override {
         TWindowFixture::SetUp();
         FHistory = std::make_unique<TUsageHistory>(FConfig.path() + "/usage.sqlite");
+        // Counting started long before the tests' days, as in a history in use (what a fresh
+        // one does not know has tests of its own).
+        const TSimRouterState& s = FSim.RouterState();
+        FHistory->Record({{s.W2Down, s.W2Up, s.LteDown, s.LteUp, s.WDown, s.WUp}, June1, true},
+                         QDateTime(QDate(2026, 10, 1), QTime(0, 0)));
     }
     void TearDown() override {
         FRecorder.reset();
@@ -54,7 +59,7 @@ TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaits
     TUsageRecorder& r = Recorder();
     EXPECT_TRUE(r.ReadTimer()->isActive());
     EXPECT_EQ(r.ReadTimer()->interval(), 5 * 60 * 1000);
-    EXPECT_TRUE(ReadAfter(0));  // where counting starts
+    EXPECT_TRUE(ReadAfter(0));
     FNow = FNow.addSecs(3600);
     EXPECT_TRUE(ReadAfter(1000, 20));
     QSignalSpy changed(&r, &TUsageRecorder::HistoryChanged);

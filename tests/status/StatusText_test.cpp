@@ -15,9 +15,11 @@ const QStringList Keys = {"battery_charging",
                           "battery_percent",
                           "class",
                           "evening_guard",
+                          "evening_guard_off_reason",
                           "in_evening",
                           "limited_now",
                           "lte_guard",
+                          "lte_guard_off_reason",
                           "mode",
                           "month_bytes",
                           "month_bytes_max",
@@ -148,7 +150,8 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "tonight_limited": true, "tonight_from": "2026-12-16T18:00:00+09:00",
             "tonight_to": "2026-12-17T02:00:00+09:00", "next_limited": false,
             "next_left_bytes": 1825361102,
-            "evening_guard": "off", "lte_guard": "off", "month_bytes": 16428249906,
+            "evening_guard": "off", "lte_guard": "off",
+            "evening_guard_off_reason": null, "lte_guard_off_reason": null, "month_bytes": 16428249906,
             "month_bytes_max": 16428249906, "month_bytes_min": 16428249906,
             "month_limit_bytes": null, "month_lte_bytes_max": 3435973836,
             "month_lte_bytes_min": 3435973836, "next_bytes": 8912057138,
@@ -170,7 +173,8 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "in_evening": null, "limited_now": null,
             "tonight_limited": null, "tonight_from": null, "tonight_to": null,
             "next_limited": null, "next_left_bytes": null,
-            "evening_guard": "off", "lte_guard": "off", "month_bytes": null,
+            "evening_guard": "off", "lte_guard": "off",
+            "evening_guard_off_reason": null, "lte_guard_off_reason": null, "month_bytes": null,
             "month_bytes_max": null, "month_bytes_min": null, "month_limit_bytes": null,
             "month_lte_bytes_max": null, "month_lte_bytes_min": null, "next_bytes": null,
             "next_bytes_max": null, "next_bytes_min": null, "next_unknown_reason": null,
@@ -189,7 +193,8 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "month_lte_limit_bytes": null, "in_evening": null, "limited_now": null,
             "tonight_limited": null, "tonight_from": null,
             "tonight_to": null, "next_limited": null, "next_left_bytes": null,
-            "evening_guard": "off", "lte_guard": "off", "month_bytes": 0,
+            "evening_guard": "off", "lte_guard": "off",
+            "evening_guard_off_reason": null, "lte_guard_off_reason": null, "month_bytes": 0,
             "month_bytes_max": 0, "month_bytes_min": 0, "month_limit_bytes": null,
             "month_lte_bytes_max": 0, "month_lte_bytes_min": 0, "next_bytes": null,
             "next_bytes_max": null, "next_bytes_min": null, "next_unknown_reason": null,
@@ -233,10 +238,11 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         const char* Name;
         int Net = NetLte;
         qint64 RecentBytes = 0;
+        qint64 RecentMax = -1;  // -1: known, RecentBytes
         qint64 MonthLteBytes = 0;
         std::optional<TEveningState> Evening = std::nullopt;
         const char* Class = "";
-        int Percentage = 0;
+        QJsonValue Percentage = 0;
         QJsonValue InEvening = QJsonValue::Null;
         QJsonValue LimitedNow = QJsonValue::Null;
     };
@@ -255,6 +261,11 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
          .RecentBytes = 8 * GiB,
          .Class = "warning",
          .Percentage = 80},
+        {.Name = "window known only as bounds",
+         .RecentBytes = GiB,
+         .RecentMax = 12 * GiB,
+         .Class = "normal",
+         .Percentage = QJsonValue::Null},
         {.Name = "LTE at its warning", .MonthLteBytes = GiB * 8 / 10 + 1, .Class = "warning"},
         {.Name = "window past its limit",
          .Net = NetWimax,
@@ -298,10 +309,11 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         TStatusSnapshot s;
         s.Reading.Status = {true, c.Net, 2, 50, 0};
         s.Quota = Limits(10240, 1024);
-        s.Usage =
-            TStatusUsage{{},
-                         {{c.RecentBytes, c.RecentBytes}, {c.MonthLteBytes, c.MonthLteBytes}, {}},
-                         c.Evening};
+        s.Usage = TStatusUsage{{},
+                               {{c.RecentBytes, c.RecentMax < 0 ? c.RecentBytes : c.RecentMax},
+                                {c.MonthLteBytes, c.MonthLteBytes},
+                                {}},
+                               c.Evening};
         EXPECT_EQ(StatusClass(s).toStdString(), c.Class);
         const QJsonObject json = StatusJson(s);
         EXPECT_EQ(json["percentage"], c.Percentage);
@@ -332,5 +344,18 @@ TEST_F(StatusTextTest, AnEveningTheHistoryCannotTellIsNullBesideItsBounds) {
         QStringLiteral("今日 0 MB～12.0 GB 3日間 0 MB～12.0 GB/10 GB 今夜・明日の夜 不明 "
                        "(記録のない日あり)")))
         << StatusLine(s).toStdString();
+    EXPECT_EQ(StatusClass(s), QStringLiteral("unknown"));
+
+    // Read first this morning: the days before are unknown, with no upper bound.
+    TDailyTotals fresh;
+    fresh.CountFrom(QDateTime(Today, QTime(9, 0)));
+    s.Usage = StatusUsageOf(fresh, quota, Evening(), {QDateTime(Today, QTime(9, 0)), {}, {}});
+    const QJsonObject first = StatusJson(s);
+    EXPECT_TRUE(first["tonight_limited"].isNull());
+    EXPECT_EQ(first["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));
+    EXPECT_TRUE(first["recent_bytes"].isNull());
+    EXPECT_EQ(first["recent_bytes_min"].toInteger(), 0);
+    EXPECT_TRUE(first["recent_bytes_max"].isNull());
+    EXPECT_TRUE(first["percentage"].isNull());
     EXPECT_EQ(StatusClass(s), QStringLiteral("unknown"));
 }

@@ -80,6 +80,15 @@ protected:
         TWindowFixture::TearDown();
     }
 
+    // A history that has counted since the month began, as one in use has (what a fresh one
+    // does not know has tests of its own).
+    void CountedSinceJuneFirst(TUsageHistory& AHistory) {
+        const TSimRouterState& s = FSim.RouterState();
+        const QDateTime june1(QDate(2015, 6, 1), QTime(0, 0));
+        AHistory.Record({{s.W2Down, s.W2Up, s.LteDown, s.LteUp, s.WDown, s.WUp}, june1, true},
+                        june1);
+    }
+
     // A start of the program on AWorker (the fixture's by default): the day's traffic with the
     // start's read, then the window on it, once its battery read was handled.
     TTrafficForm& Create(THWD15Worker* AWorker = nullptr, TUsageRecorder* ARecorder = nullptr) {
@@ -398,6 +407,7 @@ TEST_F(TrafficFormTest, TheWidestByteCountsShowWholeInBothLists) {
 // The window's reads feed the usage history, whose tab shows the last 31 days and the totals.
 TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMonth) {
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    CountedSinceJuneFirst(history);
     Ini("Quota", "RecentMB", "1");
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
     TTrafficForm& form = Create(nullptr, &recorder);
@@ -410,7 +420,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     EXPECT_GE(Pages(form)->width(), bar->sizeHint().width());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 
-    Show(form);  // the start's read and the showing's: where counting starts
+    Show(form);  // the start's read and the showing's
     Router([](TSimRouterState& s) {
         s.W2Down += 700 * 1024;
         s.LteUp += 300 * 1024;
@@ -473,10 +483,11 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
 // that show whole; the chart marks the limited evenings, tomorrow's among them.
 TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    CountedSinceJuneFirst(history);
     Ini("Quota", "RecentMB", "10");
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
     TTrafficForm& form = Create(nullptr, &recorder);
-    Show(form);  // where counting starts
+    Show(form);
     Pages(form)->setCurrentIndex(2);
     const auto* label = Control<QLabel>(&form, TrafficFormControls::TotalsLabel);
     const auto* chart = Control<THistoryChart>(&form, TrafficFormControls::HistoryChart);

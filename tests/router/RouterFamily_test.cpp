@@ -28,14 +28,12 @@ TEST(NetworkTypes, EachTableCodeHasItsGenerationAndAnUnknownOneKeepsItsNumber) {
         int Net;
     };
     const TCase cases[] = {
-        {0, NetNotConnected}, {1, Net2G},       {3, Net2G},         {4, Net3G},
-        {9, Net3G},           {10, NetCdma},    {16, NetCdma},      {17, Net3G},
-        {18, Net3G},          {19, NetLte},     {20, Net5G},        {21, NetCdma},
-        {36, NetCdma},        {41, Net3G},      {46, Net3G},        {61, Net3G},
-        {65, Net3G},          {81, NetWimax},   {101, NetLte},      {102, NetWimax2},
-        {111, Net5G},         {1011, NetLteCa}, {37, 1037},         {40, 1040},
-        {47, 1047},           {60, 1060},       {66, 1066},         {100, 1100},
-        {123, 1123},          {1012, 2012},
+        {0, NetNotConnected}, {1, Net2G},       {3, Net2G},     {4, Net3G},    {9, Net3G},
+        {10, NetCdma},        {16, NetCdma},    {17, Net3G},    {18, Net3G},   {19, NetLte},
+        {20, Net5G},          {21, NetCdma},    {36, NetCdma},  {41, Net3G},   {46, Net3G},
+        {61, Net3G},          {65, Net3G},      {81, NetWimax}, {101, NetLte}, {102, NetWimax2},
+        {111, Net5G},         {1011, NetLteCa}, {37, 1037},     {40, 1040},    {47, 1047},
+        {60, 1060},           {66, 1066},       {100, 1100},    {123, 1123},   {1012, 2012},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(NetworkOfTypeCode(c.Code), c.Net) << c.Code;
@@ -44,8 +42,8 @@ TEST(NetworkTypes, EachTableCodeHasItsGenerationAndAnUnknownOneKeepsItsNumber) {
     EXPECT_EQ(UnknownTypeOf(NetUnknownTypeBase), 0);
     EXPECT_EQ(UnknownTypeOf(Net5G), -1);
     EXPECT_EQ(UnknownTypeOf(NetNoStatus), -1);
-    for (const QString& text : {u""_qs, u" 19"_qs, u"19 "_qs, u"+19"_qs, u"-1"_qs, u"0x13"_qs,
-                                u"1234567890"_qs}) {
+    for (const QString& text :
+         {u""_qs, u" 19"_qs, u"19 "_qs, u"+19"_qs, u"-1"_qs, u"0x13"_qs, u"1234567890"_qs}) {
         EXPECT_EQ(TypeCodeOfText(text), -1) << text.toStdString();
     }
     EXPECT_EQ(TypeCodeOfText(u"019"_qs), 19);
@@ -261,8 +259,8 @@ TEST_F(RouterFamilyTest, TheOperatorIsReadOncePerConnection) {
         const char* TypeEx;
         bool Asks;
     };
-    const TCase cases[] = {{"102", "", false}, {"101", "", false}, {"19", "", true},
-                           {"101", "101", true}};
+    const TCase cases[] = {
+        {"102", "", false}, {"101", "", false}, {"19", "", true}, {"101", "101", true}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Type) + "/" + c.TypeEx);
         Model("hwd15");
@@ -274,9 +272,8 @@ TEST_F(RouterFamilyTest, TheOperatorIsReadOncePerConnection) {
         auto client = NewClient();
         FSim.ClearLog();
         const TStdStatus status = client->ReadStdStatus();
-        EXPECT_EQ(status.CurrentNet, NetworkOfTypeCode(QString::fromLatin1(*c.TypeEx ? c.TypeEx
-                                                                                      : c.Type)
-                                                           .toInt()));
+        EXPECT_EQ(status.CurrentNet,
+                  NetworkOfTypeCode(QString::fromLatin1(*c.TypeEx ? c.TypeEx : c.Type).toInt()));
         EXPECT_EQ(client->ConnectionOperator(status.CurrentNet),
                   c.Asks ? u"Example Mobile"_qs : QString());
         EXPECT_EQ(plmnReads(), c.Asks ? 1 : 0);

@@ -67,10 +67,11 @@ TEST_F(RouterFamilyTrayTest, EachModelIsDrawnAndNamedByWhatItSends) {
          .Color = LteColor},
         {.Name = "3G, three of five",
          .Model = "lte-home",
-         .Change = [](TSimRouterState& s) {
-             s.NetworkTypeEx = QStringLiteral("46");
-             s.SignalIcon = 3;
-         },
+         .Change =
+             [](TSimRouterState& s) {
+                 s.NetworkTypeEx = QStringLiteral("46");
+                 s.SignalIcon = 3;
+             },
          .Signal = 3,
          .Bars = 5,
          .Batt = -1,
@@ -104,9 +105,9 @@ TEST_F(RouterFamilyTrayTest, EachModelIsDrawnAndNamedByWhatItSends) {
         Model(c.Model, c.Change);
         Poll();
         const QImage shown = FamilyShownImage(Form());
-        EXPECT_EQ(shown, TransparentImage(DrawTrayImage(c.Signal, c.Bars, c.Batt, c.Net),
-                                          TrayTransColor)
-                             .convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(shown,
+                  TransparentImage(DrawTrayImage(c.Signal, c.Bars, c.Batt, c.Net), TrayTransColor)
+                      .convertToFormat(QImage::Format_ARGB32));
         EXPECT_EQ(FamilyTrayIcon(Form())->toolTip().section(u'\n', 0, 0),
                   QString::fromUtf8(c.Hint));
         // The last bar of five (columns 13-14) or four (12-14) stands up to row 0.

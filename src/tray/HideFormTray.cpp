@@ -54,11 +54,11 @@ void THideForm::CreateTrayMenu() {
                     "pop_ModeHighSpeedPlus");
     pop_ModeNoLimit =
         AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ノーリミット(&N)"), "pop_ModeNoLimit");
-    // Shown in place of a choice when the router has no modes to switch.
-    pop_ModeNone = PopupMenu1->addAction(NoModeApiReason);
+    // In the menu below the mode items only while the router has no modes to switch, so that
+    // a panel that ignores hidden items never shows it.
+    pop_ModeNone = new QAction(NoModeApiReason, PopupMenu1);
     pop_ModeNone->setObjectName(QStringLiteral("pop_ModeNone"));
     pop_ModeNone->setEnabled(false);
-    pop_ModeNone->setVisible(false);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
 
     pop_Forms = PopupMenu1->addMenu(QStringLiteral("ツール(&T)"));
@@ -204,7 +204,13 @@ void THideForm::PopupMenu1Popup() {
             const TMenuModes m = AAnswer.value_or(TMenuModes{});
             FLastWimaxMode = m.WimaxMode;
             const bool modes = m.WimaxMode != ModeUnsupported;
-            pop_ModeNone->setVisible(!modes);
+            const QList<QAction*> items = PopupMenu1->actions();
+            if (modes) {
+                PopupMenu1->removeAction(pop_ModeNone);
+            } else if (!items.contains(pop_ModeNone)) {
+                PopupMenu1->insertAction(items.value(items.indexOf(pop_ModeNoLimit) + 1),
+                                         pop_ModeNone);
+            }
             for (QAction* a : {pop_ModeHighSpeed, pop_ModeHighSpeedPlus, pop_ModeNoLimit}) {
                 a->setToolTip(modes ? QString() : NoModeApiReason);
             }

@@ -285,7 +285,7 @@ TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
         // The painter gets a caption in runs (script, mnemonic); an elided one has a "…" inside.
         const QString drawn = DrawnTexts(*menu).join(QString());
         for (QAction* a : menu->actions()) {
-            if (!a->isSeparator() && a->isVisible()) {
+            if (!a->isSeparator()) {
                 EXPECT_TRUE(drawn.contains(QString(a->text()).remove(u'&')))
                     << a->text().toStdString();
             }

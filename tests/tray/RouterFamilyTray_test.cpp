@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 
@@ -125,7 +126,8 @@ TEST_F(RouterFamilyTrayTest, AMenuWithoutModesGreysThemWithItsReasonAndSendsNoSw
                         Control<QAction>(&form, HideFormControls::HighSpeedPlusItem),
                         Control<QAction>(&form, HideFormControls::NoLimitItem)};
     QAction* reason = Control<QAction>(&form, "pop_ModeNone");
-    EXPECT_FALSE(reason->isVisible());
+    QMenu* menu = Control<QMenu>(&form, HideFormControls::Menu);
+    EXPECT_FALSE(menu->actions().contains(reason));
     QSignalSpy updated(&form, &THideForm::ModeItemsUpdated);
     form.PopupMenu1Popup();
     ASSERT_TRUE(updated.wait(10000));
@@ -133,7 +135,9 @@ TEST_F(RouterFamilyTrayTest, AMenuWithoutModesGreysThemWithItsReasonAndSendsNoSw
         EXPECT_FALSE(a->isEnabled());
         EXPECT_FALSE(a->isChecked());
     }
-    EXPECT_TRUE(reason->isVisible());
+    // Right below the three items, once however often the menu opens.
+    const QList<QAction*> shown = menu->actions();
+    EXPECT_EQ(shown.indexOf(reason), shown.indexOf(items[2]) + 1);
     EXPECT_FALSE(reason->isEnabled());
     EXPECT_EQ(reason->text(), NoModeApiReason);
     EXPECT_EQ(form.LastWimaxMode(), ModeUnsupported);
@@ -145,6 +149,7 @@ TEST_F(RouterFamilyTrayTest, AMenuWithoutModesGreysThemWithItsReasonAndSendsNoSw
     QSignalSpy again(&form, &THideForm::ModeItemsUpdated);
     form.PopupMenu1Popup();
     ASSERT_TRUE(again.wait(10000));
+    EXPECT_EQ(menu->actions().count(reason), 1);
     for (const TSimRequest& r : FSim.Requests()) {
         EXPECT_NE(r.Method, "POST") << r.Path.toStdString();
     }
@@ -156,7 +161,7 @@ TEST_F(RouterFamilyTrayTest, AMenuWithoutModesGreysThemWithItsReasonAndSendsNoSw
     ASSERT_TRUE(back.wait(10000));
     EXPECT_TRUE(items[0]->isEnabled());
     EXPECT_TRUE(items[0]->isChecked());
-    EXPECT_FALSE(reason->isVisible());
+    EXPECT_FALSE(menu->actions().contains(reason));
 }
 
 }  // namespace

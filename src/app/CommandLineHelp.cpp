@@ -32,7 +32,7 @@ When Roamlet already runs, the words are handed to the running instance.
               print the state in one line, for status bars
   --status=json  同じ内容を JSON で表示する / the same as one JSON object:
               text tooltip class percentage (waybar 用 / for waybar)
-              source read_at network network_name signal signal_bars
+              source read_at network network_name operator signal signal_bars
               battery_percent battery_charging mode recent_days
               today_bytes today_bytes_min today_bytes_max
               recent_bytes recent_bytes_min recent_bytes_max

@@ -85,6 +85,7 @@ TRouterAnswer ReadRouterStatus() {
         snap.Reading.ReadAt = QDateTime::currentDateTime();
         // From the status answer just read, kept in the client's cache: no request.
         snap.Reading.Charging = ReadCharging(client);
+        snap.Reading.Status.Operator = client.ConnectionOperator(snap.Reading.Status.CurrentNet);
         snap.Reading.Mode = client.GetWimaxMode();
         traffic = client.ReadTraffic();
     }

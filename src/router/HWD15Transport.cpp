@@ -112,6 +112,7 @@ void THWD15::SetTokenHeader() {
 void THWD15::NoteOutcome(const char* AMethod, const QString& AUrl, const THttpResult& AResult,
                          qint64 AElapsedMs) {
     FLastFailure.Kind = FailureKindOf(AResult.Error);
+    FLastHttpStatus = AResult.Status;
     FLastFailure.Text = FailureText(FLastFailure.Kind, AResult.Status);
     // The path only: never a body, a header, the cookie or the token.
     const QString path = AUrl.mid(FProtcol.size() + FHostName.size());

@@ -157,11 +157,17 @@ public:
     QString GetWanIP();
     // The router's limit setting: off only when it says exactly "0"; no answer counts as on.
     bool GetWildControl();
-    // The router's mode code; ModeUnknown without a usable answer.
+    // The router's mode code; ModeUnknown without a usable answer, ModeUnsupported when the
+    // router has no mode API (its "not supported" error, or a redirect of the path).
     int GetWimaxMode();
     // Posts the mode unless the router already has it, or it is ModeHighSpeedPlus while the
-    // limit is on.
-    void SetWimaxMode(int AMode);
+    // limit is on, or the router has no mode API (false then, true otherwise).
+    bool SetWimaxMode(int AMode);
+    // The operator's name ("FullName", else "ShortName" of PlmnPath) while ACurrentNet, the
+    // network ReadStdStatus read last, is a connected one of a router other than the HWD15 (whose
+    // own network codes name none): asked once per connection, kept until the router is seen
+    // off the network; empty when unknown.
+    QString ConnectionOperator(int ACurrentNet);
     // Asks the router to restart; true when it took the request.
     bool Reboot();
     // The properties: each is the Get operation of its name.
@@ -235,6 +241,8 @@ private:
                      qint64 AElapsedMs);
     void NoteRouterError(const QString& AAnswer);
     static QString CompleteRequest(const QString& APostXml);
+    // True when the router's login state asks for the plain password form ("password_type" 0).
+    bool PlainPasswordForm();
 
     qint32 FCacheTimeSec = 4;
     THttpClient FIdHttp;
@@ -247,4 +255,8 @@ private:
     TWallClock FWallClock;
     QDateTime WallNow() const;
     TRouterFailure FLastFailure;
+    long FLastHttpStatus = 0;        // of the last request that went out; 0 when none came
+    bool FLastReadOwnCodes = false;  // ReadStdStatus's last network was in the HWD15's codes
+    bool FOperatorRead = false;
+    QString FOperator;
 };

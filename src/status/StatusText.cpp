@@ -8,31 +8,22 @@
 
 #include "history/EveningRules.h"
 #include "history/QuotaAlerts.h"
+#include "tray/PollRules.h"
 #include "tray/TrayTexts.h"
 
 namespace {
 
 const QString ErrorKey = QStringLiteral("error");
 
-// The bars the tray draws the signal against: four on WiMAX 2+ and LTE, five on WiMAX.
-std::optional<int> SignalBars(const TStdStatus& AStatus) {
-    if (AStatus.Signal < 0) {
+// The bars the tray draws the signal against, with the level it draws (a router that reports
+// more than the bars lights them all); none without a level.
+std::optional<TSignalScale> SignalBars(const TStdStatus& AStatus) {
+    std::optional<TSignalScale> scale = SignalScaleOf(AStatus);
+    if (!scale || scale->Level < 0) {
         return std::nullopt;
     }
-    switch (AStatus.CurrentNet) {
-        case NetWimax2:
-        case NetLte:
-            return 4;
-        case NetWimax:
-            return 5;
-        default:
-            return std::nullopt;
-    }
-}
-
-// The signal as the tray draws it: a router that reports more than the bars lights them all.
-int DrawnSignal(const TStdStatus& AStatus, int ABars) {
-    return std::min(AStatus.Signal, ABars);
+    scale->Level = std::min(scale->Level, scale->Bars);
+    return scale;
 }
 
 QString NetworkKey(int ACurrentNet) {
@@ -43,8 +34,18 @@ QString NetworkKey(int ACurrentNet) {
             return QStringLiteral("lte");
         case NetWimax:
             return QStringLiteral("wimax");
+        case Net2G:
+            return QStringLiteral("2g");
+        case Net3G:
+            return QStringLiteral("3g");
+        case NetCdma:
+            return QStringLiteral("cdma");
+        case NetLteCa:
+            return QStringLiteral("lte-ca");
+        case Net5G:
+            return QStringLiteral("5g");
         default:
-            return QStringLiteral("none");
+            return ACurrentNet >= 0 ? QStringLiteral("other") : QStringLiteral("none");
     }
 }
 
@@ -133,9 +134,9 @@ bool LimitedEveningAhead(const TEveningState& AState) {
 QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
     const TStdStatus& s = ASnapshot.Reading.Status;
     QStringList router;
-    router << TrayHintFor(s.CurrentNet, s.NLBandWidth).value_or(QString());
+    router << TrayHintFor(s.CurrentNet, s.NLBandWidth, s.Operator).value_or(QString());
     if (const auto bars = SignalBars(s)) {
-        router << QStringLiteral("電波 %1/%2").arg(DrawnSignal(s, *bars)).arg(*bars);
+        router << QStringLiteral("電波 %1/%2").arg(bars->Level).arg(bars->Bars);
     }
     if (s.BattLevel >= 0) {
         router << QStringLiteral("電池 %1%").arg(s.BattLevel) +
@@ -211,8 +212,9 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
          OrNull(ASnapshot.Reading.ReadAt.isValid(), IsoLocalText(ASnapshot.Reading.ReadAt))},
         {"network", NetworkKey(s.CurrentNet)},
         {"network_name", TrayHintFor(s.CurrentNet, s.NLBandWidth).value_or(QString())},
-        {"signal", bars ? QJsonValue(DrawnSignal(s, *bars)) : Null},
-        {"signal_bars", bars ? QJsonValue(*bars) : Null},
+        {"operator", OrNull(s.CurrentNet >= 0 && !s.Operator.isEmpty(), s.Operator)},
+        {"signal", bars ? QJsonValue(bars->Level) : Null},
+        {"signal_bars", bars ? QJsonValue(bars->Bars) : Null},
         {"battery_percent", OrNull(s.BattLevel >= 0, s.BattLevel)},
         {"battery_charging", JsonBool(ASnapshot.Reading.Charging)},
         {"mode", mode ? QJsonValue(QString::fromLatin1(mode->Word)) : Null},

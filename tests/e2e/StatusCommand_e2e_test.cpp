@@ -10,6 +10,7 @@
 #include "router/RouterCodes.h"
 #include "shell/QuotaSettings.h"
 #include "sim/RouterSim.h"
+#include "sim/SimModels.h"
 #include "support/ConnectedRouter.h"
 #include "support/ProgramFixture.h"
 
@@ -259,6 +260,36 @@ TEST_F(StatusCommandTest, CommandWordsBesideItAreRefusedAndNotCarriedOut) {
     int mode = ModeUnknown;
     FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
     EXPECT_EQ(mode, ModeHighSpeed);
+    for (const TSimRequest& r : FSim.Requests()) {
+        EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
+    }
+}
+
+// A router of the same API without a battery or modes: LTE with its operator, no battery words,
+// and a mode word that says on standard error why it does nothing.
+TEST_F(StatusCommandTest, AnLteHomeRouterIsLteWithItsOperatorAndRefusesModeWords) {
+    FSim.WithState([](TSimState& s) {
+        s.Router = TSimRouterState{};
+        ASSERT_TRUE(ApplySimModel(s.Router, QStringLiteral("lte-home")));
+    });
+    const TRun json = Run({"--status=json"});
+    ASSERT_EQ(json.Exit, 0) << json.Err.toStdString();
+    const QJsonObject o = json.Json();
+    EXPECT_EQ(o["network"].toString(), "lte");
+    EXPECT_EQ(o["network_name"].toString(), "LTE");
+    EXPECT_EQ(o["operator"].toString(), "Example Mobile");
+    EXPECT_EQ(o["class"].toString(), "normal");
+    EXPECT_EQ(o["signal"].toInt(), 5);
+    EXPECT_EQ(o["signal_bars"].toInt(), 5);
+    EXPECT_TRUE(o["battery_percent"].isNull());
+    EXPECT_TRUE(o["battery_charging"].isNull());
+    EXPECT_TRUE(o["mode"].isNull());
+    EXPECT_EQ(o["text"].toString(), "LTE (Example Mobile) 電波 5/5");
+
+    const TRun mode = Run({"/M=NL", "/C"});
+    EXPECT_EQ(mode.Exit, 0);
+    EXPECT_TRUE(QString::fromUtf8(mode.Err).contains("no WiMAX mode API"))
+        << mode.Err.toStdString();
     for (const TSimRequest& r : FSim.Requests()) {
         EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
     }

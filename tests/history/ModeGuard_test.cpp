@@ -219,6 +219,26 @@ TEST_F(ModeGuardTest, NoAnswerOrASwitchNotTakenIsTriedAgainAtTheNextBooking) {
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
 }
 
+// A router of the same API without the mode API: the guard never switches, nor remembers the
+// evening as done, so that it acts once the modes answer again.
+TEST_F(ModeGuardTest, ARouterWithoutModesIsNeverSwitched) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    for (const bool redirects : {false, true}) {
+        Router([&](TSimRouterState& s) {
+            s.HasWimaxApi = false;
+            s.ModeApiRedirects = redirects;
+        });
+        At(Dec(16, 18, redirects ? 5 : 0));
+        EXPECT_EQ(Switches(), QStringList());
+        EXPECT_TRUE(FAnnounced.isEmpty());
+        EXPECT_EQ(FGuard->States().Evening, TGuardState::Waiting);
+    }
+    Router([](TSimRouterState& s) { s.HasWimaxApi = true; });
+    At(Dec(16, 18, 10));
+    EXPECT_EQ(Switches(), QStringList{"2"});
+}
+
 TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
     Ini("Quota", "LteGuard", "1");
     SetMode(ModeHighSpeedPlus);

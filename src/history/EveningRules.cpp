@@ -123,7 +123,7 @@ QString DaysBeforeText(const TQuotaSettings& AQuota) {
 
 }  // namespace
 
-QString EveningHintText(const TEveningState& AState) {
+QString EveningHintText(const TEveningState& AState, bool ANoLimitNow) {
     const bool tonightShown = AState.TonightLimited != false && !AState.TonightOver;
     if (tonightShown && !AState.TonightLimited && !AState.NextLimited) {
         // Both unknown: said once, which keeps the tray's hint within its length.
@@ -133,17 +133,19 @@ QString EveningHintText(const TEveningState& AState) {
     }
     QStringList parts;
     if (tonightShown) {
-        parts << QStringLiteral("今夜") + TonightVerdictText(AState);
+        const bool notSlowed = ANoLimitNow && AState.TonightLimited == true;
+        parts << QStringLiteral("今夜") + TonightVerdictText(AState) +
+                     (notSlowed ? QStringLiteral(" (ノーリミット中)") : QString());
     }
     parts << NextText(AState);
     return parts.join(u' ');
 }
 
 QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                      const std::optional<TEveningState>& AEvening) {
+                      const std::optional<TEveningState>& AEvening, bool ANoLimitNow) {
     QStringList parts{QuotaHintLine(ATotals, AQuota)};
     if (AEvening) {
-        parts << EveningHintText(*AEvening);
+        parts << EveningHintText(*AEvening, ANoLimitNow);
     }
     parts.removeAll(QString());
     return parts.join(u' ');

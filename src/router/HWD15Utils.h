@@ -12,6 +12,7 @@
 // Its paths are in RouterPaths.h; its I/O thread is THWD15Worker (HWD15Worker.h).
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -141,6 +142,11 @@ public:
     // time-out counts whole seconds, at least one.
     void SetConnectTimeoutMs(long AMs) { FIdHttp.SetConnectTimeoutMs(AMs); }
     void SetReadTimeoutSec(long ASec) { FIdHttp.SetReadTimeoutSec(qMax(ASec, 1L)); }
+    // Every request ends by ADeadline, however many a read takes (THttpClient::SetDeadline).
+    void SetDeadline(QDeadlineTimer ADeadline) {
+        FDeadline = ADeadline;
+        FIdHttp.SetDeadline(ADeadline);
+    }
 
     // --- Status and mode ---
     // Network codes (CurrentNetwork code) and mode codes (WimaxMode code): see RouterCodes.h.
@@ -245,4 +251,7 @@ private:
     TWallClock FWallClock;
     QDateTime WallNow() const;
     TRouterFailure FLastFailure;
+    QDeadlineTimer FDeadline{QDeadlineTimer::Forever};
+    // Past the deadline no request goes out, and the failure that used the time up stands.
+    bool DeadlinePassed() const { return FDeadline.hasExpired() && !FLastFailure.Text.isEmpty(); }
 };

@@ -72,6 +72,20 @@ bool IsStatusError(QNetworkReply::NetworkError AError) {
            AError == E::ProxyAuthenticationRequiredError;
 }
 
+TNoConnectionCause NoConnectionCause(QNetworkReply::NetworkError AError) {
+    switch (AError) {
+        case QNetworkReply::HostNotFoundError:
+            return TNoConnectionCause::HostNotFound;
+        case QNetworkReply::ConnectionRefusedError:
+            return TNoConnectionCause::Refused;
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+            return TNoConnectionCause::Unreachable;
+        default:
+            return TNoConnectionCause::Unknown;
+    }
+}
+
 }  // namespace
 
 struct THttpClient::TParts {
@@ -82,6 +96,7 @@ struct THttpClient::TParts {
     long ConnectTimeoutMs = 5000;
     long ReadTimeoutSec = 20;
     std::atomic<bool> Aborted{false};
+    QDeadlineTimer Deadline{QDeadlineTimer::Forever};
 
     ~TParts() { DropManager(); }
 
@@ -159,7 +174,8 @@ TTransferEnd THttpClient::TParts::Exchange(const QByteArray& AMethod, const QUrl
     TTransferEnd end;
     const long readMs = ReadTimeoutSec * 1000L;
     // An answer that trickles in never stalls: the whole request gets both time-outs together.
-    const QDeadlineTimer whole(ConnectTimeoutMs + readMs, Qt::PreciseTimer);
+    const QDeadlineTimer whole =
+        qMin(QDeadlineTimer(ConnectTimeoutMs + readMs, Qt::PreciseTimer), Deadline);
     const QDeadlineTimer connecting(qMin<qint64>(ConnectTimeoutMs, whole.remainingTime()),
                                     Qt::PreciseTimer);
     QDeadlineTimer stall;
@@ -237,6 +253,7 @@ TTransferEnd THttpClient::TParts::Exchange(const QByteArray& AMethod, const QUrl
             end.Answer = TAnswerState::Broken;
         } else {
             end.SocketText = reply->errorString();
+            end.NoConnection = NoConnectionCause(reply->error());
         }
     }
     delete reply;
@@ -288,6 +305,10 @@ void THttpClient::SetMaxAnswerBytes(qint64 ABytes) {
     FParts->MaxAnswerBytes = ABytes;
 }
 
+void THttpClient::SetDeadline(QDeadlineTimer ADeadline) {
+    FParts->Deadline = ADeadline;
+}
+
 THttpResult THttpClient::Get(const QString& AUrl) {
     return Perform("GET", AUrl, {});
 }
@@ -304,6 +325,8 @@ THttpResult THttpClient::Perform(const QByteArray& AMethod, const QString& AUrl,
     QByteArray body;
     if (parts.Aborted.load()) {
         end.Aborted = true;
+    } else if (parts.Deadline.hasExpired()) {
+        end.TimedOut = true;
     } else if (!url.isValid() || url.scheme() != u"http" || url.host().isEmpty()) {
         end.Started = false;
     } else {
@@ -315,6 +338,7 @@ THttpResult THttpClient::Perform(const QByteArray& AMethod, const QString& AUrl,
     THttpResult result;
     result.Error = failure.Error;
     result.ErrorText = failure.Text;
+    result.Cause = TransferCause(end);
     result.Status = end.Status;
     result.ContentType = end.ContentType;
     if (result.Ok()) {

@@ -386,13 +386,14 @@ TEST_F(ApiFormTest, ARouterThatDoesNotAnswerGivesTheTextAndTheReason) {
     Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
     Select(u"api/monitoring/status"_qs);
     Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(u"<Control>1</Control>"_qs);
+    const QString host = FSim.HostPort();
     FSim.Stop();
 
     Request([&] { Button(form, ApiFormControls::GetButton)->click(); });
     Request([&] { Button(form, ApiFormControls::PostButton)->click(); });
     Request([&] { Button(form, ApiFormControls::LoginButton)->click(); });
     Request([&] { Button(form, ApiFormControls::LogoutButton)->click(); });
-    const QString reason = u"ルータに接続できません"_qs;
+    const QString reason = host + u" に接続できません (接続を拒否されました)"_qs;
     EXPECT_EQ(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText(),
               u"(取得できませんでした)\n"_qs + reason);
     EXPECT_EQ(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText(),

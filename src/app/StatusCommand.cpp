@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 
-#include <chrono>
 #include <cstdio>
 
 #include "app/ProgramSetup.h"
@@ -18,8 +17,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
 
 const QString JsonWord = QStringLiteral("--status=json");
@@ -27,10 +24,6 @@ const QString LineWord = QStringLiteral("--status");
 const QString FollowWord = QStringLiteral("--follow");
 const QString FormatWord = QStringLiteral("--format");
 const QString ErrorKey = QStringLiteral("error");
-
-// The whole read of the router, however many requests it takes: a bar runs a one-shot call every
-// few seconds, and the whole call, start and history included, stays within 3 s.
-constexpr auto RouterReadLimit = 2500ms;
 
 void Print(FILE* AStream, const QByteArray& AText) {
     std::fputs(AText.constData(), AStream);
@@ -131,7 +124,7 @@ int RunStatusCommand(const QStringList& AParams, TStatusForm AForm) {
     char name[] = "roamlet";
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
-    const QDeadlineTimer deadline(RouterReadLimit);
+    const QDeadlineTimer deadline(StatusReadLimitMs);
     const TProgramSetup setup = UserProgramSetup(false);
     return PrintAnswer(*options, StatusJson(ReadRouterStatus(setup, deadline)));
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int MinLineGapMs = 1000;
 constexpr int ConnectWaitMs = 500;
-constexpr int FollowReadLimitMs = 2500;
 
 void EndQuietly(int) {
     ::_exit(0);
@@ -66,7 +65,7 @@ private:
         if (!FInstance && TryInstance()) {
             return;
         }
-        Show(StatusJson(ReadRouterStatus(FSetup, QDeadlineTimer(FollowReadLimitMs))));
+        Show(StatusJson(ReadRouterStatus(FSetup, QDeadlineTimer(StatusReadLimitMs))));
         const int sec = qMax(1, ReadTaskTraySettings(FSetup.IniFileName).UpdateSec);
         FReadTimer.start(sec * 1000);
     }

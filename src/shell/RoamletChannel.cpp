@@ -95,7 +95,11 @@ void TRoamletChannel::Serve(QLocalSocket* ASocket) {
         ASocket->skip(4);
         const QByteArray payload = ASocket->read(length);
         const auto lines = DecodeMacroText(payload);
-        if (lines && IsStatusFollowRequest(*lines) && FStatusAnswer) {
+        if (lines && IsStatusFollowRequest(*lines)) {
+            if (!FStatusAnswer) {
+                drop();
+                return;
+            }
             deadline->stop();
             deadline->deleteLater();
             disconnect(ASocket, nullptr, this, nullptr);

@@ -8,8 +8,7 @@
 namespace {
 
 bool IsByteKey(const QString& AKey) {
-    return AKey.endsWith(u"_bytes") || AKey.endsWith(u"_bytes_min") ||
-           AKey.endsWith(u"_bytes_max");
+    return AKey.endsWith(u"_bytes") || AKey.endsWith(u"_bytes_min") || AKey.endsWith(u"_bytes_max");
 }
 
 QString ValueText(const QString& AKey, const QJsonValue& AValue) {

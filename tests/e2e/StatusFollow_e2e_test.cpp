@@ -89,8 +89,7 @@ TEST_F(StatusFollowTest, WithoutAnInstanceItReadsTheRouterAndPrintsOnlyChanges) 
 
     // Nothing booked, nothing written: the config folder holds the settings file alone.
     EXPECT_FALSE(QDir(FConfig.path() + "/data").exists());
-    EXPECT_EQ(QDir(FConfig.path() + "/Roamlet").entryList(QDir::Files),
-              QStringList{"Roamlet.ini"});
+    EXPECT_EQ(QDir(FConfig.path() + "/Roamlet").entryList(QDir::Files), QStringList{"Roamlet.ini"});
 
     follower.terminate();
     EXPECT_EQ(ExitOf(follower), 0);
@@ -148,8 +147,9 @@ TEST_F(StatusFollowTest, AClosedOutputEndsItQuietly) {
     env.insert("XDG_RUNTIME_DIR", FRuntime.path());
     env.insert("ROAMLET_ROUTER", FRouterHost);
     shell.setProcessEnvironment(env);
-    shell.start("/bin/bash", {"-c", "\"$0\" --status --follow | head -n 1; echo \"exit ${PIPESTATUS[0]}\"",
-                              ProgramPath()});
+    shell.start("/bin/bash",
+                {"-c", "\"$0\" --status --follow | head -n 1; echo \"exit ${PIPESTATUS[0]}\"",
+                 ProgramPath()});
     ASSERT_TRUE(shell.waitForStarted());
     ASSERT_TRUE(WaitUntil([&] {
         shell.waitForReadyRead(20);

@@ -1,8 +1,7 @@
 // Why a transfer found no router or no answer, in the words the user reads after the host.
-#include "router/HttpFailure.h"
-
 #include <gtest/gtest.h>
 
+#include "router/HttpFailure.h"
 #include "support/AppEnvironment.h"
 
 namespace {

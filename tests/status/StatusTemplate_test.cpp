@@ -16,7 +16,7 @@ const QJsonObject Status = QJsonDocument::fromJson(R"({
     "recent_bytes": null, "recent_bytes_min": 1073741824, "recent_bytes_max": 12884901888,
     "month_bytes": null, "month_bytes_min": null, "month_bytes_max": null,
     "next_left_bytes": 858993459})")
-                                .object();
+                               .object();
 
 TEST(StatusTemplateTest, KeysAreReplacedAsTheLineWritesThem) {
     struct TCase {

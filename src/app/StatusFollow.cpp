@@ -10,12 +10,14 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "app/ProgramSetup.h"
 #include "app/StatusRead.h"
+#include "router/HWD15Utils.h"
 #include "shell/ChannelFrame.h"
 #include "shell/RuntimeDir.h"
 #include "shell/TaskTraySettings.h"
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int MinLineGapMs = 1000;
 constexpr int ConnectWaitMs = 500;
+// The counters move today's figure only: read as often as the instance's recorder reads them.
+constexpr qint64 TrafficEveryMs = 5 * 60 * 1000;
 
 void EndQuietly(int) {
     ::_exit(0);
@@ -65,9 +69,30 @@ private:
         if (!FInstance && TryInstance()) {
             return;
         }
-        Show(StatusJson(ReadRouterStatus(FSetup, QDeadlineTimer(StatusReadLimitMs))));
+        Show(StatusJson(StatusOfRead(FSetup, ReadOwn())));
         const int sec = qMax(1, ReadTaskTraySettings(FSetup.IniFileName).UpdateSec);
         FReadTimer.start(sec * 1000);
+    }
+
+    // A read with the follower's own client, kept from read to read (its session and connection
+    // with it); the counters every TrafficEveryMs, the last ones in between.
+    TRouterRead ReadOwn() {
+        if (!FClient) {
+            FClient = std::make_unique<THWD15>(FSetup.HostName);
+            // The answer cache ages by reads, not by time: the answers of one read are shared
+            // (the battery's part of the status answer), none is taken into the next.
+            FClient->SetClock([this] { return FReads * 3'600'000LL; });
+        }
+        ++FReads;
+        const bool withTraffic = !FTraffic || FTrafficAge.hasExpired(TrafficEveryMs);
+        TRouterRead read = ReadRouter(*FClient, QDeadlineTimer(StatusReadLimitMs), withTraffic);
+        if (read.Traffic) {
+            FTraffic = read.Traffic;
+            FTrafficAge.start();
+        } else if (read.Reading.Status.Answered) {
+            read.Traffic = FTraffic;
+        }
+        return read;
     }
 
     bool TryInstance() {
@@ -83,6 +108,8 @@ private:
         }
         FInstance = socket;
         FFrame.clear();
+        // The instance books meanwhile: counters read before that must not count again.
+        FTraffic.reset();
         connect(socket, &QLocalSocket::readyRead, this, &TStatusFollower::ReadFrames);
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             socket->deleteLater();
@@ -160,6 +187,10 @@ private:
 
     const TStatusOptions FOptions;
     const TProgramSetup FSetup;
+    std::unique_ptr<THWD15> FClient;
+    qint64 FReads = 0;
+    std::optional<TTrafficRead> FTraffic;
+    QElapsedTimer FTrafficAge;
     QPointer<QLocalSocket> FInstance;
     QByteArray FFrame;
     QTimer FReadTimer;

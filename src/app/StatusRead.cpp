@@ -14,33 +14,36 @@ constexpr long ReadTimeoutSec = 2;
 
 }  // namespace
 
-TStatusSnapshot ReadRouterStatus(const TProgramSetup& ASetup, QDeadlineTimer ADeadline) {
+TRouterRead ReadRouter(THWD15& AClient, QDeadlineTimer ADeadline, bool AWithTraffic) {
+    TRouterRead read;
+    AClient.SetConnectTimeoutMs(ConnectTimeoutMs);
+    AClient.SetReadTimeoutSec(ReadTimeoutSec);
+    AClient.SetDeadline(ADeadline);
+    read.Reading.Status = AClient.ReadStdStatus();
+    if (!read.Reading.Status.Answered) {
+        read.Reading.Failure = AClient.LastFailure().Text;
+        return read;
+    }
+    read.Reading.ReadAt = QDateTime::currentDateTime();
+    // From the status answer just read, kept in the client's cache: no request.
+    read.Reading.Charging = ReadCharging(AClient);
+    read.Reading.Mode = AClient.GetWimaxMode();
+    if (AWithTraffic) {
+        read.Traffic = AClient.ReadTraffic();
+    }
+    return read;
+}
+
+TStatusSnapshot StatusOfRead(const TProgramSetup& ASetup, const TRouterRead& ARead) {
     TStatusSnapshot snap;
     snap.Source = QStringLiteral("router");
-    std::optional<TTrafficRead> traffic;
-    {
-        THWD15 client(ASetup.HostName);
-        client.SetConnectTimeoutMs(ConnectTimeoutMs);
-        client.SetReadTimeoutSec(ReadTimeoutSec);
-        client.SetDeadline(ADeadline);
-        snap.Reading.Status = client.ReadStdStatus();
-        if (snap.Reading.Status.Answered) {
-            snap.Reading.ReadAt = QDateTime::currentDateTime();
-            // From the status answer just read, kept in the client's cache: no request.
-            snap.Reading.Charging = ReadCharging(client);
-            snap.Reading.Mode = client.GetWimaxMode();
-            traffic = client.ReadTraffic();
-        } else {
-            snap.Reading.Failure = client.LastFailure().Text;
-        }
-    }
+    snap.Reading = ARead.Reading;
     snap.Quota = ReadQuotaSettings(ASetup.IniFileName);
     TUsageHistory history(ASetup.HistoryFileName, TUsageHistory::TAccess::ReadOnly);
-    // What moved since the history's last booked read counts as the next booking would.
     const std::optional<THistoryReading> last = history.LastReading();
-    const THistorySpan unbooked = traffic && last
-                                      ? THistorySpan{last->Time, {}, ReadingDelta(*last, *traffic)}
-                                      : THistorySpan{};
+    const THistorySpan unbooked =
+        ARead.Traffic && last ? THistorySpan{last->Time, {}, ReadingDelta(*last, *ARead.Traffic)}
+                              : THistorySpan{};
     const QDateTime now = QDateTime::currentDateTime();
     snap.Usage = ReadStatusUsage(history, snap.Quota, now, unbooked);
     const auto guards =
@@ -51,4 +54,13 @@ TStatusSnapshot ReadRouterStatus(const TProgramSetup& ASetup, QDeadlineTimer ADe
         snap.Guards = GuardStates(*guards);
     }
     return snap;
+}
+
+TStatusSnapshot ReadRouterStatus(const TProgramSetup& ASetup, QDeadlineTimer ADeadline) {
+    TRouterRead read;
+    {
+        THWD15 client(ASetup.HostName);
+        read = ReadRouter(client, ADeadline, true);
+    }
+    return StatusOfRead(ASetup, read);
 }

@@ -7,7 +7,7 @@ namespace {
 const char16_t* const Help =
     uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/H=ファイル] [/X] [/C]
 Usage:  roamlet [/M=HS | /M=HSP | /M=NL] [/T=FILE] [/H=FILE] [/X] [/C]
-        roamlet --status | --status=json
+        roamlet --status | --status=json [--follow] [--format 'TEMPLATE']
 
 HWD15 モバイルルータをタスクトレイから見守り、通信モードを切り替えます。
 Watches an HWD15 mobile router from the system tray and switches its mode.
@@ -32,6 +32,8 @@ When Roamlet already runs, the words are handed to the running instance.
               print the state in one line, for status bars
   --status=json  同じ内容を JSON で表示する / the same as one JSON object:
               text tooltip class percentage (waybar 用 / for waybar)
+              error (ルータが答えないときの理由、ほかは null / why the router
+              does not answer, else null; class は disconnected、終了コード 0)
               source read_at network network_name operator signal signal_bars
               battery_percent battery_charging mode recent_days
               today_bytes today_bytes_min today_bytes_max
@@ -48,6 +50,12 @@ When Roamlet already runs, the words are handed to the running instance.
               (不明・未設定は null / null when unknown or not set; man roamlet)
               ほかのコマンドとは一緒に使えません (終了コード 2)
               takes no other words (exit status 2)
+  --follow    --status と共に: 変わるたびに 1 行ずつ表示し続ける
+              with --status: keep running, print a line each time the state changes
+  --format 'TEMPLATE'
+              --status の行 (JSON では text) を {キー} の置き換えで作る
+              make the line (in JSON: text) from the template, {key} for each JSON
+              key: --format '{network_name} {signal}/{signal_bars} {today}'
   --help      この説明を表示する
               show this help
   --version   バージョンを表示する

@@ -98,6 +98,7 @@ struct TEveningWords {
     QString Unknown;       // with its reason: "不明 (記録のない日あり)"
     QString UnknownShort;  // the reason in a tool tip instead
     QString Over;
+    QString NotSlowed;  // beside a limited tonight while the router is in no-limit mode
     QString Both;       // two names sharing one verdict: "今夜・明日の夜"
     QString WithinDay;  // "今日あと 1.5 GB で明日の夜 制限"
     QString Reason;     // a tool tip's line: "今夜: 記録のない日あり"
@@ -114,6 +115,7 @@ const TEveningWords Words{
     .Unknown = QStringLiteral(" 不明 (%1)"),
     .UnknownShort = QStringLiteral(" 不明"),
     .Over = QStringLiteral(" 終了"),
+    .NotSlowed = QStringLiteral(" (ノーリミット中)"),
     .Both = QStringLiteral("%1・%2"),
     .WithinDay = QStringLiteral("今日あと %1 で%2 制限"),
     .Reason = QStringLiteral("%1: %2"),
@@ -163,7 +165,7 @@ QString DaysBeforeText(const TQuotaSettings& AQuota) {
 
 }  // namespace
 
-QString EveningHintText(const TEveningState& AState) {
+QString EveningHintText(const TEveningState& AState, bool ANoLimitNow) {
     const bool tonightShown = AState.TonightLimited != false && !AState.TonightOver;
     if (tonightShown && !AState.TonightLimited && !AState.NextLimited &&
         AState.TonightReason() == AState.NextReason()) {
@@ -173,18 +175,21 @@ QString EveningHintText(const TEveningState& AState) {
     }
     QStringList parts;
     if (tonightShown) {
+        // The router in no-limit mode is not slowed by tonight's limit: said beside it.
+        const bool notSlowed = ANoLimitNow && AState.TonightLimited == true;
         parts << TonightName(AState) +
-                     VerdictText(AState.TonightLimited, AState.TonightReason(), true);
+                     VerdictText(AState.TonightLimited, AState.TonightReason(), true) +
+                     (notSlowed ? Words.NotSlowed : QString());
     }
     parts << NextText(AState, true);
     return parts.join(u' ');
 }
 
 QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                      const std::optional<TEveningState>& AEvening) {
+                      const std::optional<TEveningState>& AEvening, bool ANoLimitNow) {
     QStringList parts{QuotaHintLine(ATotals, AQuota)};
     if (AEvening) {
-        parts << EveningHintText(*AEvening);
+        parts << EveningHintText(*AEvening, ANoLimitNow);
     }
     parts.removeAll(QString());
     return parts.join(u' ');

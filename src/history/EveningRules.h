@@ -70,12 +70,14 @@ QString EveningSpanCaption(const TQuotaSettings& AQuota);
 // 明日の夜 制限", "明日の夜 制限あり", "明日の夜 不明 (…)" ("今日の夜 制限なし" and
 // "今日の夜 制限あり" once decided); both unknown for one reason: "今夜・明日の夜 不明 (…)".
 // A 24-hour limit is always on: "今 制限あり 今日13:00から 制限なし".
-QString EveningHintText(const TEveningState& AState);
+// ANoLimitNow (the router in ノーリミット, which the evening does not slow) adds so to a limited
+// tonight: "今夜 制限あり (ノーリミット中)".
+QString EveningHintText(const TEveningState& AState, bool ANoLimitNow = false);
 
 // The hint's usage words: the totals against the limits set, then the evening's, when there is
 // one: "3日間 8.2/10 GB 今夜 制限あり 明日の夜まで あと 1.8 GB"; empty when no limit is set.
 QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                      const std::optional<TEveningState>& AEvening);
+                      const std::optional<TEveningState>& AEvening, bool ANoLimitNow = false);
 
 // The history tab's evening line: "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.2 GB / 10 GB)
 // 今日あと 1.5 GB で明日の夜 制限"; an unknown evening is "不明" alone, its reason in

@@ -90,6 +90,8 @@ public:
     void AddSpan(const THistorySpan& ASpan);
     // When counting started (the first read); invalid: every day was seen.
     void CountFrom(const QDateTime& AFirstRead);
+    // The day of the first read; invalid when every day was seen.
+    QDate FirstCountedDay() const { return FCountedFrom.date(); }
     // AFrom to ATo, both included; nothing when ATo is before AFrom.
     TBoundedBytes Sum(const QDate& AFrom, const QDate& ATo,
                       TTrafficMeasure AMeasure = LimitedTotal) const;

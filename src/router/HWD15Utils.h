@@ -12,6 +12,7 @@
 // Its paths are in RouterPaths.h; its I/O thread is THWD15Worker (HWD15Worker.h).
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -138,6 +139,11 @@ public:
     // time-out counts whole seconds, at least one.
     void SetConnectTimeoutMs(long AMs) { FIdHttp.SetConnectTimeoutMs(AMs); }
     void SetReadTimeoutSec(long ASec) { FIdHttp.SetReadTimeoutSec(qMax(ASec, 1L)); }
+    // Every request ends by ADeadline, however many a read takes (THttpClient::SetDeadline).
+    void SetDeadline(QDeadlineTimer ADeadline) {
+        FDeadline = ADeadline;
+        FIdHttp.SetDeadline(ADeadline);
+    }
 
     // --- Status and mode ---
     // Network codes (CurrentNetwork code) and mode codes (WimaxMode code): see RouterCodes.h.
@@ -205,6 +211,9 @@ public:
     // The host in force: ROAMLET_ROUTER, else AConfiguredHost, else DefaultHostName. A value that
     // is no plain "host" or "host:port" is ignored, so that it cannot change the URL's meaning.
     static QString ResolveHostName(const QString& AConfiguredHost);
+    // True for a plain "host", "[IPv6 address]" or either with ":port" (1 to 65535); the start
+    // names a configured host that is not one.
+    static bool IsValidHost(const QString& AHost);
     // Ages the answer cache; by default a monotonic clock.
     void SetClock(TClock AClock);
     // Local date and time for the traffic file; by default the system's. An empty function
@@ -217,12 +226,9 @@ public:
     void ClearAbort();
 
 private:
-    // No program code asks or changes these; the URLs use them.
-    // The URLs' scheme part, "http://".
+    // No program code asks or changes these; the URLs use them. The URLs' scheme part, "http://".
     QString Protcol() const { return FProtcol; }
     void SetProtcol(const QString& AValue) { FProtcol = AValue; }
-    // True for a plain "host", "[IPv6 address]" or either with ":port" (1 to 65535).
-    static bool IsValidHost(const QString& AHost);
 
     void CreateInit(const QString& AHostName);
     bool EmptySession() const;
@@ -259,4 +265,7 @@ private:
     bool FLastReadOwnCodes = false;  // ReadStdStatus's last network was in the HWD15's codes
     bool FOperatorRead = false;
     QString FOperator;
+    QDeadlineTimer FDeadline{QDeadlineTimer::Forever};
+    // Past the deadline no request goes out, and the failure that used the time up stands.
+    bool DeadlinePassed() const { return FDeadline.hasExpired() && !FLastFailure.Text.isEmpty(); }
 };

@@ -62,6 +62,20 @@ private:
     bool FRead = false;
 };
 
+TNoConnectionCause NoConnectionCause(QNetworkReply::NetworkError AError) {
+    switch (AError) {
+        case QNetworkReply::HostNotFoundError:
+            return TNoConnectionCause::HostNotFound;
+        case QNetworkReply::ConnectionRefusedError:
+            return TNoConnectionCause::Refused;
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+            return TNoConnectionCause::Unreachable;
+        default:
+            return TNoConnectionCause::Unknown;
+    }
+}
+
 }  // namespace
 
 struct THttpClient::TParts {
@@ -72,6 +86,7 @@ struct THttpClient::TParts {
     long ConnectTimeoutMs = 5000;
     long ReadTimeoutSec = 20;
     std::atomic<bool> Aborted{false};
+    QDeadlineTimer Deadline{QDeadlineTimer::Forever};
 
     ~TParts() { DropManager(); }
 
@@ -175,7 +190,8 @@ TTransferEnd THttpClient::TParts::Exchange(const QByteArray& AMethod, const QUrl
 void THttpClient::TParts::Await(QNetworkReply& AReply, TTransferEnd& varEnd, QByteArray& varBody) {
     const long readMs = ReadTimeoutSec * 1000L;
     // An answer that trickles in never stalls: the whole request gets both time-outs together.
-    const QDeadlineTimer whole(ConnectTimeoutMs + readMs, Qt::PreciseTimer);
+    const QDeadlineTimer whole =
+        qMin(QDeadlineTimer(ConnectTimeoutMs + readMs, Qt::PreciseTimer), Deadline);
     const QDeadlineTimer connecting(qMin<qint64>(ConnectTimeoutMs, whole.remainingTime()),
                                     Qt::PreciseTimer);
     QDeadlineTimer stall;
@@ -242,6 +258,7 @@ void THttpClient::TParts::TakeAnswer(QNetworkReply& AReply, const QUrl& AUrl, TT
         varEnd.Answer = TAnswerState::Broken;
     } else {
         varEnd.SocketText = AReply.errorString();
+        varEnd.NoConnection = NoConnectionCause(error);
     }
 }
 
@@ -290,6 +307,10 @@ void THttpClient::SetMaxAnswerBytes(qint64 ABytes) {
     FParts->MaxAnswerBytes = ABytes;
 }
 
+void THttpClient::SetDeadline(QDeadlineTimer ADeadline) {
+    FParts->Deadline = ADeadline;
+}
+
 THttpResult THttpClient::Get(const QString& AUrl) {
     return Perform("GET", AUrl, {});
 }
@@ -306,6 +327,8 @@ THttpResult THttpClient::Perform(const QByteArray& AMethod, const QString& AUrl,
     QByteArray body;
     if (parts.Aborted.load()) {
         end.Aborted = true;
+    } else if (parts.Deadline.hasExpired()) {
+        end.TimedOut = true;
     } else if (!url.isValid() || url.scheme() != u"http" || url.host().isEmpty()) {
         end.Started = false;
     } else {
@@ -317,6 +340,7 @@ THttpResult THttpClient::Perform(const QByteArray& AMethod, const QString& AUrl,
     THttpResult result;
     result.Error = failure.Error;
     result.ErrorText = failure.Text;
+    result.Cause = TransferCause(end);
     result.Status = end.Status;
     result.ContentType = end.ContentType;
     if (result.Ok()) {

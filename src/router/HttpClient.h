@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -12,6 +13,7 @@
 struct THttpResult {
     THttpError Error = THttpError::Other;
     QString ErrorText;
+    QString Cause;  // why no router or no answer, in the user's words (TransferCause)
     long Status = 0;
     QByteArray Body;
     QByteArray ContentType;
@@ -55,6 +57,9 @@ public:
     void SetReadTimeoutSec(long ASec);
     // The answer-size cap: a larger answer fails as TooLarge (DefaultMaxAnswerBytes unless set).
     void SetMaxAnswerBytes(qint64 ABytes);
+    // A time by which every request has ended, however many there are: one under way then fails
+    // as timed out, and so does every later one. Forever by default.
+    void SetDeadline(QDeadlineTimer ADeadline);
 
     // One GET of AUrl with the persistent headers.
     THttpResult Get(const QString& AUrl);

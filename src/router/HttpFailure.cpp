@@ -6,6 +6,20 @@ QString OrFixed(const QString& ASocketText, const char* AFixed) {
     return ASocketText.isEmpty() ? QString::fromLatin1(AFixed) : ASocketText;
 }
 
+QString CauseWords(TNoConnectionCause ACause) {
+    switch (ACause) {
+        case TNoConnectionCause::HostNotFound:
+            return QStringLiteral("名前を解決できません");
+        case TNoConnectionCause::Refused:
+            return QStringLiteral("接続を拒否されました");
+        case TNoConnectionCause::Unreachable:
+            return QStringLiteral("ネットワークに届きません");
+        case TNoConnectionCause::Unknown:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 THttpFailure ClassifyTransfer(const TTransferEnd& AEnd) {
@@ -47,4 +61,14 @@ bool IsStatusError(QNetworkReply::NetworkError AError) {
             AError != E::ContentReSendError) ||
            (AError >= E::InternalServerError && AError <= E::UnknownServerError) ||
            AError == E::ProxyAuthenticationRequiredError;
+}
+
+QString TransferCause(const TTransferEnd& AEnd) {
+    if (AEnd.Aborted || !AEnd.Started) {
+        return {};
+    }
+    if (AEnd.TimedOut) {
+        return QStringLiteral("タイムアウト");
+    }
+    return AEnd.Connected ? QString() : CauseWords(AEnd.NoConnection);
 }

@@ -101,7 +101,7 @@ std::optional<TEveningNow> EveningNowOf(const TStatusSnapshot& ASnapshot) {
     if (e == nullptr) {
         return std::nullopt;
     }
-    return EveningNow(e->TonightLimited, e->InEvening, e->TonightOver);
+    return EveningNow(e->TonightLimited, e->InEvening, e->TonightOver, ASnapshot.Reading.Mode);
 }
 
 // The recent window against its limit, as the history tab shows it (whole percent, cut), at
@@ -133,6 +133,16 @@ bool LimitedEveningAhead(const TEveningState& AState) {
 // The words, a topic each: the router, the mode, the usage.
 QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
     const TStdStatus& s = ASnapshot.Reading.Status;
+    if (const auto failure = StatusFailure(ASnapshot)) {
+        // What the history still knows, below the reason.
+        QStringList topics{*failure};
+        if (const auto& u = ASnapshot.Usage) {
+            topics << QStringLiteral("今日 ") + BoundsText(u->TodayBytes);
+        }
+        topics << GuardHintText(ASnapshot.Guards);
+        topics.removeAll(QString());
+        return topics;
+    }
     QStringList router;
     router << TrayHintFor(s.CurrentNet, s.NLBandWidth, s.Operator).value_or(QString());
     if (const auto bars = SignalBars(s)) {
@@ -149,7 +159,8 @@ QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
         topics << QString::fromUtf16(mode->Name);
     }
     if (const auto& u = ASnapshot.Usage) {
-        const QString usage = UsageHintLine(u->Totals, ASnapshot.Quota, u->Evening);
+        const QString usage = UsageHintLine(u->Totals, ASnapshot.Quota, u->Evening,
+                                            ASnapshot.Reading.Mode == ModeNoLimit);
         topics << QStringLiteral("今日 ") + BoundsText(u->TodayBytes) +
                       (usage.isEmpty() ? QString() : u' ' + usage);
     }
@@ -165,6 +176,9 @@ QJsonObject ErrorObject(const QString& AReason) {
 }  // namespace
 
 QString StatusLine(const TStatusSnapshot& ASnapshot) {
+    if (const auto failure = StatusFailure(ASnapshot)) {
+        return *failure;
+    }
     return StatusTopics(ASnapshot).join(u' ');
 }
 
@@ -173,7 +187,7 @@ QString StatusTooltip(const TStatusSnapshot& ASnapshot) {
 }
 
 QString StatusClass(const TStatusSnapshot& ASnapshot) {
-    if (ASnapshot.Reading.Status.CurrentNet < 0) {
+    if (!ASnapshot.Reading.Status.Answered || ASnapshot.Reading.Status.CurrentNet < 0) {
         return QStringLiteral("disconnected");
     }
     const TEveningState* e = EveningOf(ASnapshot);
@@ -202,8 +216,10 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
     const TEveningState* e = EveningOf(ASnapshot);
     const std::optional<TEveningNow> now = EveningNowOf(ASnapshot);
     const std::optional<int> percent = RecentPercent(ASnapshot);
+    const auto failure = StatusFailure(ASnapshot);
     QJsonObject json{
         {"text", StatusLine(ASnapshot)},
+        {"error", failure ? QJsonValue(*failure) : Null},
         {"tooltip", StatusTooltip(ASnapshot)},
         {"class", StatusClass(ASnapshot)},
         {"percentage", percent ? QJsonValue(*percent) : Null},
@@ -246,9 +262,7 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
 }
 
 QByteArray StatusAnswerText(const TStatusSnapshot& ASnapshot) {
-    const auto failure = StatusFailure(ASnapshot);
-    return QJsonDocument(failure ? ErrorObject(*failure) : StatusJson(ASnapshot))
-        .toJson(QJsonDocument::Compact);
+    return QJsonDocument(StatusJson(ASnapshot)).toJson(QJsonDocument::Compact);
 }
 
 QByteArray StatusErrorText(const QString& AReason) {

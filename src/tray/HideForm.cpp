@@ -129,7 +129,10 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
 
 void THideForm::ReadWimaxMode(bool AShared) {
     auto read = [](THWD15& c) { return c.GetWimaxMode(); };
-    auto done = [this](std::optional<int> AMode) { FLastWimaxMode = AMode.value_or(ModeUnknown); };
+    auto done = [this](std::optional<int> AMode) {
+        FLastWimaxMode = AMode.value_or(ModeUnknown);
+        Q_EMIT WimaxModeRead();
+    };
     if (AShared) {
         HWD15->RunShared(this, "wimax-mode", read, done);
     } else {

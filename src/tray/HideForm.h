@@ -103,6 +103,8 @@ Q_SIGNALS:
     void EndReady();
     // A poll's drawing is done (tests wait for it).
     void PollFinished();
+    // The router's mode was read again (after a poll or a switch).
+    void WimaxModeRead();
     // The menu's mode items were set from the router's answers.
     void ModeItemsUpdated();
     // The user chose a mode: from the menu, or by command words handed over.

@@ -458,7 +458,10 @@ QList<QDate> UnknownEvenings(const TDailyTotals& ATotals, const TQuotaSettings& 
     if (!AQuota.HasEvening() || AQuota.RecentMB <= 0) {
         return days;
     }
-    for (QDate day = AFrom; day <= ATo.addDays(1); day = day.addDays(1)) {
+    // The days before the history began are not marked: it has nothing to say of them.
+    const QDate first = ATotals.FirstCountedDay();
+    for (QDate day = qMax(AFrom, first.isValid() ? first : AFrom); day <= ATo.addDays(1);
+         day = day.addDays(1)) {
         if (!EveningLimited(ATotals, AQuota, day)) {
             days << day;
         }

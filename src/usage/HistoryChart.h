@@ -45,7 +45,7 @@ struct THistoryChartLayout {
 // days up to ATo already limit it; none without an evening.
 QList<QDate> LimitedEvenings(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
                              const QDate& AFrom, const QDate& ATo);
-// The same days' evenings that the history cannot tell.
+// The same days' evenings that the history cannot tell, from the day of its first read on.
 QList<QDate> UnknownEvenings(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
                              const QDate& AFrom, const QDate& ATo);
 

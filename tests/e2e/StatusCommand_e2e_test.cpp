@@ -192,15 +192,48 @@ TEST_F(StatusCommandTest, WithoutHistoryOrSettingsNothingIsCreated) {
     EXPECT_TRUE(QDir(FConfig.path()).isEmpty());
 }
 
-TEST_F(StatusCommandTest, AnUnreachableRouterIsExitStatusOneWithTheReason) {
-    FRouterHost = "127.0.0.1:1";
-    for (const char* form : {"--status", "--status=json"}) {
-        const TRun run = Run({form});
-        EXPECT_EQ(run.Exit, 1) << form;
-        EXPECT_TRUE(run.Out.isEmpty()) << form;
-        EXPECT_EQ(QString::fromUtf8(run.Err), "ルータに接続できません\n") << form;
+TEST_F(StatusCommandTest, NoRouterIsTheDisconnectedStateWithWhatTheHistoryKnows) {
+    WriteIni("[Quota]\nRecentMB=10240\n");
+    Book({2 * GB, 1 * GB});
+    // Refused at once, and hung: the one-shot ends either way, the hung one at its own limit.
+    FSim.AddFault("", {TSimFault::Hang}, -1);
+    const struct {
+        QString Host;
+        QString Reason;
+    } routers[] = {
+        {"127.0.0.1:1", "127.0.0.1:1 に接続できません (接続を拒否されました)"},
+        {FSim.HostPort(), FSim.HostPort() + " の応答がありません (タイムアウト)"},
+    };
+    for (const auto& r : routers) {
+        SCOPED_TRACE(r.Host.toStdString());
+        FRouterHost = r.Host;
+        const TRun json = Run({"--status=json"});
+        EXPECT_EQ(json.Exit, 0);
+        EXPECT_TRUE(json.Err.isEmpty()) << json.Err.toStdString();
+        const QJsonObject o = json.Json();
+        EXPECT_EQ(o["class"].toString(), "disconnected");
+        EXPECT_EQ(o["error"].toString(), r.Reason);
+        EXPECT_EQ(o["text"].toString(), r.Reason);
+        EXPECT_TRUE(o["tooltip"].toString().startsWith(r.Reason + "\n今日 1.0 GB"));
+        EXPECT_EQ(o["today_bytes"].toInteger(), 1 * GB);
+        EXPECT_FALSE(o["recent_bytes"].isNull());
+        const TRun line = Run({"--status"});
+        EXPECT_EQ(line.Exit, 0);
+        EXPECT_EQ(QString::fromUtf8(line.Out), r.Reason + '\n');
     }
     EXPECT_TRUE(GuardIsFree());
+}
+
+TEST_F(StatusCommandTest, AnIgnoredRouterHostIsSaidOnceAtTheStart) {
+    WriteIni("[Router]\nHost=http://192.168.100.1/\n");
+    const TRun run = Run({"--status", "--format", "{network_name}"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(QString::fromUtf8(run.Out), "WiMAX2+\n");
+    // ROAMLET_ROUTER (the simulator) is used; the file's URL is named and set aside.
+    EXPECT_EQ(QString::fromUtf8(run.Err),
+              "roamlet: [Router] Host \"http://192.168.100.1/\" is no host or host:port; "
+              "ignored, using " +
+                  FSim.HostPort() + '\n');
 }
 
 TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {

@@ -514,9 +514,23 @@ TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {
         qint64 MonthLteMB;
         std::optional<TEveningState> Evening;
         const char* Words;
+        bool NoLimitNow = false;
     };
+    TEveningState freeTonight = limitedTonight;
+    freeTonight.TonightLimited = false;
     const TCase cases[] = {
         {.RecentMB = 0, .MonthLteMB = 0, .Evening = std::nullopt, .Words = ""},
+        // In no-limit mode a limited tonight says that the line is not slowed now.
+        {.RecentMB = 0,
+         .MonthLteMB = 0,
+         .Evening = limitedTonight,
+         .Words = "今夜 制限あり (ノーリミット中) 今日あと 1.0 GB で明日の夜 制限",
+         .NoLimitNow = true},
+        {.RecentMB = 0,
+         .MonthLteMB = 0,
+         .Evening = freeTonight,
+         .Words = "今日あと 1.0 GB で明日の夜 制限",
+         .NoLimitNow = true},
         // No total to show: the evening's words alone, with no blank before them.
         {.RecentMB = 0,
          .MonthLteMB = 0,
@@ -533,8 +547,9 @@ TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {
         TQuotaSettings quota;
         quota.RecentMB = c.RecentMB;
         quota.MonthLteMB = c.MonthLteMB;
-        EXPECT_EQ(UsageHintLine({{2 * GiB, 2 * GiB}, {GiB, GiB}, {}}, quota, c.Evening),
-                  QString::fromUtf8(c.Words));
+        EXPECT_EQ(
+            UsageHintLine({{2 * GiB, 2 * GiB}, {GiB, GiB}, {}}, quota, c.Evening, c.NoLimitNow),
+            QString::fromUtf8(c.Words));
     }
 }
 

@@ -14,6 +14,7 @@ namespace {
 const QStringList Keys = {"battery_charging",
                           "battery_percent",
                           "class",
+                          "error",
                           "evening_guard",
                           "evening_guard_off_reason",
                           "in_evening",
@@ -67,7 +68,7 @@ const QStringList Keys = {"battery_charging",
 TStatusSnapshot Full() {
     TStatusSnapshot s;
     s.Source = "router";
-    s.Reading = {{true, NetWimax2, 5, 80, 0}, ModeHighSpeed, true, Evening()};
+    s.Reading = {{true, NetWimax2, 5, 80, 0}, ModeHighSpeed, true, Evening(), {}};
     s.Quota = Limits(10240, 7168);
     // 3 GiB of LTE on the first of the month, beside 9 GiB in no-limit mode that never counts.
     const QList<THistoryDay> days = {{QDate(2026, 12, 1), {0, 0, 3 * GiB, 0, 9 * GiB, 0}},
@@ -142,7 +143,7 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
              "WiMAX2+ 電波 4/4 電池 80% 充電中\nハイスピード\n今日 1.3 GB 3日間 8.3/10 GB 今月LTE "
              "3.2/7 GB 今夜 制限あり 今日あと 1.7 GB で明日の夜 制限",
          .Json = Json(R"j({"source": "router", "read_at": "2026-12-16T21:30:00+09:00",
-            "class": "limited", "percentage": 82,
+            "class": "limited", "error": null, "percentage": 82,
             "network": "wimax2+", "network_name": "WiMAX2+", "operator": null, "signal": 4, "signal_bars": 4,
             "battery_percent": 80, "battery_charging": true, "mode": "HS",
             "today_bytes": 1395864370, "recent_days": 3, "recent_bytes": 8912057138,
@@ -166,7 +167,7 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
          .Snapshot = NoHistory(),
          .Tooltip = "WiMAX(10MHz) 電波 4/5 電池 55%",
          .Json = Json(R"j({"source": "instance", "read_at": "2026-12-16T08:05:00Z",
-            "class": "normal", "percentage": null,
+            "class": "normal", "error": null, "percentage": null,
             "network": "wimax", "network_name": "WiMAX(10MHz)", "operator": null, "signal": 4, "signal_bars": 5,
             "battery_percent": 55, "battery_charging": null, "mode": null,
             "today_bytes": null, "recent_days": 3, "recent_bytes": null,
@@ -186,7 +187,7 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
          .Snapshot = NoEvening(),
          .Tooltip = "未接続 電池 0%\nノーリミット\n今日 0 MB 3日間 0 MB/10 GB",
          .Json = Json(R"j({"source": "router", "read_at": null,
-            "class": "disconnected", "percentage": 0,
+            "class": "disconnected", "error": null, "percentage": 0,
             "network": "none", "network_name": "未接続", "operator": null, "signal": null, "signal_bars": null,
             "battery_percent": 0, "battery_charging": false, "mode": "NL",
             "today_bytes": 0, "recent_days": 3, "recent_bytes": 0,
@@ -246,6 +247,7 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         QJsonValue Percentage = 0;
         QJsonValue InEvening = QJsonValue::Null;
         QJsonValue LimitedNow = QJsonValue::Null;
+        int Mode = ModeHighSpeed;
     };
     // Limits of 10 GiB over the window and 1 GiB of LTE, warnings at 80 %.
     const TCase cases[] = {
@@ -298,6 +300,19 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
          .Class = "limited",
          .InEvening = true,
          .LimitedNow = true},
+        // No-limit mode is never slowed: tonight stays limited, the line is not now.
+        {.Name = "limited evening on in no-limit mode",
+         .Evening = on,
+         .Class = "warning",
+         .InEvening = true,
+         .LimitedNow = false,
+         .Mode = ModeNoLimit},
+        {.Name = "evening unknown in no-limit mode",
+         .Evening = unknown,
+         .Class = "normal",
+         .InEvening = false,
+         .LimitedNow = false,
+         .Mode = ModeNoLimit},
         {.Name = "not connected in a limited evening",
          .Net = NetNotConnected,
          .Evening = on,
@@ -309,6 +324,7 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         SCOPED_TRACE(c.Name);
         TStatusSnapshot s;
         s.Reading.Status = {true, c.Net, 2, 50, 0};
+        s.Reading.Mode = c.Mode;
         s.Quota = Limits(10240, 1024);
         s.Usage = TStatusUsage{{},
                                {{c.RecentBytes, c.RecentMax < 0 ? c.RecentBytes : c.RecentMax},
@@ -359,4 +375,52 @@ TEST_F(StatusTextTest, AnEveningTheHistoryCannotTellIsNullBesideItsBounds) {
     EXPECT_TRUE(first["recent_bytes_max"].isNull());
     EXPECT_TRUE(first["percentage"].isNull());
     EXPECT_EQ(StatusClass(s), QStringLiteral("unknown"));
+}
+
+// In no-limit mode during a limited evening: not slowed now, tonight still limited, and the words
+// say both.
+TEST_F(StatusTextTest, NoLimitModeIsNotLimitedNowThoughTonightIs) {
+    const struct {
+        int Mode;
+        bool LimitedNow;
+        const char* Class;
+        const char16_t* Tonight;
+    } cases[] = {
+        {ModeHighSpeed, true, "limited", u"今夜 制限あり 今日あと"},
+        {ModeNoLimit, false, "warning", u"今夜 制限あり (ノーリミット中) 今日あと"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TStatusSnapshot s = Full();
+        s.Reading.Mode = c.Mode;
+        const QJsonObject json = StatusJson(s);
+        EXPECT_EQ(json["limited_now"], c.LimitedNow);
+        EXPECT_EQ(json["tonight_limited"], true);
+        EXPECT_EQ(json["in_evening"], true);
+        EXPECT_EQ(json["class"].toString().toStdString(), c.Class);
+        EXPECT_TRUE(StatusLine(s).contains(QString::fromUtf16(c.Tonight)))
+            << StatusLine(s).toStdString();
+    }
+}
+
+// No reading is a state: the reason as the text, in "error" and atop the tooltip, with what the
+// history still knows; "error" is null while the router answers.
+TEST_F(StatusTextTest, NoReadingIsTheDisconnectedStateWithItsReason) {
+    const QString reason = u"127.0.0.1:8 の応答がありません (タイムアウト)"_qs;
+    TStatusSnapshot s = Full();
+    EXPECT_TRUE(StatusJson(s)["error"].isNull());
+    s.Reading = {};
+    s.Reading.Failure = reason;
+    const QJsonObject json = StatusJson(s);
+    EXPECT_EQ(json["class"].toString(), "disconnected");
+    EXPECT_EQ(json["text"].toString(), reason);
+    EXPECT_EQ(StatusLine(s), reason);
+    EXPECT_EQ(json["error"].toString(), reason);
+    EXPECT_EQ(json["tooltip"].toString(), reason + u"\n今日 1.3 GB"_qs);
+    EXPECT_EQ(json["today_bytes"].toInteger(), GiB + GiB / 10 + GiB / 5);
+    EXPECT_TRUE(json["read_at"].isNull());
+    EXPECT_TRUE(json["signal"].isNull());
+    EXPECT_EQ(json["tonight_limited"], true);
+    // The instance's answer is the same object.
+    EXPECT_EQ(QJsonDocument::fromJson(StatusAnswerText(s)).object(), json);
 }

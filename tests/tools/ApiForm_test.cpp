@@ -376,8 +376,7 @@ TEST_F(ApiFormTest, TheEndWaitsForPostLoginAndLogoutAndCutsOffAGet) {
     EXPECT_EQ(sent, QStringList({u"GET api/wimax/status"_qs, u"POST api/monitoring/status"_qs,
                                  u"GET html/login.htm"_qs, u"GET api/user/state-login"_qs,
                                  u"POST api/user/login"_qs, u"GET api/user/state-login"_qs,
-                                 u"GET api/user/state-login"_qs,
-                                 u"POST api/user/logout"_qs}));
+                                 u"GET api/user/state-login"_qs, u"POST api/user/logout"_qs}));
     EXPECT_FALSE(FSim.LoggedIn());
     EXPECT_FALSE(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText().isEmpty());
     // No box holds up the end.

@@ -551,9 +551,9 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
         EXPECT_EQ(chart->Evenings(), c.Marked);
         // The history counts from 6/1: the evenings whose three days reach back before it are
         // unknown, and nothing is said of the days before it.
-        EXPECT_EQ(chart->Marks().Unknown,
-                  QList<QDate>({QDate(2015, 6, 1), QDate(2015, 6, 2), QDate(2015, 6, 3)}) +
-                      c.Unknown);
+        EXPECT_EQ(
+            chart->Marks().Unknown,
+            QList<QDate>({QDate(2015, 6, 1), QDate(2015, 6, 2), QDate(2015, 6, 3)}) + c.Unknown);
         EXPECT_EQ(chart->Marks().Spans.size(), c.Spans);
         EXPECT_EQ(label->toolTip(), QString::fromUtf8(c.Reasons));
         const QRect needed = label->fontMetrics().boundingRect(

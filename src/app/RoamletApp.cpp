@@ -103,6 +103,14 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     QObject::connect(FChannel.get(), &TRoamletChannel::MacroReceived, FHideForm.get(),
                      &THideForm::RoamletExecuteMacro);
     FChannel->SetStatusAnswer([this] { return StatusAnswer(); });
+    // Followers ("--status --follow") hear of every change; the channel sends only a new answer.
+    const auto changed = [this] {
+        FRecorder->SetNoLimitNow(FPollState->Reading().Mode == ModeNoLimit);
+        FChannel->StatusChanged();
+    };
+    QObject::connect(FPollState.get(), &TPollState::Changed, FChannel.get(), changed);
+    QObject::connect(FRecorder.get(), &TUsageRecorder::HistoryChanged, FChannel.get(), changed);
+    QObject::connect(FGuard.get(), &TModeGuard::HintWordsChanged, FChannel.get(), changed);
 }
 
 void TRoamletApp::ConnectTray() {
@@ -138,18 +146,17 @@ void TRoamletApp::UpdateHint() {
 
 QByteArray TRoamletApp::StatusAnswer() const {
     const TPollReading& last = FPollState->Reading();
-    if (!last.Status) {
-        return StatusErrorText(QStringLiteral("Roamlet はまだルータの状態を読んでいません"));
-    }
     TStatusSnapshot snap;
     snap.Source = QStringLiteral("instance");
-    snap.Reading.Status = *last.Status;
+    if (last.Status) {
+        snap.Reading.Status = *last.Status;
+        snap.Reading.Failure = last.Failure.Text;
+    } else {
+        snap.Reading.Failure = QStringLiteral("Roamlet はまだルータの状態を読んでいません");
+    }
     snap.Reading.ReadAt = last.At;
     snap.Reading.Mode = last.Mode;
     snap.Reading.Charging = last.Charging;
-    if (!last.Status->Answered) {
-        snap.Reading.Failure = PollFailureReason(last.Failure);
-    }
     snap.Quota = FRecorder->Quota();
     snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
     snap.Guards = FGuard->States();

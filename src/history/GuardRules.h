@@ -105,10 +105,15 @@ enum class TGuardState { Off, Waiting, Acted };
 struct TGuardStates {
     TGuardState Lte = TGuardState::Off;
     TGuardState Evening = TGuardState::Off;
+    // Why a guard is off: "設定でオフ", "今月の LTE 上限なし", "直近の上限なし", "夜の制限なし";
+    // empty when it is not, or when nothing was read.
+    QString LteOffReason;
+    QString EveningOffReason;
 };
 TGuardStates GuardStates(const TGuardFacts& AFacts);
 
-// The status answer's keys: {"lte_guard": "off" | "waiting" | "acted", "evening_guard": ...}.
+// The status answer's keys: {"lte_guard": "off" | "waiting" | "acted", "evening_guard": ...,
+// "lte_guard_off_reason": null or why, "evening_guard_off_reason": ...}.
 QJsonObject GuardStatusJson(const TGuardStates& AStates);
 
 // The tray hint's words for the guards that acted: "LTE 自動切替済み", "夜

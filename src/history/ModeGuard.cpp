@@ -52,8 +52,8 @@ std::optional<TGuardFacts> ReadGuardFacts(TUsageHistory& AHistory, const TGuardS
 TGuardRun RunGuardJob(THWD15& AClient, TGuardFacts AFacts) {
     TGuardRun run;
     run.Mode = AClient.GetWimaxMode();
-    if (run.Mode == ModeUnknown) {
-        return run;  // no answer, no switch
+    if (run.Mode == ModeUnknown || run.Mode == ModeUnsupported) {
+        return run;  // no answer, or a router without modes: no switch
     }
     AFacts.Mode = run.Mode;
     run.Step = DecideGuards(AFacts);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "history/QuotaAlerts.h"
 #include "router/TrafficReadJob.h"
 
 namespace {
@@ -153,7 +154,19 @@ void TUsageRecorder::UpdateTotals() {
             FEvening = EveningState(*days, FQuota, now);
         }
     }
-    const QString line = FTotals ? UsageHintLine(*FTotals, FQuota, FEvening) : QString();
+    UpdateHintLine();
+}
+
+void TUsageRecorder::SetNoLimitNow(bool ANoLimit) {
+    if (ANoLimit != FNoLimitNow) {
+        FNoLimitNow = ANoLimit;
+        UpdateHintLine();
+    }
+}
+
+void TUsageRecorder::UpdateHintLine() {
+    const QString line =
+        FTotals ? UsageHintLine(*FTotals, FQuota, FEvening, FNoLimitNow) : QString();
     if (line != FHintLine) {
         FHintLine = line;
         Q_EMIT HintLineChanged(line);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "history/UsageHistory.h"
-#include "router/HWD15Utils.h"
 
 QDate StatusFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow) {
     const QDate today = ANow.date();
@@ -45,16 +44,11 @@ std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot) {
     return QStringLiteral("ルータに接続できません");
 }
 
-QString PollFailureReason(const TRouterFailure& AFailure, bool ACutOff) {
-    if (ACutOff || AFailure.Text.isEmpty()) {
-        return QStringLiteral("ルータの応答がありません (タイムアウト)");
-    }
-    return AFailure.Text;
-}
-
-TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver) {
+TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver,
+                       int AMode) {
+    const bool noLimit = AMode == ModeNoLimit;
     TEveningNow now;
-    now.LimitedNow = AInEvening ? ATonightLimited : std::optional<bool>(false);
-    now.Unknown = !ATonightLimited.has_value() && !ATonightOver;
+    now.LimitedNow = AInEvening && !noLimit ? ATonightLimited : std::optional<bool>(false);
+    now.Unknown = !ATonightLimited.has_value() && !ATonightOver && !noLimit;
     return now;
 }

@@ -14,7 +14,6 @@
 #include "shell/QuotaSettings.h"
 
 class TUsageHistory;
-struct TRouterFailure;
 
 // What "roamlet --status" tells: the router's last status and the usage history's totals, built
 // alike by the running instance (from what it holds) and by a start without one (from one read of
@@ -27,7 +26,7 @@ struct TStatusReading {
     int Mode = ModeUnknown;        // WimaxMode code
     std::optional<bool> Charging;  // none when not read
     QDateTime ReadAt;
-    QString Failure;  // why the router did not answer (PollFailureReason); empty when not told
+    QString Failure;  // why the router did not answer, in the router client's words
 };
 
 // The usage history at one moment, as the tray hint and the history tab see it; WiMAX 2+ and
@@ -60,18 +59,16 @@ std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuot
                                             const QDateTime& ANow,
                                             const THistorySpan& AUnbooked = {});
 
-// Why the snapshot has no reading to show; none when it has one.
+// Why the snapshot has no reading to show (its reading's Failure, else a general reason); none
+// when it has one.
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot);
 
-// The words for a read of the router that got no answer, from the client's last failure;
-// ACutOff: the read was cut off at its time limit, so the client's reason is not the cause.
-// One source for the running instance's poll and a start's own read.
-QString PollFailureReason(const TRouterFailure& AFailure, bool ACutOff = false);
-
 // Tonight's evening as a bar shows it, from its verdict: limited, not limited, or none where the
-// history cannot tell.
+// history cannot tell. In no-limit mode (AMode ModeNoLimit) the line is not slowed, whatever the
+// verdict: the three-day rule never counts WiMAX.
 struct TEveningNow {
     std::optional<bool> LimitedNow;  // false outside the evening; none while it is on, unknown
     bool Unknown = false;            // the verdict is unknown and the evening not over yet
 };
-TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver);
+TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver,
+                       int AMode = ModeUnknown);

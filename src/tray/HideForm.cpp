@@ -8,6 +8,7 @@
 #include "common/ProgramLog.h"
 #include "history/UsageRecorder.h"
 #include "shell/CommandWords.h"
+#include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
 #include "tray/TrayHost.h"
 
@@ -138,8 +139,11 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
         const int mode = *plan.Mode;
         FPoll->ModeRead(ModeUnknown);
         HWD15->Run(
-            this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); },
-            [this] {
+            this, TRouterJobKind::Command, [mode](THWD15& c) { return c.SetWimaxMode(mode); },
+            [this](std::optional<bool> ASupported) {
+                if (ASupported == false) {
+                    LogLine(TrayLog(), NoModeApiLog);
+                }
                 if (!FEnding) {
                     ReadWimaxMode(false);
                 }

@@ -161,6 +161,7 @@ private:
     QAction* pop_ModeHighSpeed = nullptr;
     QAction* pop_ModeHighSpeedPlus = nullptr;
     QAction* pop_ModeNoLimit = nullptr;
+    QAction* pop_ModeNone = nullptr;  // the reason the mode items are greyed, when they are
     QMenu* pop_Forms = nullptr;
     QAction* pop_DataForm = nullptr;
     QAction* pop_ApiDebug = nullptr;

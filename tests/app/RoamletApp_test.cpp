@@ -444,7 +444,7 @@ TEST_F(RoamletAppTest, AHungRouterShowsTheIconWithTheFirstPollsTimeOutAndStatusT
     EXPECT_TRUE(Control<QSystemTrayIcon>(&tray, HideFormControls::TrayIcon)->isVisible());
     EXPECT_FALSE(Paths().contains(QStringLiteral("api/monitoring/month_statistics")));
     EXPECT_EQ(QJsonDocument::fromJson(app.StatusAnswer()).object()["error"].toString(),
-              "ルータの応答がありません (タイムアウト)");
+              FSim.HostPort() + u" の応答がありません (タイムアウト)"_qs);
 
     QSignalSpy ended(&tray, &THideForm::EndReady);
     Control<QAction>(&tray, HideFormControls::ExitItem)->trigger();

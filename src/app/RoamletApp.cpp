@@ -86,6 +86,8 @@ void TRoamletApp::ConnectGuard() {
                      &THideForm::ShowQuotaAlert);
     QObject::connect(FHideForm.get(), &THideForm::ModeChosen, FGuard.get(),
                      &TModeGuard::ModeChosenByHand);
+    // The guard's reads of the mode, the one after its switch above all, are the tray's too.
+    QObject::connect(FGuard.get(), &TModeGuard::ModeRead, FHideForm.get(), &THideForm::ModeRead);
     // The guards' words go below the recorder's line. The tray sets that line itself first;
     // this follows it.
     const auto hint = [this] {

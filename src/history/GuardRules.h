@@ -81,6 +81,9 @@ struct TGuardStep {
     QString Key;
     TGuardDone Done = TGuardDone::Nothing;
     int ToMode = ModeUnknown;
+    // A switch into a mode the guard must undo later: remembered before it is sent, so that a
+    // program killed meanwhile still undoes it; other switches are remembered once they took.
+    bool RememberFirst = false;
     QString Text;         // the notification of a switch
     QString Log;          // the log line of a switch or of what is remembered
     QString NotTakenLog;  // the log line of a switch the router did not take
@@ -88,7 +91,10 @@ struct TGuardStep {
 
 // The next step: without a mode, whether one is due (ReadMode); with a fresh read of it, what
 // to do. An evening the guard holds comes first, then tonight's start, then the LTE guard; one
-// step at a time, and the caller decides again once a step was remembered.
+// step at a time, and the caller decides again once a step was remembered. What is due is
+// decided from now alone: the end of an evening the guard held that comes due inside tonight's
+// limited evening keeps the router in no limit for tonight instead of switching it back and
+// forth.
 TGuardStep DecideGuards(const TGuardFacts& AFacts);
 
 // Whether a switch took: the router no longer reports the mode it was read in. One that cannot

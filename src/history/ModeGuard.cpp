@@ -49,21 +49,6 @@ std::optional<TGuardFacts> ReadGuardFacts(TUsageHistory& AHistory, const TGuardS
     return f;
 }
 
-TGuardRun RunGuardJob(THWD15& AClient, TGuardFacts AFacts) {
-    TGuardRun run;
-    run.Mode = AClient.GetWimaxMode();
-    if (run.Mode == ModeUnknown) {
-        return run;  // no answer, no switch
-    }
-    AFacts.Mode = run.Mode;
-    run.Step = DecideGuards(AFacts);
-    if (run.Step.Action == TGuardAction::Switch) {
-        AClient.SetWimaxMode(run.Step.ToMode);
-        run.After = AClient.GetWimaxMode();
-    }
-    return run;
-}
-
 TModeGuard::TModeGuard(THWD15Worker& AHWD15, TUsageRecorder& ARecorder, const QString& AIniFileName,
                        QObject* AParent)
     : QObject(AParent), FHWD15(&AHWD15), FRecorder(&ARecorder), FIniFileName(AIniFileName) {
@@ -101,52 +86,103 @@ void TModeGuard::Check() {
     }
     FBusy = true;
     FHWD15->Run(
-        this, TRouterJobKind::Command, [f = *facts](THWD15& c) { return RunGuardJob(c, f); },
-        [this, f = *facts](std::optional<TGuardRun> ARun) {
-            FBusy = false;
-            const bool remembered = ARun && Apply(f, *ARun);
-            const bool again = FCheckAgain || remembered;
-            FCheckAgain = false;
-            UpdateHintWords();
-            Q_EMIT JobFinished();
-            if (again) {
-                Check();
-            }
+        this, TRouterJobKind::Command, [](THWD15& c) { return c.GetWimaxMode(); },
+        [this, hand = FHandChoices](std::optional<int> AMode) {
+            ModeFound(AMode.value_or(ModeUnknown), hand);
         });
 }
 
-bool TModeGuard::Apply(const TGuardFacts& AFacts, const TGuardRun& ARun) {
-    const TGuardStep& step = ARun.Step;
-    const QDateTime now = FRecorder->Now();
+void TModeGuard::ModeFound(int AMode, int AHandChoices) {
+    if (AMode == ModeUnknown) {
+        Finish(false);  // no answer, no switch
+        return;
+    }
+    Q_EMIT ModeRead(AMode);
+    // Decided with the facts of now, which may have changed while the mode was read.
+    auto facts = Facts();
+    if (!facts) {
+        Finish(false);
+        return;
+    }
+    facts->Mode = AMode;
+    const TGuardStep step = DecideGuards(*facts);
     switch (step.Action) {
         case TGuardAction::Switch:
-            if (!GuardSwitchTook(ARun.Mode, ARun.After)) {
-                LogLine(GuardLog(), step.NotTakenLog);
-                return false;
+            if (FHWD15->Ending()) {
+                Finish(false);  // it would come after the end's last command, and never be sent
+            } else if (AHandChoices != FHandChoices) {
+                FCheckAgain = true;  // the read is outdated by the user's choice
+                Finish(false);
+            } else if (!step.RememberFirst || Remember(step)) {
+                Switch(step, AMode);
+            } else {
+                Finish(false);
             }
-            if (!FRecorder->History().TakeAlert(step.Key, int(step.Done), now)) {
-                return false;
-            }
-            LogLine(GuardLog(), step.Log);
-            Q_EMIT SwitchAnnounced(step.Text);
-            return true;
+            return;
         case TGuardAction::Remember:
-            if (!FRecorder->History().TakeAlert(step.Key, int(step.Done), now)) {
-                return false;
+            if (Remember(step)) {
+                LogLine(GuardLog(), step.Log);
+                Finish(true);
+                return;
             }
-            LogLine(GuardLog(), step.Log);
-            return true;
+            break;
         case TGuardAction::LteLooked:
-            FLteLook = TLteLook{MonthStart(AFacts.Now.date()), AFacts.MonthLteBytes.value_or(0)};
-            return false;
+            FLteLook = TLteLook{MonthStart(facts->Now.date()), facts->MonthLteBytes.value_or(0)};
+            break;
         case TGuardAction::None:
         case TGuardAction::ReadMode:
             break;
     }
-    return false;
+    Finish(false);
+}
+
+void TModeGuard::Switch(const TGuardStep& AStep, int AMode) {
+    FHWD15->Run(
+        this, TRouterJobKind::Command,
+        [to = AStep.ToMode](THWD15& c) {
+            c.PostWimaxMode(to);
+            return c.GetWimaxMode();
+        },
+        [this, AStep, AMode](std::optional<int> AAfter) {
+            const int after = AAfter.value_or(ModeUnknown);
+            if (after != ModeUnknown) {
+                Q_EMIT ModeRead(after);
+            }
+            if (!GuardSwitchTook(AMode, after)) {
+                LogLine(GuardLog(), AStep.NotTakenLog);
+                if (AStep.RememberFirst) {
+                    FRecorder->History().Forget(AStep.Key, int(AStep.Done));
+                }
+                Finish(false);
+                return;
+            }
+            if (!AStep.RememberFirst && !Remember(AStep)) {
+                Finish(false);
+                return;
+            }
+            LogLine(GuardLog(), AStep.Log);
+            Q_EMIT SwitchAnnounced(AStep.Text);
+            Finish(true);
+        });
+}
+
+bool TModeGuard::Remember(const TGuardStep& AStep) {
+    return FRecorder->History().TakeAlert(AStep.Key, int(AStep.Done), FRecorder->Now());
+}
+
+void TModeGuard::Finish(bool AMore) {
+    FBusy = false;
+    const bool again = FCheckAgain || AMore;
+    FCheckAgain = false;
+    UpdateHintWords();
+    Q_EMIT JobFinished();
+    if (again) {
+        Check();
+    }
 }
 
 void TModeGuard::ModeChosenByHand() {
+    ++FHandChoices;
     const auto facts = Facts();
     if (!facts) {
         return;

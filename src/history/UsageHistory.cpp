@@ -440,6 +440,18 @@ bool TUsageHistory::TakeAlert(const QString& AKey, int ALevel, const QDateTime& 
     }
 }
 
+void TUsageHistory::Forget(const QString& AKey, int ALevel) {
+    if (FAccess == TAccess::ReadOnly || !Open()) {
+        return;
+    }
+    try {
+        Run(QSqlDatabase::database(FConnection, false),
+            QStringLiteral("DELETE FROM alerts WHERE key = ? AND level = ?"), {AKey, ALevel});
+    } catch (const ESqlFailure& e) {
+        Pause(e.Reason);
+    }
+}
+
 std::optional<int> TUsageHistory::TakenLevel(const QString& AKey) {
     if (!Open()) {
         return std::nullopt;

@@ -54,6 +54,8 @@ public:
 
     // Remembers that the warning AKey was given at ALevel; true only the first time.
     bool TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow);
+    // Takes back ALevel of AKey (a step remembered before it was made, which did not take).
+    void Forget(const QString& AKey, int ALevel);
     // The highest level taken for AKey; 0 when none is, nothing while paused.
     std::optional<int> TakenLevel(const QString& AKey);
 

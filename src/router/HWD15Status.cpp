@@ -139,6 +139,12 @@ void THWD15::SetWimaxMode(int AMode) {
         if (GetWimaxMode() == AMode) {
             return false;
         }
+        return PostWimaxMode(AMode);
+    });
+}
+
+bool THWD15::PostWimaxMode(int AMode) {
+    return GuardedCall(false, [&] {
         // The answer tells nothing the next poll would not; its failure is not reported.
         QString answer;
         return ApiPost(ModePath, QStringLiteral("<wimax_mode>%1</wimax_mode>").arg(AMode), answer,

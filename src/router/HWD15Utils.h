@@ -165,6 +165,9 @@ public:
     // Posts the mode unless the router already has it, or it is ModeHighSpeedPlus while the
     // limit is on.
     void SetWimaxMode(int AMode);
+    // Posts the mode without asking first, for a caller that has just read it; true when the
+    // request was answered.
+    bool PostWimaxMode(int AMode);
     // Asks the router to restart; true when it took the request.
     bool Reboot();
     // The properties: each is the Get operation of its name.

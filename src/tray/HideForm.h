@@ -66,6 +66,8 @@ public:
     // recorder's own reads of the counters, and by the menu. Polls do not ask for it.
     // ModeUnknown before the first read, and from a switch until its read.
     int LastWimaxMode() const { return FLastWimaxMode; }
+    // A mode read elsewhere (a guard's, after its switch): the last mode read from then on.
+    void ModeRead(int AMode) { FLastWimaxMode = AMode; }
     // Whether the router charged at the last poll, from the status answer the poll read; none
     // when it did not say.
     std::optional<bool> LastCharging() const { return FLastCharging; }

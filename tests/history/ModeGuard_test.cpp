@@ -56,7 +56,8 @@ protected:
             FWorker->Run(
                 &context, TRouterJobKind::Command, [](THWD15&) {}, [&] { done = true; });
             ASSERT_TRUE(WaitUntil([&] { return done; }));
-            if (FJobs == jobs) {
+            // A switch is a second job, asked by the first one's continuation.
+            if (FJobs == jobs && !FGuard->Busy()) {
                 return;
             }
         }
@@ -274,4 +275,52 @@ TEST_F(ModeGuardTest, WithBothGuardsOffNothingIsEverSwitchedOrEvenRead) {
     EXPECT_TRUE(FAnnounced.isEmpty());
     EXPECT_EQ(FGuard->States().Lte, TGuardState::Off);
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Off);
+}
+
+TEST_F(ModeGuardTest, ASwitchIsOneReadThePostAndOneConfirmingReadWhichTheTrayIsTold) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    QList<int> told;
+    QObject::connect(FGuard.get(), &TModeGuard::ModeRead, [&](int AMode) { told << AMode; });
+    FSim.ClearLog();
+    At(Dec(16, 18));
+    EXPECT_EQ(Switches(), QStringList{"2"});
+    EXPECT_EQ(ModeReads(), 2);
+    EXPECT_EQ(told, (QList<int>{ModeHighSpeed, ModeNoLimit}));
+}
+
+TEST_F(ModeGuardTest, AKillAfterThePostStillSwitchesBackAtTheEveningsEnd) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    // The POST and the read after it are slow: the program is gone before they are answered.
+    FSim.AddFault(ModePath, TSimFault{TSimFault::Delay, 300, 500}, 3);
+    FNow = Dec(16, 18);
+    FRecorder->EveningTimer()->start(0);
+    ASSERT_TRUE(WaitUntil([&] { return Switches().size() == 1; }));
+    Stop();
+    FSim.ClearFaults();
+
+    FNow = Dec(17, 2, 30);
+    Start();
+    EXPECT_EQ(Switches(), (QStringList{"2", "0"}));
+    EXPECT_EQ(FAnnounced,
+              QStringList{"夜の速度制限の時間が終わったため、ハイスピードに戻しました"});
+}
+
+TEST_F(ModeGuardTest, ADayOffNeverSwitchesTheRouterBackAndForth) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    At(Dec(16, 18));
+    EXPECT_EQ(Switches(), QStringList{"2"});
+
+    // Not running from that evening to the next one, which is limited too: the router stays in
+    // no limit, held for tonight, and goes back at tonight's end.
+    Stop();
+    FNow = Dec(17, 20);
+    Start();
+    EXPECT_EQ(Switches(), QStringList{"2"});
+    EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
+    At(Dec(18, 2));
+    EXPECT_EQ(Switches(), (QStringList{"2", "0"}));
+    EXPECT_EQ(FGuard->States().Evening, TGuardState::Waiting);
 }

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "history/ModeGuard.h"
+#include "guard/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"

@@ -14,7 +14,7 @@
 
 #include "app/ProgramSetup.h"
 #include "common/ProgramLog.h"
-#include "history/ModeGuard.h"
+#include "guard/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "router/BatteryCharging.h"
 #include "router/HWD15Utils.h"

@@ -424,7 +424,7 @@ std::optional<THistoryReading> TUsageHistory::LastReading() {
     }
 }
 
-bool TUsageHistory::TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow) {
+bool TUsageHistory::Remember(const QString& AKey, int ALevel, const QDateTime& ANow) {
     if (FAccess == TAccess::ReadOnly || !Open()) {
         return false;
     }
@@ -452,7 +452,7 @@ void TUsageHistory::Forget(const QString& AKey, int ALevel) {
     }
 }
 
-std::optional<int> TUsageHistory::TakenLevel(const QString& AKey) {
+std::optional<int> TUsageHistory::RememberedLevel(const QString& AKey) {
     if (!Open()) {
         return std::nullopt;
     }

@@ -158,7 +158,7 @@ void TUsageRecorder::Evaluate() {
     // taken with it, so that they never come after it.
     std::optional<TQuotaAlert> shown;
     for (const TQuotaAlert& alert : DueQuotaAlerts(*FTotals, FQuota, now.date())) {
-        if (!FHistory->TakeAlert(alert.Key, alert.Level, now)) {
+        if (!FHistory->Remember(alert.Key, alert.Level, now)) {
             continue;
         }
         if (shown && shown->Key != alert.Key) {
@@ -186,7 +186,7 @@ void TUsageRecorder::EveningCheck() {
     if (FEvening) {
         const auto notice = EveningNotice(*FEvening, FQuota);
         // Remembered in the history, so that a restart inside the same evening says nothing.
-        if (notice && FHistory->TakeAlert(notice->Key, 100, now)) {
+        if (notice && FHistory->Remember(notice->Key, 100, now)) {
             Q_EMIT AlertRaised(notice->Text);
         }
     }

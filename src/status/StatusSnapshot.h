@@ -6,8 +6,8 @@
 
 #include <optional>
 
+#include "guard/GuardRules.h"
 #include "history/EveningRules.h"
-#include "history/GuardRules.h"
 #include "history/HistoryRules.h"
 #include "router/RouterCodes.h"
 #include "router/StdStatus.h"

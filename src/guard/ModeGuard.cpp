@@ -1,4 +1,4 @@
-#include "history/ModeGuard.h"
+#include "guard/ModeGuard.h"
 
 #include <QTimer>
 
@@ -11,7 +11,7 @@ namespace {
 Q_LOGGING_CATEGORY(GuardLog, "roamlet.history")
 
 std::optional<TGuardDone> DoneOf(TUsageHistory& AHistory, const QString& AKey) {
-    const std::optional<int> level = AHistory.TakenLevel(AKey);
+    const std::optional<int> level = AHistory.RememberedLevel(AKey);
     if (!level) {
         return std::nullopt;
     }
@@ -167,7 +167,7 @@ void TModeGuard::Switch(const TGuardStep& AStep, int AMode) {
 }
 
 bool TModeGuard::Remember(const TGuardStep& AStep) {
-    return FRecorder->History().TakeAlert(AStep.Key, int(AStep.Done), FRecorder->Now());
+    return FRecorder->History().Remember(AStep.Key, int(AStep.Done), FRecorder->Now());
 }
 
 void TModeGuard::Finish(bool AMore) {
@@ -188,7 +188,7 @@ void TModeGuard::ModeChosenByHand() {
         return;
     }
     if (const auto key = HandSwitchKey(*facts)) {
-        if (FRecorder->History().TakeAlert(*key, int(TGuardDone::Finished), facts->Now)) {
+        if (FRecorder->History().Remember(*key, int(TGuardDone::Finished), facts->Now)) {
             LogLine(GuardLog(), QStringLiteral("evening guard: the mode was chosen by hand; "
                                                "nothing more this evening"));
         }

@@ -1,4 +1,4 @@
-#include "history/ModeGuard.h"
+#include "guard/ModeGuard.h"
 
 #include <QSignalSpy>
 #include <QTimer>

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "history/GuardRules.h"
+#include "guard/GuardRules.h"
 #include "history/HistoryRules.h"
 #include "router/HWD15Worker.h"
 #include "shell/GuardSettings.h"

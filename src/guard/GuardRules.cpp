@@ -1,4 +1,4 @@
-#include "history/GuardRules.h"
+#include "guard/GuardRules.h"
 
 #include <QStringList>
 

@@ -12,6 +12,7 @@
 #include <stop_token>
 #include <thread>
 
+#include "app/AppLog.h"
 #include "app/ProgramSetup.h"
 #include "common/ProgramLog.h"
 #include "guard/ModeGuard.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
 
 const QString JsonWord = QStringLiteral("--status=json");
 const QString LineWord = QStringLiteral("--status");

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/AppLog.h"
 #include "app/CommandLineHelp.h"
 #include "app/ProgramSetup.h"
 #include "app/RoamletApp.h"
@@ -15,8 +16,6 @@
 #include "shell/RuntimeDir.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
 
 const QString GuardName = QStringLiteral("Rirodavizuz Roamlet");
 

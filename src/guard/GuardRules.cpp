@@ -33,16 +33,8 @@ QString EveningGuardKey(const QDate& AEveningDay) {
 namespace {
 
 const char* ModeWord(int AMode) {
-    switch (AMode) {
-        case ModeHighSpeed:
-            return "HS";
-        case ModeHighSpeedPlus:
-            return "HSP";
-        case ModeNoLimit:
-            return "NL";
-        default:
-            return "unknown";
-    }
+    const TModeWords* words = ModeWordsOf(AMode);
+    return words != nullptr ? words->Word : "unknown";
 }
 
 QString DayText(const QDate& ADay) {

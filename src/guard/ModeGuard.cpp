@@ -3,12 +3,11 @@
 #include <QTimer>
 
 #include "common/ProgramLog.h"
+#include "history/HistoryLog.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(GuardLog, "roamlet.history")
 
 std::optional<TGuardDone> DoneOf(TUsageHistory& AHistory, const QString& AKey) {
     const std::optional<int> level = AHistory.RememberedLevel(AKey);
@@ -121,7 +120,7 @@ void TModeGuard::ModeFound(int AMode, int AHandChoices) {
             return;
         case TGuardAction::Remember:
             if (Remember(step)) {
-                LogLine(GuardLog(), step.Log);
+                LogLine(HistoryLog(), step.Log);
                 Finish(true);
                 return;
             }
@@ -149,7 +148,7 @@ void TModeGuard::Switch(const TGuardStep& AStep, int AMode) {
                 Q_EMIT ModeRead(after);
             }
             if (!GuardSwitchTook(AMode, after)) {
-                LogLine(GuardLog(), AStep.NotTakenLog);
+                LogLine(HistoryLog(), AStep.NotTakenLog);
                 if (AStep.RememberFirst) {
                     FRecorder->History().Forget(AStep.Key, int(AStep.Done));
                 }
@@ -160,7 +159,7 @@ void TModeGuard::Switch(const TGuardStep& AStep, int AMode) {
                 Finish(false);
                 return;
             }
-            LogLine(GuardLog(), AStep.Log);
+            LogLine(HistoryLog(), AStep.Log);
             Q_EMIT SwitchAnnounced(AStep.Text);
             Finish(true);
         });
@@ -189,8 +188,8 @@ void TModeGuard::ModeChosenByHand() {
     }
     if (const auto key = HandSwitchKey(*facts)) {
         if (FRecorder->History().Remember(*key, int(TGuardDone::Finished), facts->Now)) {
-            LogLine(GuardLog(), QStringLiteral("evening guard: the mode was chosen by hand; "
-                                               "nothing more this evening"));
+            LogLine(HistoryLog(), QStringLiteral("evening guard: the mode was chosen by hand; "
+                                                 "nothing more this evening"));
         }
         UpdateHintWords();
     }

@@ -14,11 +14,10 @@
 #include <utility>
 
 #include "common/ProgramLog.h"
+#include "history/HistoryLog.h"
 #include "shell/WritableEntry.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(HistoryLog, "roamlet.history")
 
 constexpr int SchemaVersion = 2;
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
@@ -353,10 +352,7 @@ std::optional<QList<THistoryDay>> TUsageHistory::AllDays() {
         const qint64 index = first.daysTo(span.End.date());
         if (index >= 0 && index < days->size()) {
             TTrafficCounters& b = (*days)[index].Bytes;
-            const TTrafficCounters& s = span.Bytes;
-            b = {ClampedSum({b.W2Down, s.W2Down}),   ClampedSum({b.W2Up, s.W2Up}),
-                 ClampedSum({b.LteDown, s.LteDown}), ClampedSum({b.LteUp, s.LteUp}),
-                 ClampedSum({b.WDown, s.WDown}),     ClampedSum({b.WUp, s.WUp})};
+            b = b + span.Bytes;
         }
     }
     return days;

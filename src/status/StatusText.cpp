@@ -7,26 +7,20 @@
 #include <algorithm>
 
 #include "history/EveningRules.h"
+#include "tray/PollRules.h"
 #include "tray/TrayTexts.h"
 
 namespace {
 
 const QString ErrorKey = QStringLiteral("error");
 
-// The bars the tray draws the signal against: four on WiMAX 2+ and LTE, five on WiMAX.
+// The bars the tray draws the signal against.
 std::optional<int> SignalBars(const TStdStatus& AStatus) {
-    if (AStatus.Signal < 0) {
+    const int bars = NetworkBarCount(AStatus.CurrentNet);
+    if (AStatus.Signal < 0 || bars < 0) {
         return std::nullopt;
     }
-    switch (AStatus.CurrentNet) {
-        case NetWimax2:
-        case NetLte:
-            return 4;
-        case NetWimax:
-            return 5;
-        default:
-            return std::nullopt;
-    }
+    return bars;
 }
 
 // The signal as the tray draws it: a router that reports more than the bars lights them all.
@@ -44,24 +38,6 @@ QString NetworkKey(int ACurrentNet) {
             return QStringLiteral("wimax");
         default:
             return QStringLiteral("none");
-    }
-}
-
-struct TModeNames {
-    const char* Word;  // as the command words name it
-    const char16_t* Name;
-};
-
-std::optional<TModeNames> ModeNames(int AMode) {
-    switch (AMode) {
-        case ModeHighSpeed:
-            return TModeNames{"HS", u"ハイスピード"};
-        case ModeHighSpeedPlus:
-            return TModeNames{"HSP", u"ハイスピードプラスエリア"};
-        case ModeNoLimit:
-            return TModeNames{"NL", u"ノーリミット"};
-        default:
-            return std::nullopt;
     }
 }
 
@@ -141,7 +117,7 @@ QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
     }
     router.removeAll(QString());
     QStringList topics{router.join(u' ')};
-    if (const auto mode = ModeNames(ASnapshot.Reading.Mode)) {
+    if (const auto mode = ModeWordsOf(ASnapshot.Reading.Mode)) {
         topics << QString::fromUtf16(mode->Name);
     }
     if (const auto& u = ASnapshot.Usage) {
@@ -193,7 +169,7 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
     const TStdStatus& s = ASnapshot.Reading.Status;
     const TQuotaSettings& q = ASnapshot.Quota;
     const auto bars = SignalBars(s);
-    const auto mode = ModeNames(ASnapshot.Reading.Mode);
+    const auto mode = ModeWordsOf(ASnapshot.Reading.Mode);
     const auto& u = ASnapshot.Usage;
     const TEveningState* e = EveningOf(ASnapshot);
     const std::optional<TEveningNow> now = EveningNowOf(ASnapshot);

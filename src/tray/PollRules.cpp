@@ -8,9 +8,7 @@ TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& A
     d.NLBandWidth = AStatus.NLBandWidth;
     if (AStatus.Answered) {
         if (ASettings.SignalVisible) {
-            d.BarCount = (AStatus.CurrentNet == NetWimax2 || AStatus.CurrentNet == NetLte) ? 4
-                         : AStatus.CurrentNet == NetWimax                                  ? 5
-                                                                                           : -1;
+            d.BarCount = NetworkBarCount(AStatus.CurrentNet);
         }
         if (!ASettings.BattLevelVisible) {
             d.BattLevel = -1;

@@ -17,6 +17,14 @@ struct TPollDrawing {
 
 TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& AStatus);
 
+// The bars the signal is drawn against on a network (CurrentNetwork code): four on WiMAX 2+ and
+// LTE, five on WiMAX; -1 on none, which draws the network's letters.
+inline int NetworkBarCount(int ACurrentNet) {
+    return (ACurrentNet == NetWimax2 || ACurrentNet == NetLte) ? 4
+           : ACurrentNet == NetWimax                           ? 5
+                                                               : -1;
+}
+
 // What the icon shows while a mode switch is under way: no data, so that no balloon announces
 // the network the router comes back on.
 inline constexpr TPollDrawing ModeSwitchDrawing{

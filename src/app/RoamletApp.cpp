@@ -61,10 +61,8 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&SetupForm()); });
 
-    FTrafficDay = std::make_unique<TTrafficDay>(*FHWD15, ASetup.IniFileName, TTrafficDay::TClock(),
-                                                FRecorder.get());
-    QObject::connect(FRecorder.get(), &TUsageRecorder::CountersRead, FTrafficDay.get(),
-                     &TTrafficDay::Apply);
+    // It takes every read of the counters the recorder books, the recorder's own ones too.
+    FTrafficDay = std::make_unique<TTrafficDay>(*FRecorder, ASetup.IniFileName);
     // A start told to end at once still takes the day's traffic baseline before it ends.
     FTrafficDay->Read(FHideForm->Ending() ? TRouterJobKind::Command : TRouterJobKind::Background);
     QObject::connect(FHideForm.get(), &THideForm::TrafficFormRequested, FHideForm.get(),

@@ -59,11 +59,6 @@ TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
     UpdateTotals();
 }
 
-void TUsageRecorder::Book(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
-    FLastReadFailed = false;
-    Booked(ARead, AReadJob);
-}
-
 void TUsageRecorder::ReadNow() {
     Read(TRouterJobKind::Background);
 }
@@ -86,23 +81,54 @@ void TUsageRecorder::ReadBeforeSleep(std::function<void()> ADone) {
 }
 
 void TUsageRecorder::Read(TRouterJobKind AKind, std::function<void()> AThen) {
-    FReadTimer->stop();
-    // Known once RunTrafficRead returns, which is before any continuation runs.
-    auto job = std::make_shared<THWD15Worker::TJobId>(0);
-    auto done = [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
-        FLastReadFailed = !ARead;
-        if (ARead) {
-            Booked(*ARead, *job);
-            Q_EMIT CountersRead(*ARead, *job);
-        } else {
-            FReadTimer->start();
+    ReadCounters(TCountersFor::Recorder, AKind, std::move(AThen));
+}
+
+void TUsageRecorder::ReadCounters(TCountersFor AFor, TRouterJobKind AKind,
+                                  std::function<void()> AThen) {
+    const bool own = AFor == TCountersFor::Recorder;
+    if (own) {
+        FReadTimer->stop();
+    }
+    const bool shared = AKind == TRouterJobKind::Background;
+    if (shared && FWaitingRead) {
+        FWaitingRead->Recorder = FWaitingRead->Recorder || own;
+        if (AThen) {
+            FWaitingRead->Then << std::move(AThen);
         }
-        Q_EMIT ReadFinished(ARead.has_value());
-        if (then) {
-            then();
+        return;
+    }
+    auto askers = std::make_shared<TAskers>();
+    askers->Recorder = own;
+    if (AThen) {
+        askers->Then << std::move(AThen);
+    }
+    auto done = [this, askers](std::optional<TTrafficRead> ARead) {
+        if (FWaitingRead == askers) {
+            FWaitingRead.reset();
         }
+        ReadDone(ARead, *askers);
     };
-    *job = RunTrafficRead(*FHWD15, this, AKind, std::move(done));
+    if (RunTrafficRead(*FHWD15, this, AKind, std::move(done)) != 0 && shared) {
+        FWaitingRead = askers;
+    }
+}
+
+void TUsageRecorder::ReadDone(const std::optional<TTrafficRead>& ARead, const TAskers& AAskers) {
+    if (ARead) {
+        FLastReadFailed = false;
+        Booked(*ARead);
+        Q_EMIT CountersRead(*ARead);
+    } else if (AAskers.Recorder) {
+        FLastReadFailed = true;
+        FReadTimer->start();
+    }
+    if (AAskers.Recorder) {
+        Q_EMIT ReadFinished(ARead.has_value());
+    }
+    for (const auto& then : AAskers.Then) {
+        then();
+    }
 }
 
 void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<void(bool)> ADone) {
@@ -111,12 +137,7 @@ void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<
     });
 }
 
-void TUsageRecorder::Booked(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
-    // Those who joined one read get it one after the other; the first books it.
-    if (AReadJob != 0 && AReadJob == FLastBookedJob) {
-        return;
-    }
-    FLastBookedJob = AReadJob;
+void TUsageRecorder::Booked(const TTrafficRead& ARead) {
     const QDateTime now = FClock();
     FHistory->Record(ARead, now);
     FLastBooked = now;

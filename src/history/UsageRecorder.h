@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "history/EveningRules.h"
@@ -13,10 +15,17 @@
 
 class QTimer;
 
-// Keeps the usage history up to date while the program runs: books every read of the counters
-// (its own, every five minutes without another, and those the data usage window makes), and
-// raises the quota warnings, the evening notice and the tray hint's totals line from what is
-// booked.
+// Who asks for a read of the counters.
+enum class TCountersFor {
+    Recorder,  // the recorder's own: five minutes after the last read, after a wake, before the
+               // end or a sleep (ReadFinished tells of these)
+    Day,       // the day's traffic: the start's baseline, midnight, the data usage window
+};
+
+// Keeps the usage history up to date while the program runs. Every read of the router's
+// counters goes through it (its own, every five minutes without another, and those the day's
+// traffic asks for): it books each and tells what was read (CountersRead). It raises the quota
+// warnings, the evening notice and the tray hint's totals line from what is booked.
 class TUsageRecorder : public QObject {
     Q_OBJECT
 public:
@@ -37,9 +46,10 @@ public:
     const QString& HintLine() const { return FHintLine; }
     QDateTime Now() const { return FClock(); }
 
-    // Books a read of the counters made elsewhere. AReadJob: the worker's job that made it,
-    // when known, so that a read shared with the recorder's own is booked once.
-    void Book(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob = 0);
+    // Reads the counters as AKind for AFor, books the read and tells it (CountersRead). A
+    // background read asked while another is waiting joins it: one read, booked and told once.
+    // AThen, when given, runs after that, or after the read failed.
+    void ReadCounters(TCountersFor AFor, TRouterJobKind AKind, std::function<void()> AThen = {});
     // Reads and books the counters now, as background work.
     void ReadNow();
     // A last read before the program ends, as a command the end waits for; skipped unless a
@@ -76,14 +86,19 @@ Q_SIGNALS:
     void HintLineChanged(const QString& ALine);
     // One of the recorder's own reads is done, booked or not (tests wait for it).
     void ReadFinished(bool ABooked);
-    // One of the recorder's own reads found the counters (AReadJob: the worker's job that made
-    // it), for the day's traffic to count as well.
-    void CountersRead(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob);
+    // A read of the counters was booked, whoever asked for it: for the day's traffic to count.
+    void CountersRead(const TTrafficRead& ARead);
 
 private:
-    // AThen, when given, runs after the read is booked or failed.
+    // Those who asked for one read.
+    struct TAskers {
+        bool Recorder = false;  // the recorder itself among them
+        QList<std::function<void()>> Then;
+    };
+
     void Read(TRouterJobKind AKind, std::function<void()> AThen = {});
-    void Booked(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob);
+    void ReadDone(const std::optional<TTrafficRead>& ARead, const TAskers& AAskers);
+    void Booked(const TTrafficRead& ARead);
     // The totals and the hint line from what is booked.
     void UpdateTotals();
     // UpdateTotals, then the warnings newly due.
@@ -100,7 +115,8 @@ private:
     std::optional<TEveningState> FEvening;
     QString FHintLine;
     QDateTime FLastBooked;
-    THWD15Worker::TJobId FLastBookedJob = 0;
+    // The background read under way, which later background reads join; none while none is.
+    std::shared_ptr<TAskers> FWaitingRead;
     bool FLastReadFailed = false;
     QTimer* FReadTimer = nullptr;
     QTimer* FEveningTimer = nullptr;

@@ -110,8 +110,8 @@ QByteArray TRoamletApp::StatusAnswer() const {
     snap.Reading.Mode = FHideForm->LastWimaxMode();
     snap.Reading.Charging = FHideForm->LastCharging();
     snap.Quota = FRecorder->Quota();
-    snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
-    snap.Guards = FGuard->States();
+    snap.Usage = FRecorder->Usage();
+    snap.Guards = snap.Usage ? snap.Usage->Guards : TGuardStates{};
     return StatusAnswerText(snap);
 }
 

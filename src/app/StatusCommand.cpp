@@ -95,13 +95,14 @@ TRouterAnswer ReadRouterStatus() {
                                       ? THistorySpan{last->Time, {}, ReadingDelta(*last, *traffic)}
                                       : THistorySpan{};
     const QDateTime now = QDateTime::currentDateTime();
-    snap.Usage = ReadStatusUsage(history, snap.Quota, now, unbooked);
+    snap.Usage = ReadUsageNow(history, snap.Quota, now, unbooked);
     const auto guards =
-        ReadGuardFacts(history, ReadGuardSettings(setup.IniFileName), snap.Quota,
-                       snap.Usage ? std::optional(snap.Usage->Totals) : std::nullopt,
-                       snap.Usage ? snap.Usage->Evening : std::nullopt, now);
+        ReadGuardFacts(history, ReadGuardSettings(setup.IniFileName), snap.Quota, snap.Usage, now);
     if (guards) {
         snap.Guards = GuardStates(*guards);
+        if (snap.Usage) {
+            snap.Usage->Guards = snap.Guards;
+        }
     }
     return {snap, {}};
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "history/EveningRules.h"
+#include "history/UsageNow.h"
 #include "router/RouterCodes.h"
 #include "shell/GuardSettings.h"
 #include "shell/QuotaSettings.h"
@@ -105,13 +106,7 @@ bool GuardSwitchTook(int AModeBefore, int AModeAfter);
 // evening now on; none when the evening guard is off or no evening is on.
 std::optional<QString> HandSwitchKey(const TGuardFacts& AFacts);
 
-// What each guard shows: off (turned off, or without the limit it watches), waiting, or acted
-// (this month's switch made; the router held in no limit for an evening).
-enum class TGuardState { Off, Waiting, Acted };
-struct TGuardStates {
-    TGuardState Lte = TGuardState::Off;
-    TGuardState Evening = TGuardState::Off;
-};
+// What each guard shows (TGuardStates, beside the usage now it is part of).
 TGuardStates GuardStates(const TGuardFacts& AFacts);
 
 // The status answer's keys: {"lte_guard": "off" | "waiting" | "acted", "evening_guard": ...}.

@@ -23,18 +23,17 @@ std::optional<TGuardDone> DoneOf(TUsageHistory& AHistory, const QString& AKey) {
 
 std::optional<TGuardFacts> ReadGuardFacts(TUsageHistory& AHistory, const TGuardSettings& ASettings,
                                           const TQuotaSettings& AQuota,
-                                          const std::optional<THistoryTotals>& ATotals,
-                                          const std::optional<TEveningState>& AEvening,
+                                          const std::optional<TUsageNow>& AUsage,
                                           const QDateTime& ANow) {
     TGuardFacts f;
     f.Now = ANow;
     f.Settings = ASettings;
     f.Quota = AQuota;
-    if (ATotals) {
+    if (AUsage) {
         // Only what certainly moved this month: a switch is never made on a guess.
-        f.MonthLteBytes = ATotals->MonthLte.Min;
+        f.MonthLteBytes = AUsage->Totals.MonthLte.Min;
     }
-    f.Evening = GuardEveningOf(AQuota, AEvening, ANow);
+    f.Evening = GuardEveningOf(AQuota, AUsage ? AUsage->Evening : std::nullopt, ANow);
     const QDate tonight = f.Evening ? f.Evening->Day : ANow.date();
     const auto lte = DoneOf(AHistory, LteGuardKey(ANow.date()));
     const auto current = DoneOf(AHistory, EveningGuardKey(tonight));
@@ -55,13 +54,14 @@ TModeGuard::TModeGuard(THWD15Worker& AHWD15, TUsageRecorder& ARecorder, const QS
     // After the recorder's own handler, which brings the evening state up to the moment; it also
     // fires once at the start, when a start inside an evening is looked at.
     connect(FRecorder->EveningTimer(), &QTimer::timeout, this, &TModeGuard::Check);
-    FHintWords = GuardHintText(States());
+    const TGuardStates states = States();
+    FRecorder->SetGuardStates(states);
+    FHintWords = GuardHintText(states);
 }
 
 std::optional<TGuardFacts> TModeGuard::Facts() const {
-    auto facts =
-        ReadGuardFacts(FRecorder->History(), ReadGuardSettings(FIniFileName), FRecorder->Quota(),
-                       FRecorder->Totals(), FRecorder->Evening(), FRecorder->Now());
+    auto facts = ReadGuardFacts(FRecorder->History(), ReadGuardSettings(FIniFileName),
+                                FRecorder->Quota(), FRecorder->Usage(), FRecorder->Now());
     if (facts) {
         facts->LteLook = FLteLook;
     }
@@ -196,7 +196,9 @@ void TModeGuard::ModeChosenByHand() {
 }
 
 void TModeGuard::UpdateHintWords() {
-    const QString words = GuardHintText(States());
+    const TGuardStates states = States();
+    FRecorder->SetGuardStates(states);
+    const QString words = GuardHintText(states);
     if (words != FHintWords) {
         FHintWords = words;
         Q_EMIT HintWordsChanged(words);

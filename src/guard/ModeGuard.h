@@ -19,8 +19,7 @@ class TUsageRecorder;
 // nothing could be remembered.
 std::optional<TGuardFacts> ReadGuardFacts(TUsageHistory& AHistory, const TGuardSettings& ASettings,
                                           const TQuotaSettings& AQuota,
-                                          const std::optional<THistoryTotals>& ATotals,
-                                          const std::optional<TEveningState>& AEvening,
+                                          const std::optional<TUsageNow>& AUsage,
                                           const QDateTime& ANow);
 
 // Carries out the guards (see GuardRules.h) while the program runs: it looks at every booking
@@ -42,7 +41,8 @@ public:
     // this evening.
     void ModeChosenByHand();
 
-    // What each guard did, as of now; both off while the history is paused.
+    // What each guard did, as of now; both off while the history is paused. The recorder's
+    // usage now holds them as of the last check.
     TGuardStates States() const;
     const QString& HintWords() const { return FHintWords; }
     // A guard's job is under way.

@@ -152,16 +152,20 @@ void TUsageRecorder::QuotaChanged() {
     Q_EMIT HistoryChanged();
 }
 
-void TUsageRecorder::UpdateTotals() {
-    const QDateTime now = FClock();
-    FTotals = FHistory->Totals(FQuota, now.date());
-    FEvening.reset();
-    if (FTotals && FQuota.RecentMB > 0 && FQuota.HasEvening()) {
-        if (const auto days = FHistory->Bounds(EveningFirstDay(FQuota, now), now.date())) {
-            FEvening = EveningState(*days, FQuota, now);
-        }
+void TUsageRecorder::SetGuardStates(const TGuardStates& AStates) {
+    FGuards = AStates;
+    if (FUsage) {
+        FUsage->Guards = AStates;
     }
-    const QString line = FTotals ? UsageHintLine(*FTotals, FQuota, FEvening) : QString();
+}
+
+void TUsageRecorder::UpdateTotals() {
+    FUsage = ReadUsageNow(*FHistory, FQuota, FClock());
+    if (FUsage) {
+        FUsage->Guards = FGuards;
+    }
+    const QString line =
+        FUsage ? UsageHintLine(FUsage->Totals, FQuota, FUsage->Evening) : QString();
     if (line != FHintLine) {
         FHintLine = line;
         Q_EMIT HintLineChanged(line);
@@ -170,7 +174,7 @@ void TUsageRecorder::UpdateTotals() {
 
 void TUsageRecorder::Evaluate() {
     UpdateTotals();
-    if (!FTotals) {
+    if (!FUsage) {
         EveningCheck();
         return;
     }
@@ -178,7 +182,7 @@ void TUsageRecorder::Evaluate() {
     // Of the levels newly reached in one window only the highest is shown; the lower ones are
     // taken with it, so that they never come after it.
     std::optional<TQuotaAlert> shown;
-    for (const TQuotaAlert& alert : DueQuotaAlerts(*FTotals, FQuota, now.date())) {
+    for (const TQuotaAlert& alert : DueQuotaAlerts(FUsage->Totals, FQuota, now.date())) {
         if (!FHistory->Remember(alert.Key, alert.Level, now)) {
             continue;
         }
@@ -204,8 +208,8 @@ void TUsageRecorder::EveningCheck() {
         return;
     }
     const QDateTime now = FClock();
-    if (FEvening) {
-        const auto notice = EveningNotice(*FEvening, FQuota);
+    if (FUsage && FUsage->Evening) {
+        const auto notice = EveningNotice(*FUsage->Evening, FQuota);
         // Remembered in the history, so that a restart inside the same evening says nothing.
         if (notice && FHistory->Remember(notice->Key, 100, now)) {
             Q_EMIT AlertRaised(notice->Text);

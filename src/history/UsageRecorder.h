@@ -11,6 +11,7 @@
 
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
+#include "history/UsageNow.h"
 #include "router/HWD15Worker.h"
 
 class QTimer;
@@ -38,11 +39,11 @@ public:
 
     TUsageHistory& History() const { return *FHistory; }
     const TQuotaSettings& Quota() const { return FQuota; }
-    // The totals at the last booking or settings change; none while the history is paused.
-    const std::optional<THistoryTotals>& Totals() const { return FTotals; }
-    // Tonight's and the next evening's state, as of the last booking, settings change or evening
-    // moment; none without a recent limit and an evening, or while the history is paused.
-    const std::optional<TEveningState>& Evening() const { return FEvening; }
+    // The usage now, as of the last booking, settings change or evening moment, with the guards'
+    // states as they last told them; none while the history is paused.
+    const std::optional<TUsageNow>& Usage() const { return FUsage; }
+    // The guards' states changed: kept in the usage now.
+    void SetGuardStates(const TGuardStates& AStates);
     const QString& HintLine() const { return FHintLine; }
     QDateTime Now() const { return FClock(); }
 
@@ -99,7 +100,7 @@ private:
     void Read(TRouterJobKind AKind, std::function<void()> AThen = {});
     void ReadDone(const std::optional<TTrafficRead>& ARead, const TAskers& AAskers);
     void Booked(const TTrafficRead& ARead);
-    // The totals and the hint line from what is booked.
+    // The usage now and the hint line from what is booked.
     void UpdateTotals();
     // UpdateTotals, then the warnings newly due.
     void Evaluate();
@@ -111,8 +112,8 @@ private:
     const QString FIniFileName;
     TClock FClock;
     TQuotaSettings FQuota;
-    std::optional<THistoryTotals> FTotals;
-    std::optional<TEveningState> FEvening;
+    std::optional<TUsageNow> FUsage;
+    TGuardStates FGuards;
     QString FHintLine;
     QDateTime FLastBooked;
     // The background read under way, which later background reads join; none while none is.

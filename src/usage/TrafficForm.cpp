@@ -269,8 +269,9 @@ void TTrafficForm::FillHistory() {
     HistoryChart1->SetDays(
         shown, quota,
         bounds ? LimitedEvenings(*bounds, quota, shown.first().Day, today) : QList<QDate>());
-    const auto& totals = Recorder->Totals();
-    const auto& evening = Recorder->Evening();
+    const auto& usage = Recorder->Usage();
+    const auto totals = usage ? std::optional(usage->Totals) : std::nullopt;
+    const auto evening = usage ? usage->Evening : std::nullopt;
     QString text = days && totals
                        ? QuotaTotalsText(*totals, quota)
                        : QStringLiteral("履歴を利用できません: ") + Recorder->History().FileName();

@@ -137,6 +137,8 @@ TEST_F(ModeGuardTest, ALimitedEveningIsSpentInNoLimitOnceWhateverRestartsAndCloc
     EXPECT_EQ(FAnnounced[0],
               "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
+    ASSERT_TRUE(FRecorder->Usage());
+    EXPECT_EQ(FRecorder->Usage()->Guards.Evening, TGuardState::Acted);  // what --status reads
     EXPECT_EQ(FGuard->HintWords(), "夜 ノーリミットに自動切替中");
     ReadAfter(10 * MiB);
     At(Dec(16, 18, 5));

@@ -326,7 +326,8 @@ TEST_F(UsageRecorderEveningTest, TheHintFollowsTheEveningByTheClockAlone) {
     Ini("Quota", "EveningFrom", "");
     Ini("Quota", "EveningTo", "");
     r.QuotaChanged();
-    EXPECT_FALSE(r.Evening());
+    ASSERT_TRUE(r.Usage());
+    EXPECT_FALSE(r.Usage()->Evening);
     EXPECT_EQ(r.HintLine(), "3日間 300 MB/1 GB");
     EXPECT_FALSE(r.EveningTimer()->isActive());
 }
@@ -375,9 +376,9 @@ TEST_F(UsageRecorderEveningTest, DaysWithoutTheProgramLeaveTheEveningsUnknownAnd
     FNow = At(19, 19);
     TUsageRecorder& r = Restart();
     ASSERT_TRUE(ReadAfter(2048 * MiB));
-    ASSERT_TRUE(r.Evening());
-    EXPECT_EQ(r.Evening()->TonightLimited, std::nullopt);
-    EXPECT_EQ(r.Evening()->NextLimited, std::nullopt);
+    ASSERT_TRUE(r.Usage() && r.Usage()->Evening);
+    EXPECT_EQ(r.Usage()->Evening->TonightLimited, std::nullopt);
+    EXPECT_EQ(r.Usage()->Evening->NextLimited, std::nullopt);
     EXPECT_EQ(r.HintLine(), "3日間 0 MB～2.0 GB/1 GB 今夜・明日の夜 不明 (記録のない日あり)");
     EXPECT_EQ(FAlerts->count(), 0);
 }

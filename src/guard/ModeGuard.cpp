@@ -80,7 +80,19 @@ void TModeGuard::Check() {
     }
     UpdateHintWords();
     const auto facts = Facts();
-    if (!facts || DecideGuards(*facts).Action != TGuardAction::ReadMode) {
+    if (!facts) {
+        return;
+    }
+    const TGuardStep step = DecideGuards(*facts);
+    if (step.Action == TGuardAction::Remember) {
+        // Decided without the router (an evening that ends while tonight holds it).
+        if (Remember(step)) {
+            LogLine(HistoryLog(), step.Log);
+            Check();
+        }
+        return;
+    }
+    if (step.Action != TGuardAction::ReadMode) {
         return;
     }
     FBusy = true;

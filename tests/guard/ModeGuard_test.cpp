@@ -322,6 +322,7 @@ TEST_F(ModeGuardTest, ADayOffNeverSwitchesTheRouterBackAndForth) {
     Start();
     EXPECT_EQ(Switches(), QStringList{"2"});
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
+    EXPECT_EQ(FHistory->RememberedLevel("evening-guard:2026-12-16"), int(TGuardDone::Finished));
     At(Dec(18, 2));
     EXPECT_EQ(Switches(), (QStringList{"2", "0"}));
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Waiting);

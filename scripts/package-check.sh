@@ -9,7 +9,7 @@ fail=0
 for file in usr/bin/roamlet usr/bin/roamlet-routersim usr/share/applications/roamlet.desktop \
     usr/share/icons/hicolor/scalable/apps/roamlet.svg usr/share/icons/hicolor/16x16/apps/roamlet.png \
     usr/share/icons/hicolor/256x256/apps/roamlet.png usr/share/man/man1/roamlet.1 \
-    usr/share/roamlet/roamlet.api; do
+    usr/share/roamlet/roamlet.api usr/share/metainfo/org.roamlet.Roamlet.metainfo.xml; do
     if ! grep -q " \./$file\$" <<<"$listing"; then
         echo "package-check: $file is missing from $deb" >&2
         fail=1
@@ -28,7 +28,7 @@ if grep -q libcurl <<<"$depends"; then
     fail=1
 fi
 recommends=$(dpkg-deb -f "$deb" Recommends)
-for package in fonts-ipafont-gothic qt6-wayland; do
+for package in fonts-ipafont-gothic qt6-wayland qt6-translations-l10n; do
     grep -q "$package" <<<"$recommends" ||
         { echo "package-check: $package is not recommended: $recommends" >&2; fail=1; }
 done
@@ -42,5 +42,7 @@ if [ "$got" != "$want" ]; then
     fail=1
 fi
 desktop-file-validate "$root/usr/share/applications/roamlet.desktop" || fail=1
+# What software centres read: no network, so only the file itself is judged.
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.roamlet.Roamlet.metainfo.xml" || fail=1
 [ "$fail" -eq 0 ] && echo "package-check: $(basename "$deb") holds what it should"
 exit "$fail"

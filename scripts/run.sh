@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Sets everything up and runs roamlet. Unless a real router is configured (ROAMLET_ROUTER, or
 # "Host" in section [Router] of ~/.config/Roamlet/Roamlet.ini), a simulated router is started
-# on loopback and the program is pointed at it.
+# on loopback and the program is pointed at it. "--model NAME" in front of the program's own
+# words picks the router it plays: hwd15 (the default), lte-pocket or lte-home.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+model=hwd15
+if [ "${1:-}" = "--model" ] && [ $# -ge 2 ]; then
+    model=$2
+    shift 2
+elif [[ "${1:-}" == --model=* ]]; then
+    model=${1#--model=}
+    shift
+fi
 scripts/setup.sh --quiet roamlet roamlet-routersim
 
 ini="${XDG_CONFIG_HOME:-$HOME/.config}/Roamlet/Roamlet.ini"
@@ -20,11 +29,11 @@ if [ -z "$configured" ]; then
     # from a real router's, and only for this run.
     demodata=$(mktemp -d)
     export XDG_DATA_HOME="$demodata"
-    build/roamlet-routersim --demo --port 0 --port-file "$portfile" &
+    build/roamlet-routersim --demo --model "$model" --port 0 --port-file "$portfile" &
     sim=$!
     trap 'kill $sim 2>/dev/null || true; rm -rf "$portfile" "$demodata"' EXIT
     for _ in $(seq 50); do [ -s "$portfile" ] && break; sleep 0.1; done
     export ROAMLET_ROUTER="127.0.0.1:$(cat "$portfile")"
-    echo "Simulated router on $ROAMLET_ROUTER"
+    echo "Simulated router ($model) on $ROAMLET_ROUTER"
 fi
 build/roamlet "$@"

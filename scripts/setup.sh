@@ -6,16 +6,19 @@
 #   --tests  also what the tests need (scripts/packages-test.txt), and the tests in the build
 #   --gui-tests  as --tests, but only the test programs that need the GUI (the test command runs
 #            the others in its sanitizer build)
+#   --packages-only  install what is missing, then stop: no configuring, no building
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quiet=""
+packages_only=""
 lists=(scripts/packages.txt)
 tests=OFF
 gui_free_tests=ON
 while [ $# -gt 0 ]; do
     case "$1" in
     --quiet) quiet=yes ;;
+    --packages-only) packages_only=yes ;;
     --tests | --gui-tests)
         lists+=(scripts/packages-test.txt)
         tests=ON
@@ -45,6 +48,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     # Through env, since sudo drops DEBIAN_FRONTEND from the environment.
     "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
+[ -z "$packages_only" ] || exit 0
 
 # Without --tests a build that has its tests keeps them; a new one is made without.
 testing=()

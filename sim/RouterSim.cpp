@@ -69,7 +69,11 @@ QString TRouterSim::HostPort() const {
 
 void TRouterSim::SetAdminPassword(const QString& APassword) {
     const QString hash = SimSha256Base64(APassword);
-    FCore->WithState([&](TSimState& s) { s.AdminPasswordHash = hash; });
+    const QString plain = QString::fromLatin1(APassword.toUtf8().toBase64());
+    FCore->WithState([&](TSimState& s) {
+        s.AdminPasswordHash = hash;
+        s.AdminPasswordBase64 = plain;
+    });
 }
 
 void TRouterSim::SetOneShotTokens(bool AOn) {

@@ -30,7 +30,7 @@ public:
     QString HostPort() const;  // "127.0.0.1:PORT"
 
     // --- Router state ---
-    // Only its hash is kept (the default password is "admin").
+    // Kept as its hash, and as the Base64 the plain login form compares (default "admin").
     void SetAdminPassword(const QString& APassword);
     // Each token is then good for one POST only; a fresh login page gives a new one.
     void SetOneShotTokens(bool AOn);

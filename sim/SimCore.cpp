@@ -5,6 +5,7 @@
 
 TSimCore::TSimCore() {
     FState.AdminPasswordHash = SimSha256Base64(QStringLiteral("admin"));
+    FState.AdminPasswordBase64 = QStringLiteral("YWRtaW4=");  // "admin"
     RegisterUserRoutes(FRoutes);
     RegisterStatusRoutes(FRoutes);
     FElapsed.start();

@@ -26,7 +26,8 @@ void StepBattery(TSimRouterState& AState, quint32 ATick) {
 
 void StepSignal(TSimRouterState& AState, quint32 ANoise) {
     const int step = int(ANoise % 3) - 1;
-    AState.SignalIcon = qBound(0, AState.SignalIcon + step, 4);
+    AState.SignalIcon =
+        qBound(0, AState.SignalIcon + step, AState.MaxSignal > 0 ? AState.MaxSignal : 4);
     AState.WimaxSignal = qBound(0, AState.WimaxSignal + step, 5);
 }
 
@@ -47,9 +48,9 @@ void StepCounters(TSimRouterState& AState, quint32 ANoise) {
     const qint64 down = 20000 + qint64(ANoise % 400000);
     const qint64 up = down / 10 + qint64(ANoise % 5000);
     if (AState.ConnectionStatus == QStringLiteral("901")) {
-        qint64& d =
-            AState.CurrentNetworkType == QStringLiteral("101") ? AState.LteDown : AState.W2Down;
-        qint64& u = AState.CurrentNetworkType == QStringLiteral("101") ? AState.LteUp : AState.W2Up;
+        const bool lte = AState.CurrentNetworkType == AState.LteType;
+        qint64& d = lte ? AState.LteDown : AState.W2Down;
+        qint64& u = lte ? AState.LteUp : AState.W2Up;
         d += down;
         u += up;
     } else if (AState.ConnectionStatus == QStringLiteral("902") &&

@@ -33,24 +33,34 @@ QString Num(qint64 v) {
 
 QString MonitoringStatusXml(const TSimRouterState& AState) {
     const int batteryBars = qBound(0, (AState.BatteryPercent + 24) / 25, 4);
-    return Answer(AState,
-                  {
-                      {QStringLiteral("ConnectionStatus"), AState.ConnectionStatus},
-                      {QStringLiteral("SignalStrength"), Num(AState.SignalIcon * 25)},
-                      {QStringLiteral("SignalIcon"), Num(AState.SignalIcon)},
-                      {QStringLiteral("CurrentNetworkType"), AState.CurrentNetworkType},
-                      {QStringLiteral("ServiceStatus"), QStringLiteral("2")},
-                      {QStringLiteral("RoamingStatus"), QStringLiteral("0")},
-                      {QStringLiteral("BatteryStatus"), Num(AState.BatteryCharging ? 1 : 0)},
-                      {QStringLiteral("BatteryLevel"), Num(batteryBars)},
-                      {QStringLiteral("BatteryPercent"), Num(AState.BatteryPercent)},
-                      {QStringLiteral("WanIPAddress"), AState.WanIPAddress},
-                      {QStringLiteral("PrimaryDns"), QStringLiteral("192.0.2.53")},
-                      {QStringLiteral("SecondaryDns"), QStringLiteral("192.0.2.54")},
-                      {QStringLiteral("CurrentWifiUser"), QStringLiteral("1")},
-                      {QStringLiteral("TotalWifiUser"), QStringLiteral("10")},
-                      {QStringLiteral("SimStatus"), QStringLiteral("1")},
-                  });
+    const bool b = AState.HasBattery;
+    TEntries entries{
+        {QStringLiteral("ConnectionStatus"), AState.ConnectionStatus},
+        {QStringLiteral("SignalStrength"), Num(AState.SignalIcon * 25)},
+        {QStringLiteral("SignalIcon"), Num(AState.SignalIcon)},
+        {QStringLiteral("CurrentNetworkType"), AState.CurrentNetworkType},
+        {QStringLiteral("ServiceStatus"), QStringLiteral("2")},
+        {QStringLiteral("RoamingStatus"), QStringLiteral("0")},
+        {QStringLiteral("BatteryStatus"), b ? Num(AState.BatteryCharging ? 1 : 0) : QString()},
+        {QStringLiteral("BatteryLevel"), b ? Num(batteryBars) : QString()},
+        {QStringLiteral("BatteryPercent"), b ? Num(AState.BatteryPercent) : QString()},
+        {QStringLiteral("WanIPAddress"), AState.WanIPAddress},
+        {QStringLiteral("PrimaryDns"), QStringLiteral("192.0.2.53")},
+        {QStringLiteral("SecondaryDns"), QStringLiteral("192.0.2.54")},
+        {QStringLiteral("CurrentWifiUser"), QStringLiteral("1")},
+        {QStringLiteral("TotalWifiUser"), QStringLiteral("10")},
+        {QStringLiteral("SimStatus"), QStringLiteral("1")},
+    };
+    if (!AState.NetworkTypeEx.isEmpty()) {
+        entries.emplace_back(QStringLiteral("CurrentNetworkTypeEx"), AState.NetworkTypeEx);
+    }
+    if (AState.MaxSignal > 0) {
+        entries.emplace_back(QStringLiteral("maxsignal"), Num(AState.MaxSignal));
+    }
+    if (!AState.Classify.isEmpty()) {
+        entries.emplace_back(QStringLiteral("classify"), AState.Classify);
+    }
+    return Answer(AState, entries);
 }
 
 QString WimaxStatusXml(const TSimRouterState& AState) {
@@ -73,6 +83,14 @@ QString NetModeWimaxXml(const TSimRouterState& AState) {
 }
 
 QString MonthStatisticsXml(const TSimRouterState& AState) {
+    if (!AState.HasWimaxApi) {
+        return Answer(AState, {
+                                  {QStringLiteral("CurrentMonthDownload"), Num(AState.LteDown)},
+                                  {QStringLiteral("CurrentMonthUpload"), Num(AState.LteUp)},
+                                  {QStringLiteral("MonthDuration"), QStringLiteral("3600")},
+                                  {QStringLiteral("MonthLastClearTime"), AState.MonthLastClearTime},
+                              });
+    }
     // The WiMAX 2+ entries come first: their names end in those of the LTE entries.
     return Answer(AState, {
                               {QStringLiteral("Wimax2CurrentMonthDownload"), Num(AState.W2Down)},
@@ -83,7 +101,23 @@ QString MonthStatisticsXml(const TSimRouterState& AState) {
                           });
 }
 
+QString CurrentPlmnXml(const TSimRouterState& AState) {
+    return Answer(AState, {
+                              {QStringLiteral("State"), QStringLiteral("0")},
+                              {QStringLiteral("FullName"), AState.OperatorFullName},
+                              {QStringLiteral("ShortName"), AState.OperatorShortName},
+                              {QStringLiteral("Numeric"), AState.OperatorNumeric},
+                              {QStringLiteral("Rat"), QStringLiteral("7")},
+                          });
+}
+
 void ConnectForMode(TSimRouterState& AState, int AMode) {
+    if (!AState.HasWimaxApi) {
+        AState.ConnectionStatus = QStringLiteral("901");
+        AState.CurrentNetworkType = AState.LteType;
+        AState.WimaxConnection = QStringLiteral("0");
+        return;
+    }
     if (AMode == ModeNoLimit) {
         AState.ConnectionStatus = QStringLiteral("902");
         AState.CurrentNetworkType = QStringLiteral("0");
@@ -91,8 +125,7 @@ void ConnectForMode(TSimRouterState& AState, int AMode) {
         return;
     }
     AState.ConnectionStatus = QStringLiteral("901");
-    AState.CurrentNetworkType =
-        AMode == ModeHighSpeedPlus ? QStringLiteral("101") : QStringLiteral("102");
+    AState.CurrentNetworkType = AMode == ModeHighSpeedPlus ? AState.LteType : QStringLiteral("102");
     AState.WimaxConnection = QStringLiteral("0");
 }
 

@@ -37,6 +37,19 @@ struct TSimRouterState {
     int PendingMode = -1;
     qint64 PendingDueMs = 0;
 
+    // Other routers of the same API (sim/SimModels.h); the defaults are the HWD15's.
+    QString LteType = QStringLiteral("101");  // "CurrentNetworkType" while connected on LTE
+    QString NetworkTypeEx;                    // "CurrentNetworkTypeEx"; left out when empty
+    int MaxSignal = 0;                        // "maxsignal"; left out when 0
+    bool HasBattery = true;         // false: the battery entries are sent empty, as home routers do
+    bool HasWimaxApi = true;        // false: WiMAX status, limit and mode are "not supported"
+    bool ModeApiRedirects = false;  // without the WiMAX API: the mode path redirects instead
+    QString Classify;               // "classify" of the device; left out when empty
+    QString OperatorFullName;       // the current PLMN; its path is "not supported" when empty
+    QString OperatorShortName;
+    QString OperatorNumeric;
+    int PasswordType = 4;  // the login form: 4 hashed, 0 Base64 of the password
+
     // Entry name -> raw text sent in place of the entry's value (not escaped, so it may hold
     // markup); std::nullopt leaves the entry out. Applies to every answer carrying the entry.
     QMap<QString, std::optional<QString>> Overrides;
@@ -48,8 +61,10 @@ QString WimaxStatusXml(const TSimRouterState& AState);       // WimaxStatusPath
 QString NetWimaxLimitXml(const TSimRouterState& AState);     // LimitPath
 QString NetModeWimaxXml(const TSimRouterState& AState);      // ModePath
 QString MonthStatisticsXml(const TSimRouterState& AState);   // MonthStatisticsPath
+QString CurrentPlmnXml(const TSimRouterState& AState);       // PlmnPath
 
-// Puts the router on the network that `AMode` selects: 0 WiMAX 2+, 1 LTE, 2 WiMAX.
+// Puts the router on the network that `AMode` selects: 0 WiMAX 2+, 1 LTE, 2 WiMAX; a router
+// without the WiMAX API always on LTE.
 void ConnectForMode(TSimRouterState& AState, int AMode);
 
 // A POST to ModePath: reads <wimax_mode>N</wimax_mode> (N from 0 to 2) out of the

@@ -5,18 +5,30 @@ namespace {
 
 using TAnswerOf = QString (*)(const TSimRouterState&);
 
-// A read-only answer of the router's state; it takes no other method.
-TSimRoute StateAnswer(TAnswerOf AAnswer) {
-    return [AAnswer](const TSimRequest& ARequest, TSimState& AState) {
-        if (ARequest.Method != "GET") {
+// A read-only answer of the router's state; it takes no other method. AWimax marks the paths a
+// router without the WiMAX API does not have.
+TSimRoute StateAnswer(TAnswerOf AAnswer, bool AWimax = false) {
+    return [AAnswer, AWimax](const TSimRequest& ARequest, TSimState& AState) {
+        if (ARequest.Method != "GET" || (AWimax && !AState.Router.HasWimaxApi)) {
             return SimErrorReply(100002);
         }
         return SimXmlReply(AAnswer(AState.Router));
     };
 }
 
+// Routers without the path send it to their home page.
+TSimReply HomePageRedirect() {
+    TSimReply reply;
+    reply.Status = 302;
+    reply.Headers.append({QByteArray("Location"), QByteArray("/html/home.htm")});
+    return reply;
+}
+
 // GET reads the mode; POST switches it, the new network coming up after ModeSwitchDelayMs.
 TSimReply NetModeWimax(const TSimRequest& ARequest, TSimState& AState) {
+    if (!AState.Router.HasWimaxApi) {
+        return AState.Router.ModeApiRedirects ? HomePageRedirect() : SimErrorReply(100002);
+    }
     if (ARequest.Method == "GET") {
         return SimXmlReply(NetModeWimaxXml(AState.Router));
     }
@@ -25,6 +37,14 @@ TSimReply NetModeWimax(const TSimRequest& ARequest, TSimState& AState) {
         return SimErrorReply(100005);
     }
     return SimOkReply();
+}
+
+// Only where the router names its operator.
+TSimReply CurrentPlmn(const TSimRequest& ARequest, TSimState& AState) {
+    if (ARequest.Method != "GET" || AState.Router.OperatorFullName.isEmpty()) {
+        return SimErrorReply(100002);
+    }
+    return SimXmlReply(CurrentPlmnXml(AState.Router));
 }
 
 // Accepted and otherwise ignored: the simulated router never goes away.
@@ -40,8 +60,9 @@ TSimReply DeviceControl(const TSimRequest& ARequest, TSimState&) {
 
 void RegisterStatusRoutes(TSimRoutes& ARoutes) {
     ARoutes.insert(StatusPath, StateAnswer(&MonitoringStatusXml));
-    ARoutes.insert(WimaxStatusPath, StateAnswer(&WimaxStatusXml));
-    ARoutes.insert(LimitPath, StateAnswer(&NetWimaxLimitXml));
+    ARoutes.insert(WimaxStatusPath, StateAnswer(&WimaxStatusXml, true));
+    ARoutes.insert(LimitPath, StateAnswer(&NetWimaxLimitXml, true));
+    ARoutes.insert(PlmnPath, &CurrentPlmn);
     ARoutes.insert(MonthStatisticsPath, StateAnswer(&MonthStatisticsXml));
     ARoutes.insert(ModePath, &NetModeWimax);
     ARoutes.insert(ControlPath, &DeviceControl);

@@ -66,6 +66,9 @@ struct TSimState {
     quint16 Port = 0;
     // SHA256Base64 of the admin password; the password itself is never kept.
     QString AdminPasswordHash;
+    // What the plain login form (password_type 0) sends: Base64 of the password, as such a router
+    // compares it.
+    QString AdminPasswordBase64;
     bool OneShotTokens = false;
     QHash<QString, TSimSession> Sessions;  // by SessionID cookie value
     QString LastToken;

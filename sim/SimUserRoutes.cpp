@@ -44,12 +44,14 @@ TSimReply Login(const TSimRequest& ARequest, TSimState& AState) {
     if (SimXmlEntry(body, QStringLiteral("Username")) != u"admin") {
         return SimErrorReply(108001);
     }
-    if (SimXmlEntry(body, QStringLiteral("password_type")) != u"4") {
+    const int form = AState.Router.PasswordType;
+    if (SimXmlEntry(body, QStringLiteral("password_type")) != QString::number(form)) {
         return SimErrorReply(108006);
     }
     const QString token = QString::fromLatin1(ARequest.Header("__RequestVerificationToken"));
     const QString expected =
-        SimSha256Base64(QStringLiteral("admin") + AState.AdminPasswordHash + token);
+        form == 0 ? AState.AdminPasswordBase64
+                  : SimSha256Base64(QStringLiteral("admin") + AState.AdminPasswordHash + token);
     if (session == nullptr || SimXmlEntry(body, QStringLiteral("Password")) != expected) {
         return SimErrorReply(108006);
     }
@@ -62,9 +64,10 @@ TSimReply StateLogin(const TSimRequest& ARequest, TSimState& AState) {
     const bool loggedIn = session != nullptr && session->LoggedIn;
     return SimXmlReply(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                                       "<response><State>%1</State><Username>%2</Username>"
-                                      "<password_type>4</password_type></response>")
+                                      "<password_type>%3</password_type></response>")
                            .arg(loggedIn ? QStringLiteral("0") : QStringLiteral("-1"),
-                                loggedIn ? QStringLiteral("admin") : QString()));
+                                loggedIn ? QStringLiteral("admin") : QString(),
+                                QString::number(AState.Router.PasswordType)));
 }
 
 TSimReply Logout(const TSimRequest& ARequest, TSimState& AState) {

@@ -10,6 +10,7 @@
 #include "router/RouterCodes.h"
 #include "sim/RouterSim.h"
 #include "sim/SimDemo.h"
+#include "sim/SimModels.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
@@ -34,11 +35,15 @@ int main(int argc, char* argv[]) {
         QStringLiteral("The mode to start in: 0 high speed (default), 1 high speed plus area, "
                        "2 no limit."),
         QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption modelOption(QStringLiteral("model"),
+                                         QStringLiteral("The router to play: %1 (default: hwd15).")
+                                             .arg(SimModelNames().join(QStringLiteral(", "))),
+                                         QStringLiteral("NAME"), QStringLiteral("hwd15"));
     const QCommandLineOption logOption(
         QStringLiteral("log"),
         QStringLiteral("Print every request to standard output: time, method, path, body."));
-    parser.addOptions(
-        {portOption, portFileOption, passwordOption, demoOption, modeOption, logOption});
+    parser.addOptions({portOption, portFileOption, passwordOption, demoOption, modeOption,
+                       modelOption, logOption});
     parser.process(app);
 
     bool portOk = false;
@@ -55,8 +60,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    TSimRouterState model;
+    if (!ApplySimModel(model, parser.value(modelOption))) {
+        std::fprintf(stderr, "roamlet-routersim: unknown model (one of: %s)\n",
+                     qPrintable(SimModelNames().join(QStringLiteral(", "))));
+        return 2;
+    }
+
     TRouterSim sim;
     sim.WithRouterState([&](TSimRouterState& s) {
+        s = model;
         s.WimaxMode = int(mode);
         ConnectForMode(s, s.WimaxMode);
     });

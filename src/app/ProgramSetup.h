@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,7 +23,14 @@ struct TProgramSetup {
 // starts and status requests speak to it.
 inline const QString ChannelTopic = QStringLiteral("Roamlet");
 
+// What the start says of a router host it ignores: a line for each of AEnvironment
+// (ROAMLET_ROUTER) and AConfigured ([Router] Host) that is set but no plain "host" or
+// "host:port" (a URL, say), naming it and AUsed, the host taken instead.
+QStringList IgnoredHostLines(const QString& AEnvironment, const QString& AConfigured,
+                             const QString& AUsed);
+
 // The settings file in the user's application-data folder (its folder created when missing and
 // ACreateFolder), the usage history in the user's data folder, and the router host that
-// ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in name gives.
+// ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in name gives; a value
+// of those two that is ignored is said on standard error (IgnoredHostLines).
 TProgramSetup UserProgramSetup(bool ACreateFolder = true);

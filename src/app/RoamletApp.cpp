@@ -77,6 +77,17 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     QObject::connect(FChannel.get(), &TRoamletChannel::MacroReceived, FHideForm.get(),
                      &THideForm::RoamletExecuteMacro);
     FChannel->SetStatusAnswer([this] { return StatusAnswer(); });
+    // Followers ("--status --follow") hear of every change; the channel sends only a new answer.
+    const auto changed = [this] {
+        FRecorder->SetNoLimitNow(FHideForm->LastWimaxMode() == ModeNoLimit);
+        FChannel->StatusChanged();
+    };
+    QObject::connect(FHideForm.get(), &THideForm::PollFinished, FChannel.get(), changed);
+    QObject::connect(FHideForm.get(), &THideForm::WimaxModeRead, FChannel.get(), changed);
+    QObject::connect(FRecorder.get(), &TUsageRecorder::HistoryChanged, FChannel.get(), changed);
+    QObject::connect(FGuard.get(), &TModeGuard::HintWordsChanged, FChannel.get(), changed);
+    // After the tray took the mode the guard read (ConnectGuard).
+    QObject::connect(FGuard.get(), &TModeGuard::ModeRead, FChannel.get(), changed);
 }
 
 void TRoamletApp::ConnectGuard() {
@@ -100,12 +111,13 @@ void TRoamletApp::ConnectGuard() {
 
 QByteArray TRoamletApp::StatusAnswer() const {
     const std::optional<TStdStatus>& last = FHideForm->LastStatus();
-    if (!last) {
-        return StatusErrorText(QStringLiteral("Roamlet はまだルータの状態を読んでいません"));
-    }
     TStatusSnapshot snap;
     snap.Source = QStringLiteral("instance");
-    snap.Reading.Status = *last;
+    if (last) {
+        snap.Reading.Status = *last;
+    } else {
+        snap.Reading.Failure = QStringLiteral("Roamlet はまだルータの状態を読んでいません");
+    }
     snap.Reading.ReadAt = FHideForm->LastStatusAt();
     snap.Reading.Mode = FHideForm->LastWimaxMode();
     snap.Reading.Charging = FHideForm->LastCharging();

@@ -2,129 +2,41 @@
 
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QJsonObject>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <stop_token>
-#include <thread>
 
 #include "app/AppLog.h"
 #include "app/ProgramSetup.h"
+#include "app/StatusFollow.h"
+#include "app/StatusRead.h"
 #include "common/ProgramLog.h"
-#include "guard/ModeGuard.h"
-#include "history/UsageHistory.h"
-#include "router/BatteryCharging.h"
-#include "router/HWD15Utils.h"
 #include "shell/ChannelClient.h"
 #include "shell/ChannelFrame.h"
-#include "shell/GuardSettings.h"
 #include "shell/RuntimeDir.h"
+#include "status/StatusTemplate.h"
 #include "status/StatusText.h"
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const QString JsonWord = QStringLiteral("--status=json");
 const QString LineWord = QStringLiteral("--status");
+const QString FollowWord = QStringLiteral("--follow");
+const QString FormatWord = QStringLiteral("--format");
 const QString ErrorKey = QStringLiteral("error");
-
-// The whole read of the router, however many requests it takes; a status bar runs this every
-// few seconds and must not pile up.
-constexpr auto RouterReadLimit = 5s;
-constexpr long ConnectTimeoutMs = 2000;
-constexpr long ReadTimeoutSec = 2;
-
-// Aborts the client's request under way once the time is up.
-class TReadDeadline {
-public:
-    TReadDeadline(THWD15& AClient, std::chrono::milliseconds ALimit)
-        : FThread([this, &AClient, ALimit](std::stop_token AStop) {
-              std::mutex m;
-              std::unique_lock lock(m);
-              std::condition_variable_any().wait_for(lock, AStop, ALimit, [] { return false; });
-              if (!AStop.stop_requested()) {
-                  FPassed = true;
-                  AClient.Abort();
-              }
-          }) {}
-    bool Passed() const { return FPassed; }
-
-private:
-    std::atomic<bool> FPassed{false};
-    std::jthread FThread;  // last: stopped and joined first
-};
-
-struct TRouterAnswer {
-    std::optional<TStatusSnapshot> Snapshot;
-    QString Reason;
-};
-
-// One read of the router, then the history as it stands, without writing either file.
-TRouterAnswer ReadRouterStatus() {
-    const TProgramSetup setup = UserProgramSetup(false);
-    TStatusSnapshot snap;
-    snap.Source = QStringLiteral("router");
-    std::optional<TTrafficRead> traffic;
-    {
-        THWD15 client(setup.HostName);
-        client.SetConnectTimeoutMs(ConnectTimeoutMs);
-        client.SetReadTimeoutSec(ReadTimeoutSec);
-        const TReadDeadline deadline(client, RouterReadLimit);
-        snap.Reading.Status = client.ReadStdStatus();
-        if (!snap.Reading.Status.Answered) {
-            return {std::nullopt, deadline.Passed() || client.LastFailure().Text.isEmpty()
-                                      ? QStringLiteral("ルータの応答がありません (タイムアウト)")
-                                      : client.LastFailure().Text};
-        }
-        snap.Reading.ReadAt = QDateTime::currentDateTime();
-        // From the status answer just read, kept in the client's cache: no request.
-        snap.Reading.Charging = ReadCharging(client);
-        snap.Reading.Mode = client.GetWimaxMode();
-        traffic = client.ReadTraffic();
-    }
-    snap.Quota = ReadQuotaSettings(setup.IniFileName);
-    TUsageHistory history(setup.HistoryFileName, TUsageHistory::TAccess::ReadOnly);
-    // What moved since the history's last booked read counts as the next booking would.
-    const std::optional<THistoryReading> last = history.LastReading();
-    const THistorySpan unbooked = traffic && last
-                                      ? THistorySpan{last->Time, {}, ReadingDelta(*last, *traffic)}
-                                      : THistorySpan{};
-    const QDateTime now = QDateTime::currentDateTime();
-    snap.Usage = ReadUsageNow(history, snap.Quota, now, unbooked);
-    const auto guards =
-        ReadGuardFacts(history, ReadGuardSettings(setup.IniFileName), snap.Quota, snap.Usage, now);
-    if (guards) {
-        snap.Guards = GuardStates(*guards);
-        if (snap.Usage) {
-            snap.Usage->Guards = snap.Guards;
-        }
-    }
-    return {snap, {}};
-}
 
 void Print(FILE* AStream, const QByteArray& AText) {
     std::fputs(AText.constData(), AStream);
     std::fputc('\n', AStream);
 }
 
-int PrintAnswer(TStatusForm AForm, const QJsonObject& AAnswer) {
-    if (AAnswer.contains(ErrorKey)) {
+int PrintAnswer(const TStatusOptions& AOptions, const QJsonObject& AAnswer) {
+    // An answer with nothing but the reason: the instance could make no status at all.
+    if (!AAnswer.contains(QStringLiteral("class"))) {
         Print(stderr, AAnswer.value(ErrorKey).toString().toUtf8());
         return 1;
     }
-    Print(stdout, AForm == TStatusForm::Json
-                      ? QJsonDocument(AAnswer).toJson(QJsonDocument::Compact)
-                      : AAnswer.value(QStringLiteral("text")).toString().toUtf8());
+    Print(stdout, StatusOutput(AOptions, AAnswer));
     return 0;
-}
-
-QJsonObject AnswerObject(const QByteArray& AAnswerText) {
-    return QJsonDocument::fromJson(AAnswerText).object();
 }
 
 }  // namespace
@@ -139,15 +51,56 @@ std::optional<TStatusForm> StatusFormAsked(const QStringList& AParams) {
     return std::nullopt;
 }
 
-int RunStatusCommand(const QStringList& AParams, TStatusForm AForm) {
-    QStringList others = AParams;
-    others.removeAll(JsonWord);
-    others.removeAll(LineWord);
+std::optional<TStatusOptions> StatusOptionsOf(const QStringList& AParams, TStatusForm AForm,
+                                              QString& varRefusal) {
+    TStatusOptions options;
+    options.Form = AForm;
+    QStringList others;
+    for (qsizetype i = 0; i < AParams.size(); ++i) {
+        const QString& word = AParams[i];
+        if (word == JsonWord || word == LineWord) {
+            continue;
+        }
+        if (word == FollowWord) {
+            options.Follow = true;
+        } else if (word == FormatWord && i + 1 < AParams.size()) {
+            options.Template = AParams[++i];
+        } else if (word.startsWith(FormatWord + u'=')) {
+            options.Template = word.mid(FormatWord.size() + 1);
+        } else {
+            others << word;
+        }
+    }
     if (!others.isEmpty()) {
-        // A script that means to switch the mode and then ask must not believe it switched.
-        LogLine(AppLog(), QStringLiteral("--status takes no other words; not carried out: %1")
-                              .arg(others.join(u' ')));
+        varRefusal = QStringLiteral("--status takes no other words; not carried out: %1")
+                         .arg(others.join(u' '));
+        return std::nullopt;
+    }
+    return options;
+}
+
+QByteArray StatusOutput(const TStatusOptions& AOptions, const QJsonObject& AStatus) {
+    if (AOptions.Form == TStatusForm::Line) {
+        return (AOptions.Template ? ApplyStatusTemplate(*AOptions.Template, AStatus)
+                                  : AStatus.value(QStringLiteral("text")).toString())
+            .toUtf8();
+    }
+    QJsonObject json = AStatus;
+    if (AOptions.Template) {
+        json.insert(QStringLiteral("text"), ApplyStatusTemplate(*AOptions.Template, AStatus));
+    }
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+int RunStatusCommand(const QStringList& AParams, TStatusForm AForm) {
+    QString refusal;
+    const std::optional<TStatusOptions> options = StatusOptionsOf(AParams, AForm, refusal);
+    if (!options) {
+        LogLine(AppLog(), refusal);
         return 2;
+    }
+    if (options->Follow) {
+        return RunStatusFollow(*options);
     }
     const QString runtime = RoamletRuntimeDir();
     if (!runtime.isEmpty()) {
@@ -162,7 +115,7 @@ int RunStatusCommand(const QStringList& AParams, TStatusForm AForm) {
                 Print(stderr, QStringLiteral("動いている Roamlet の答えが読めません").toUtf8());
                 return 1;
             }
-            return PrintAnswer(AForm, doc.object());
+            return PrintAnswer(*options, doc.object());
         }
     }
     // The router client's sockets want an application object; no display is asked for.
@@ -170,7 +123,7 @@ int RunStatusCommand(const QStringList& AParams, TStatusForm AForm) {
     char name[] = "roamlet";
     char* qtArgv[] = {name, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
-    const TRouterAnswer answer = ReadRouterStatus();
-    return PrintAnswer(AForm, AnswerObject(answer.Snapshot ? StatusAnswerText(*answer.Snapshot)
-                                                           : StatusErrorText(answer.Reason)));
+    const QDeadlineTimer deadline(StatusReadLimitMs);
+    const TProgramSetup setup = UserProgramSetup(false);
+    return PrintAnswer(*options, StatusJson(ReadRouterStatus(setup, deadline)));
 }

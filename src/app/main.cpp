@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
 #include "shell/RuntimeDir.h"
+#include "shell/UiLanguage.h"
 
 namespace {
 
@@ -61,6 +63,11 @@ int main(int argc, char** argv) {
         std::fputs(answer->toLocal8Bit().constData(), stdout);
         return 0;
     }
+    // A mistyped word is refused before it could be handed over or start a tray.
+    if (const std::optional<QString> refusal = RefusedOptionText(params)) {
+        std::fputs(refusal->toLocal8Bit().constData(), stderr);
+        return 2;
+    }
     if (const std::optional<TStatusForm> form = StatusFormAsked(params)) {
         return RunStatusCommand(params, *form);
     }
@@ -94,6 +101,7 @@ int main(int argc, char** argv) {
     {
         QApplication app(qtArgc, qtArgv);
         qInstallMessageHandler(QtHandler);
+        InstallQtTranslation(app, ChooseUiLanguage(QLocale::system().uiLanguages(), QString()));
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             if (platform != "offscreen") {
                 LogLine(AppLog(),

@@ -142,7 +142,7 @@ std::optional<TGuardStep> EveningStartStep(const TGuardFacts& AFacts) {
     if (*AFacts.Mode == ModeHighSpeed) {
         TGuardStep s = SwitchStep("evening guard", key, TGuardDone::Switched, ModeNoLimit);
         s.RememberFirst = true;
-        s.Text = QStringLiteral("今夜 %1 は速度制限の見込みのため、ノーリミットに切り替えました")
+        s.Text = QStringLiteral("今夜 %1 は速度制限が見込まれるため、ノーリミットに切り替えました")
                      .arg(EveningSpanText(AFacts.Quota));
         s.Log = QStringLiteral(
                     "evening guard: the evening of %1 is limited; switched from HS to "
@@ -177,8 +177,10 @@ std::optional<TGuardStep> LteStep(const TGuardFacts& AFacts) {
     TGuardStep s = SwitchStep("LTE guard", LteGuardKey(month), TGuardDone::Switched, ModeHighSpeed);
     const QString amount = AmountText(*AFacts.MonthLteBytes);
     const QString limit = LimitGBText(AFacts.Quota.MonthLteMB);
-    s.Text = QStringLiteral("今月の LTE が %1 / %2 になったため、ハイスピードに切り替えました")
-                 .arg(amount, limit);
+    s.Text =
+        QStringLiteral(
+            "今月の LTE 通信量が %1 になり、%2 に達したため、ハイスピードに切り替えました")
+            .arg(amount, LimitShareText(AFacts.Quota.MonthLteMB, AFacts.Settings.LteGuardPercent));
     s.Log = QStringLiteral(
                 "LTE guard: this month's LTE traffic reached %1 of %2 (%3%); switched "
                 "from HSP to HS")
@@ -234,6 +236,16 @@ TGuardStates GuardStates(const TGuardFacts& AFacts) {
             s.Evening = TGuardState::Waiting;
         }
     }
+    const QString turnedOff = QStringLiteral("設定でオフ");
+    if (s.Lte == TGuardState::Off) {
+        s.LteOffReason =
+            !AFacts.Settings.LteGuard ? turnedOff : QStringLiteral("今月の LTE 上限なし");
+    }
+    if (s.Evening == TGuardState::Off) {
+        s.EveningOffReason = !AFacts.Settings.EveningGuard ? turnedOff
+                             : AFacts.Quota.RecentMB <= 0  ? QStringLiteral("直近の上限なし")
+                                                           : QStringLiteral("夜の制限なし");
+    }
     return s;
 }
 
@@ -254,8 +266,13 @@ QString StateWord(TGuardState AState) {
 }  // namespace
 
 QJsonObject GuardStatusJson(const TGuardStates& AStates) {
+    const auto reason = [](const QString& AText) {
+        return AText.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(AText);
+    };
     return QJsonObject{{"lte_guard", StateWord(AStates.Lte)},
-                       {"evening_guard", StateWord(AStates.Evening)}};
+                       {"evening_guard", StateWord(AStates.Evening)},
+                       {"lte_guard_off_reason", reason(AStates.LteOffReason)},
+                       {"evening_guard_off_reason", reason(AStates.EveningOffReason)}};
 }
 
 QString GuardHintText(const TGuardStates& AStates) {

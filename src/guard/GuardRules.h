@@ -109,7 +109,8 @@ std::optional<QString> HandSwitchKey(const TGuardFacts& AFacts);
 // What each guard shows (TGuardStates, beside the usage now it is part of).
 TGuardStates GuardStates(const TGuardFacts& AFacts);
 
-// The status answer's keys: {"lte_guard": "off" | "waiting" | "acted", "evening_guard": ...}.
+// The status answer's keys: {"lte_guard": "off" | "waiting" | "acted", "evening_guard": ...,
+// "lte_guard_off_reason": null or why, "evening_guard_off_reason": ...}.
 QJsonObject GuardStatusJson(const TGuardStates& AStates);
 
 // The tray hint's words for the guards that acted: "LTE 自動切替済み", "夜

@@ -104,8 +104,8 @@ void TModeGuard::Check() {
 }
 
 void TModeGuard::ModeFound(int AMode, int AHandChoices) {
-    if (AMode == ModeUnknown) {
-        Finish(false);  // no answer, no switch
+    if (AMode == ModeUnknown || AMode == ModeUnsupported) {
+        Finish(false);  // no answer, or a router without modes: no switch
         return;
     }
     Q_EMIT ModeRead(AMode);

@@ -72,8 +72,10 @@ QDate EveningFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow) {
 }
 
 QString EveningSpanText(const TQuotaSettings& AQuota) {
-    const QString to = AQuota.EveningTo.toString(QStringLiteral("H:mm"));
-    return AQuota.EveningFrom.toString(QStringLiteral("HH:mm")) + u'～' +
+    // One form for both ends: "3:30～5:00", never "03:30～5:00".
+    const QString form = QStringLiteral("H:mm");
+    const QString to = AQuota.EveningTo.toString(form);
+    return AQuota.EveningFrom.toString(form) + u'～' +
            (Wraps(AQuota.EveningFrom, AQuota.EveningTo) ? QStringLiteral("翌") + to : to);
 }
 
@@ -84,35 +86,75 @@ QString EveningSpanCaption(const TQuotaSettings& AQuota) {
 
 namespace {
 
-QString NextName(const TEveningState& AState) {
-    return AState.NextDecided ? QStringLiteral("今日の夜") : QStringLiteral("明日の夜");
+// The words of the evening's verdicts and names, in one table.
+struct TEveningWords {
+    QString Tonight;       // the evening ahead or on
+    QString AllDayNow;     // the same, for a 24-hour limit: it is always on
+    QString TodayEvening;  // the next one, in the small hours of tonight's
+    QString TomorrowEvening;
+    QString AllDayFrom;  // the next one of a 24-hour limit: "今日13:00から"
+    QString Limited;
+    QString NotLimited;
+    QString Unknown;       // with its reason: "不明 (記録のない日あり)"
+    QString UnknownShort;  // the reason in a tool tip instead
+    QString Over;
+    QString NotSlowed;  // beside a limited tonight while the router is in no-limit mode
+    QString Both;       // two names sharing one verdict: "今夜・明日の夜"
+    QString WithinDay;  // "今日あと 1.5 GB で明日の夜 制限"
+    QString Reason;     // a tool tip's line: "今夜: 記録のない日あり"
+};
+
+const TEveningWords Words{
+    .Tonight = QStringLiteral("今夜"),
+    .AllDayNow = QStringLiteral("今"),
+    .TodayEvening = QStringLiteral("今日の夜"),
+    .TomorrowEvening = QStringLiteral("明日の夜"),
+    .AllDayFrom = QStringLiteral("%1%2から"),
+    .Limited = QStringLiteral(" 制限あり"),
+    .NotLimited = QStringLiteral(" 制限なし"),
+    .Unknown = QStringLiteral(" 不明 (%1)"),
+    .UnknownShort = QStringLiteral(" 不明"),
+    .Over = QStringLiteral(" 終了"),
+    .NotSlowed = QStringLiteral(" (ノーリミット中)"),
+    .Both = QStringLiteral("%1・%2"),
+    .WithinDay = QStringLiteral("今日あと %1 で%2 制限"),
+    .Reason = QStringLiteral("%1: %2"),
+};
+
+// A 24-hour limit: each evening runs into the next, so "tonight" is now and the next one is
+// named by its start.
+bool AllDay(const TEveningState& AState) {
+    return AState.TonightFrom.isValid() && AState.TonightTo == AState.TonightFrom.addDays(1);
 }
 
-QString UnknownText(const QString& AReason) {
-    return QStringLiteral(" 不明 (%1)").arg(AReason);
+QString TonightName(const TEveningState& AState) {
+    return AllDay(AState) ? Words.AllDayNow : Words.Tonight;
+}
+
+QString NextName(const TEveningState& AState) {
+    if (AllDay(AState)) {
+        return Words.AllDayFrom.arg(
+            AState.NextDecided ? QStringLiteral("今日") : QStringLiteral("明日"),
+            AState.TonightTo.time().toString(QStringLiteral("H:mm")));
+    }
+    return AState.NextDecided ? Words.TodayEvening : Words.TomorrowEvening;
+}
+
+// A verdict's words; an unknown one with its reason, or without it where a tool tip says it.
+QString VerdictText(const std::optional<bool>& ALimited, const QString& AReason, bool AWithReason) {
+    if (!ALimited) {
+        return AWithReason ? Words.Unknown.arg(AReason) : Words.UnknownShort;
+    }
+    return *ALimited ? Words.Limited : Words.NotLimited;
 }
 
 // The next evening: limited, unknown, not limited (once decided), or what today may still move
 // before it is.
-QString NextText(const TEveningState& AState) {
-    if (AState.NextLimited == true) {
-        return NextName(AState) + QStringLiteral(" 制限あり");
+QString NextText(const TEveningState& AState, bool AWithReason) {
+    if (AState.NextLimited == false && !AState.NextDecided) {
+        return Words.WithinDay.arg(AmountText(AState.NextLeft), NextName(AState));
     }
-    if (!AState.NextLimited) {
-        return NextName(AState) + UnknownText(AState.NextReason());
-    }
-    if (AState.NextDecided) {
-        return NextName(AState) + QStringLiteral(" 制限なし");
-    }
-    return QStringLiteral("今日あと %1 で%2 制限")
-        .arg(AmountText(AState.NextLeft), NextName(AState));
-}
-
-QString TonightVerdictText(const TEveningState& AState) {
-    if (!AState.TonightLimited) {
-        return UnknownText(AState.TonightReason());
-    }
-    return *AState.TonightLimited ? QStringLiteral(" 制限あり") : QStringLiteral(" 制限なし");
+    return NextName(AState) + VerdictText(AState.NextLimited, AState.NextReason(), AWithReason);
 }
 
 // "前日までの3日間", or "前日" for one day.
@@ -123,38 +165,55 @@ QString DaysBeforeText(const TQuotaSettings& AQuota) {
 
 }  // namespace
 
-QString EveningHintText(const TEveningState& AState) {
+QString EveningHintText(const TEveningState& AState, bool ANoLimitNow) {
     const bool tonightShown = AState.TonightLimited != false && !AState.TonightOver;
-    if (tonightShown && !AState.TonightLimited && !AState.NextLimited) {
-        // Both unknown: said once, which keeps the tray's hint within its length.
-        TBoundedBytes either = AState.TonightBytes;
-        either.UnrecordedDay = either.UnrecordedDay || AState.NextBytes.UnrecordedDay;
-        return QStringLiteral("今夜・") + NextName(AState) + UnknownText(UnknownReason(either));
+    if (tonightShown && !AState.TonightLimited && !AState.NextLimited &&
+        AState.TonightReason() == AState.NextReason()) {
+        // Both unknown for one reason: said once, which keeps the tray's hint within its length.
+        return Words.Both.arg(TonightName(AState), NextName(AState)) +
+               Words.Unknown.arg(AState.TonightReason());
     }
     QStringList parts;
     if (tonightShown) {
-        parts << QStringLiteral("今夜") + TonightVerdictText(AState);
+        // The router in no-limit mode is not slowed by tonight's limit: said beside it.
+        const bool notSlowed = ANoLimitNow && AState.TonightLimited == true;
+        parts << TonightName(AState) +
+                     VerdictText(AState.TonightLimited, AState.TonightReason(), true) +
+                     (notSlowed ? Words.NotSlowed : QString());
     }
-    parts << NextText(AState);
+    parts << NextText(AState, true);
     return parts.join(u' ');
 }
 
 QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                      const std::optional<TEveningState>& AEvening) {
+                      const std::optional<TEveningState>& AEvening, bool ANoLimitNow) {
     QStringList parts{QuotaHintLine(ATotals, AQuota)};
     if (AEvening) {
-        parts << EveningHintText(*AEvening);
+        parts << EveningHintText(*AEvening, ANoLimitNow);
     }
     parts.removeAll(QString());
     return parts.join(u' ');
 }
 
 QString EveningTotalsText(const TEveningState& AState, const TQuotaSettings& AQuota) {
-    const QString tonight =
-        AState.TonightOver ? QStringLiteral(" 終了") : TonightVerdictText(AState);
-    return QStringLiteral("今夜 %1%2 (%3 %4 / %5)　%6")
-        .arg(EveningSpanText(AQuota), tonight, DaysBeforeText(AQuota),
-             BoundsText(AState.TonightBytes), LimitGBText(AQuota.RecentMB), NextText(AState));
+    const QString tonight = AState.TonightOver
+                                ? Words.Over
+                                : VerdictText(AState.TonightLimited, AState.TonightReason(), false);
+    return QStringLiteral("%1 %2%3 (%4 %5 / %6)　%7")
+        .arg(TonightName(AState), EveningSpanText(AQuota), tonight, DaysBeforeText(AQuota),
+             BoundsText(AState.TonightBytes), LimitGBText(AQuota.RecentMB),
+             NextText(AState, false));
+}
+
+QString EveningReasonsText(const TEveningState& AState) {
+    QStringList lines;
+    if (!AState.TonightOver && !AState.TonightLimited) {
+        lines << Words.Reason.arg(TonightName(AState), AState.TonightReason());
+    }
+    if (!AState.NextLimited) {
+        lines << Words.Reason.arg(NextName(AState), AState.NextReason());
+    }
+    return lines.join(u'\n');
 }
 
 QString EveningWarningText(const TQuotaSettings& AQuota) {

@@ -60,7 +60,7 @@ std::optional<TEveningState> EveningState(const TDailyTotals& ATotals, const TQu
 QDate EveningFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow);
 
 // "18:00～翌2:00" ("18:00～23:00" when the evening does not pass midnight, "13:00～翌13:00"
-// for 24 hours).
+// for 24 hours), both times in one form: "3:30～5:00".
 QString EveningSpanText(const TQuotaSettings& AQuota);
 // The same, saying "(24時間)" when the two times are equal.
 QString EveningSpanCaption(const TQuotaSettings& AQuota);
@@ -68,17 +68,24 @@ QString EveningSpanCaption(const TQuotaSettings& AQuota);
 // The tray hint's evening part: "今夜 制限あり" (or "今夜 不明 (記録のない日あり)") while
 // tonight's evening is ahead or on and not known to be free, then the next: "今日あと 1.5 GB で
 // 明日の夜 制限", "明日の夜 制限あり", "明日の夜 不明 (…)" ("今日の夜 制限なし" and
-// "今日の夜 制限あり" once decided); both unknown: "今夜・明日の夜 不明 (…)".
-QString EveningHintText(const TEveningState& AState);
+// "今日の夜 制限あり" once decided); both unknown for one reason: "今夜・明日の夜 不明 (…)".
+// A 24-hour limit is always on: "今 制限あり 今日13:00から 制限なし".
+// ANoLimitNow (the router in ノーリミット, which the evening does not slow) adds so to a limited
+// tonight: "今夜 制限あり (ノーリミット中)".
+QString EveningHintText(const TEveningState& AState, bool ANoLimitNow = false);
 
 // The hint's usage words: the totals against the limits set, then the evening's, when there is
 // one: "3日間 8.2/10 GB 今夜 制限あり 明日の夜まで あと 1.8 GB"; empty when no limit is set.
 QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                      const std::optional<TEveningState>& AEvening);
+                      const std::optional<TEveningState>& AEvening, bool ANoLimitNow = false);
 
 // The history tab's evening line: "今夜 18:00～翌2:00 制限あり (前日までの3日間 10.2 GB / 10 GB)
-// 今日あと 1.5 GB で明日の夜 制限".
+// 今日あと 1.5 GB で明日の夜 制限"; an unknown evening is "不明" alone, its reason in
+// EveningReasonsText, so that the line stays one line of the window.
 QString EveningTotalsText(const TEveningState& AState, const TQuotaSettings& AQuota);
+// Why the unknown evenings of the line are unknown, one per line: "今夜: 記録のない日あり";
+// empty when none is.
+QString EveningReasonsText(const TEveningState& AState);
 
 // What a full rolling window (today and the days before it) means: "明日 18:00～翌2:00
 // は速度制限の見込みです"; empty without an evening.

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 
-#include "history/EveningRules.h"
 #include "router/ClearTime.h"
 
 namespace {
@@ -101,6 +100,10 @@ void TDailyTotals::AddSpan(const THistorySpan& ASpan) {
     FSpans << ASpan;
 }
 
+void TDailyTotals::CountFrom(const QDateTime& AFirstRead) {
+    FCountedFrom = AFirstRead;
+}
+
 TBoundedBytes TDailyTotals::Sum(const QDate& AFrom, const QDate& ATo,
                                 TTrafficMeasure AMeasure) const {
     TBoundedBytes sum;
@@ -135,6 +138,12 @@ TBoundedBytes TDailyTotals::Sum(const QDate& AFrom, const QDate& ATo,
                 break;
             }
         }
+    }
+    if (FCountedFrom.isValid() && from < FCountedFrom) {
+        // Whatever moved before the first read was never counted: the days before it are
+        // unrecorded days, of which not even an upper bound is known.
+        sum.Max = TBoundedBytes::Unbounded;
+        sum.UnrecordedDay = true;
     }
     if (sum.Known()) {
         sum.UnrecordedDay = false;
@@ -196,6 +205,9 @@ QString BoundsText(const TBoundedBytes& ABytes) {
     if (ABytes.Known()) {
         return min;
     }
+    if (!ABytes.Bounded()) {
+        return min + QStringLiteral(" 以上");
+    }
     const QString max = AmountText(ABytes.Max);
     // One unit when both have it: "8.0～9.5 GB".
     const QString unit = min.right(3);
@@ -216,67 +228,8 @@ QString LimitGBText(qint64 AMB) {
     return text + QStringLiteral(" GB");
 }
 
-namespace {
-
-// The levels one total has reached, lowest first.
-QList<int> LevelsReached(qint64 ABytes, qint64 ALimitMB, int AAlertPercent) {
-    QList<int> levels;
-    if (ALimitMB <= 0) {
-        return levels;
-    }
-    // Compared in bytes x 100 as long double: a limit of 10,000,000 MB is 10^13 bytes.
-    const long double used = static_cast<long double>(ABytes) * 100.0L;
-    const long double limit = static_cast<long double>(ALimitMB) * BytesPerMB;
-    for (const int level : {AAlertPercent, 100}) {
-        if (used >= limit * level && !levels.contains(level)) {
-            levels << level;
-        }
-    }
-    return levels;
-}
-
-// The full window that reaches the limit slows down the evening it decides: tomorrow's.
-QString EveningWarning(const TQuotaSettings& AQuota) {
-    const QString text = EveningWarningText(AQuota);
-    return text.isEmpty() ? text : u'。' + text;
-}
-
-}  // namespace
-
-QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                                  const QDate& AToday) {
-    QList<TQuotaAlert> alerts;
-    const QString recentKey =
-        QStringLiteral("recent:%1+%2")
-            .arg(
-                RecentWindowStart(AToday, AQuota.RecentDays).toString(QStringLiteral("yyyy-MM-dd")))
-            .arg(AQuota.RecentDays);
-    for (const int level :
-         LevelsReached(ATotals.Recent.Min, AQuota.RecentMB, AQuota.AlertPercent)) {
-        alerts << TQuotaAlert{
-            recentKey, level,
-            QStringLiteral("直近%1日間の通信量が %2 になりました (上限 %3 の %4%)%5")
-                .arg(AQuota.RecentDays)
-                .arg(BoundsText(ATotals.Recent), LimitGBText(AQuota.RecentMB))
-                .arg(level)
-                .arg(level == 100 ? EveningWarning(AQuota) : QString())};
-    }
-    const QString month = AToday.toString(QStringLiteral("yyyy-MM"));
-    for (const int level :
-         LevelsReached(ATotals.MonthLte.Min, AQuota.MonthLteMB, AQuota.AlertPercent)) {
-        alerts << TQuotaAlert{QStringLiteral("month-lte:") + month, level,
-                              QStringLiteral("今月の LTE 通信量が %1 になりました (上限 %2 の %3%)")
-                                  .arg(BoundsText(ATotals.MonthLte), LimitGBText(AQuota.MonthLteMB))
-                                  .arg(level)};
-    }
-    for (const int level : LevelsReached(ATotals.Month.Min, AQuota.MonthMB, AQuota.AlertPercent)) {
-        alerts << TQuotaAlert{
-            QStringLiteral("month:") + month, level,
-            QStringLiteral("今月の通信量 (WiMAX 2+ と LTE) が %1 になりました (上限 %2 の %3%)")
-                .arg(BoundsText(ATotals.Month), LimitGBText(AQuota.MonthMB))
-                .arg(level)};
-    }
-    return alerts;
+QString LimitShareText(qint64 ALimitMB, int APercent) {
+    return QStringLiteral("上限 %1 の %2%").arg(LimitGBText(ALimitMB)).arg(APercent);
 }
 
 namespace {
@@ -324,9 +277,10 @@ QString TotalBesideLimit(const TBoundedBytes& ABytes, qint64 ALimitMB) {
     }
     const qint64 min = Percent(ABytes.Min, ALimitMB);
     const qint64 max = Percent(ABytes.Max, ALimitMB);
-    return QStringLiteral("%1 / %2 (%3%)")
-        .arg(BoundsText(ABytes), LimitGBText(ALimitMB),
-             min == max ? QString::number(min) : QStringLiteral("%1～%2").arg(min).arg(max));
+    const QString percent = !ABytes.Bounded() ? QStringLiteral("%1% 以上").arg(min)
+                            : min == max      ? QStringLiteral("%1%").arg(min)
+                                              : QStringLiteral("%1～%2%").arg(min).arg(max);
+    return QStringLiteral("%1 / %2 (%3)").arg(BoundsText(ABytes), LimitGBText(ALimitMB), percent);
 }
 
 }  // namespace

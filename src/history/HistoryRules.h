@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 
 #include "router/TrafficLog.h"
@@ -57,12 +58,17 @@ bool CrossesMidnight(const QDateTime& AStart, const QDateTime& AEnd);
 
 // A total the history knows only within bounds: Min certainly moved in its window, Max at most.
 struct TBoundedBytes {
+    // The upper bound of a window that reaches back before counting started.
+    static constexpr qint64 Unbounded = std::numeric_limits<qint64>::max();
+
     qint64 Min = 0;
     qint64 Max = 0;
-    // A span covers a whole day of the window: a day without any record.
+    // A span covers a whole day of the window, or the window begins before the first read: a
+    // day without any record.
     bool UnrecordedDay = false;
 
     bool Known() const { return Min == Max; }
+    bool Bounded() const { return Max != Unbounded; }
     bool operator==(const TBoundedBytes&) const = default;
 };
 
@@ -72,13 +78,18 @@ using TTrafficMeasure = qint64 (*)(const TTrafficCounters&);
 // inside it. A span's bytes are certain for no single day, so they never go to a day's lower
 // bound, only to the upper bound of every day they touch; a window holds them certainly only
 // when the whole span lies inside it. They are never spread over the days: that would be a
-// guess.
+// guess. Before the first read the history knows nothing at all: a window that reaches back
+// before it is unknown and has no upper bound.
 class TDailyTotals {
 public:
     TDailyTotals() = default;
     explicit TDailyTotals(const QList<THistoryDay>& ADays, const QList<THistorySpan>& ASpans = {});
     void Add(const QDate& ADay, const TTrafficCounters& ABytes);
     void AddSpan(const THistorySpan& ASpan);
+    // When counting started (the first read); invalid: every day was seen.
+    void CountFrom(const QDateTime& AFirstRead);
+    // The day of the first read; invalid when every day was seen.
+    QDate FirstCountedDay() const { return FCountedFrom.date(); }
     // AFrom to ATo, both included; nothing when ATo is before AFrom.
     TBoundedBytes Sum(const QDate& AFrom, const QDate& ATo,
                       TTrafficMeasure AMeasure = LimitedTotal) const;
@@ -86,6 +97,7 @@ public:
 private:
     QMap<QDate, TTrafficCounters> FDays;
     QList<THistorySpan> FSpans;
+    QDateTime FCountedFrom;
 };
 
 // Whether the bounded total reaches a limit in MB: true when its lower bound does, false when
@@ -116,25 +128,13 @@ inline constexpr qint64 BytesPerMB = 1024 * 1024;
 QString GBText(qint64 ABytes);
 // An amount: in GB from 1 GB up ("8.0 GB"), else in whole MB ("819 MB").
 QString AmountText(qint64 ABytes);
-// A bounded amount: "8.0 GB", or its bounds when they differ: "8.0～9.5 GB", "819 MB～1.2 GB".
+// A bounded amount: "8.0 GB", or its bounds when they differ: "8.0～9.5 GB", "819 MB～1.2 GB";
+// without an upper bound "819 MB 以上".
 QString BoundsText(const TBoundedBytes& ABytes);
 // A limit in MB as GB, without a trailing ".0": "10 GB", "7.5 GB"; under 1 GB in MB.
 QString LimitGBText(qint64 AMB);
-
-// A warning one total raises when its lower bound reaches a level: its kind and window name it in
-// the database, with its level.
-struct TQuotaAlert {
-    QString Key;    // "recent:2026-12-14+3", "month-lte:2026-12", "month:2026-12"
-    int Level = 0;  // the percent it is about: AlertPercent or 100
-    QString Text;
-};
-
-// The warnings due for the totals: for each limit set, the highest level reached (100, else
-// AlertPercent), and every lower level with it, so that a later read does not raise them again.
-// Levels already taken are for the caller to filter out. The recent window's at 100 % names the
-// evening it slows down, when there is an evening.
-QList<TQuotaAlert> DueQuotaAlerts(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
-                                  const QDate& AToday);
+// A share of a limit, as the warnings and the guard's switch say it: "上限 7 GB の 95%".
+QString LimitShareText(qint64 ALimitMB, int APercent);
 
 // The tray hint's second line with the totals of the limits set; empty when none is set.
 QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
 
 // The statements that take a database of each version to the next: Schema[v] from v to v + 1.
@@ -45,9 +45,19 @@ const char* const Schema2[] = {
     " wimax_down INTEGER NOT NULL DEFAULT 0, wimax_up INTEGER NOT NULL DEFAULT 0)",
     "CREATE INDEX spans_end ON spans (end)",
 };
+// When counting started: the days before the first read are unknown. An older database gets the
+// earliest time it shows, the hour of its first booking or its last read.
+const char* const Schema3[] = {
+    "CREATE TABLE counting (id INTEGER PRIMARY KEY CHECK (id = 1), since TEXT NOT NULL)",
+    "INSERT INTO counting (id, since) SELECT 1, MIN(t) FROM ("
+    " SELECT day || printf('T%02d:00:00', hour) AS t FROM hourly"
+    " UNION ALL SELECT min(start, end) FROM spans UNION ALL SELECT time FROM reading)"
+    " HAVING MIN(t) IS NOT NULL",
+};
 const QList<QList<const char*>> Schema = {
     QList<const char*>(std::begin(Schema1), std::end(Schema1)),
     QList<const char*>(std::begin(Schema2), std::end(Schema2)),
+    QList<const char*>(std::begin(Schema3), std::end(Schema3)),
 };
 
 QString NewConnectionName() {
@@ -197,6 +207,7 @@ bool TUsageHistory::Open() {
             return false;  // an empty file: nothing booked yet
         }
         FSpans = readOnly ? stored >= 2 : true;
+        FCounting = readOnly ? stored >= 3 : true;
         if (!readOnly) {
             QSqlQuery mode = Run(db, QStringLiteral("PRAGMA journal_mode=WAL"));
             mode.finish();
@@ -250,6 +261,10 @@ bool TUsageHistory::Record(const TTrafficRead& ARead, const QDateTime& ANow) {
             return true;
         }
         const THistoryReading next = NextReading(previous.value_or(THistoryReading{}), ARead);
+        if (!previous) {
+            Run(db, QStringLiteral("INSERT OR IGNORE INTO counting (id, since) VALUES (1, ?)"),
+                {TimeText(ANow)});
+        }
         if (previous) {
             const TTrafficCounters d = ReadingDelta(*previous, ARead);
             if (DayTotal(d) != 0 && CrossesMidnight(previous->Time, ANow)) {
@@ -389,13 +404,35 @@ std::optional<QList<THistorySpan>> TUsageHistory::Spans(const QDate& AFrom, cons
     return spans;
 }
 
+std::optional<QDateTime> TUsageHistory::CountingStart() {
+    if (!Open()) {
+        return std::nullopt;
+    }
+    if (!FCounting) {
+        return QDateTime();  // an older database read as it stands: its start is not known
+    }
+    try {
+        QSqlQuery q = Run(QSqlDatabase::database(FConnection, false),
+                          QStringLiteral("SELECT since FROM counting WHERE id = 1"));
+        // Nothing read yet: nothing is known.
+        return q.next() ? QDateTime::fromString(q.value(0).toString(), Qt::ISODate)
+                        : QDateTime(QDate(9999, 12, 31), QTime(0, 0));
+    } catch (const ESqlFailure& e) {
+        Pause(e.Reason);
+        return std::nullopt;
+    }
+}
+
 std::optional<TDailyTotals> TUsageHistory::Bounds(const QDate& AFrom, const QDate& ATo) {
     const auto days = Days(AFrom, ATo);
     const auto spans = days ? Spans(AFrom, ATo) : std::nullopt;
-    if (!spans) {
+    const auto start = spans ? CountingStart() : std::nullopt;
+    if (!start) {
         return std::nullopt;
     }
-    return TDailyTotals(*days, *spans);
+    TDailyTotals totals(*days, *spans);
+    totals.CountFrom(*start);
+    return totals;
 }
 
 std::optional<THistoryTotals> TUsageHistory::Totals(const TQuotaSettings& AQuota,

@@ -42,7 +42,7 @@ public:
     std::optional<QList<THistoryDay>> Days(const QDate& AFrom, const QDate& ATo);
     // The spans that touch AFrom to ATo, by their end.
     std::optional<QList<THistorySpan>> Spans(const QDate& AFrom, const QDate& ATo);
-    // Days and Spans together, as bounds.
+    // Days and Spans together, as bounds, unknown before the first read.
     std::optional<TDailyTotals> Bounds(const QDate& AFrom, const QDate& ATo);
     // Every day from the first booked one to the last, each span's bytes on the day of the read
     // that booked it (the export's view); empty when nothing is booked.
@@ -64,13 +64,16 @@ public:
 private:
     bool Open();
     void Pause(const QString& AReason);
+    // The first read's time; invalid for an older database read as it stands.
+    std::optional<QDateTime> CountingStart();
 
     const QString FFileName;
     const TAccess FAccess;
     const QString FConnection;
     bool FOpen = false;
     bool FReported = false;
-    bool FSpans = false;  // the database keeps spans (a read-only one may be older)
+    bool FSpans = false;     // the database keeps spans (a read-only one may be older)
+    bool FCounting = false;  // and when counting started
 };
 
 // $XDG_DATA_HOME/Roamlet/usage.sqlite (~/.local/share/Roamlet/usage.sqlite by default).

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 
 #include <optional>
 
@@ -17,6 +18,10 @@ enum class TGuardState { Off, Waiting, Acted };
 struct TGuardStates {
     TGuardState Lte = TGuardState::Off;
     TGuardState Evening = TGuardState::Off;
+    // Why a guard is off: "設定でオフ", "今月の LTE 上限なし", "直近の上限なし", "夜の制限なし";
+    // empty when it is not, or when nothing was read.
+    QString LteOffReason;
+    QString EveningOffReason;
 };
 
 // The usage figures now, as the tray hint, the history tab, the guards and "roamlet --status"

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "history/QuotaAlerts.h"
 #include "router/TrafficReadJob.h"
 
 namespace {
@@ -164,8 +165,19 @@ void TUsageRecorder::UpdateTotals() {
     if (FUsage) {
         FUsage->Guards = FGuards;
     }
+    UpdateHintLine();
+}
+
+void TUsageRecorder::SetNoLimitNow(bool ANoLimit) {
+    if (ANoLimit != FNoLimitNow) {
+        FNoLimitNow = ANoLimit;
+        UpdateHintLine();
+    }
+}
+
+void TUsageRecorder::UpdateHintLine() {
     const QString line =
-        FUsage ? UsageHintLine(FUsage->Totals, FQuota, FUsage->Evening) : QString();
+        FUsage ? UsageHintLine(FUsage->Totals, FQuota, FUsage->Evening, FNoLimitNow) : QString();
     if (line != FHintLine) {
         FHintLine = line;
         Q_EMIT HintLineChanged(line);

@@ -63,6 +63,9 @@ public:
     void ReadBeforeSleep(std::function<void()> ADone);
     // Re-reads the limits after the settings changed.
     void QuotaChanged();
+    // Whether the router is in no-limit mode now, which tonight's evening does not slow: the
+    // hint says so beside a limited tonight.
+    void SetNoLimitNow(bool ANoLimit);
     // The whole history per day as CSV (UTF-8, CR LF, a heading line), replacing AFileName.
     bool WriteCsv(const QString& AFileName);
     // WriteCsv once every read of the counters asked before now is booked; the end of the
@@ -102,6 +105,7 @@ private:
     void Booked(const TTrafficRead& ARead);
     // The usage now and the hint line from what is booked.
     void UpdateTotals();
+    void UpdateHintLine();
     // UpdateTotals, then the warnings newly due.
     void Evaluate();
     // The evening's notice once per evening, then the evening timer set for the next moment.
@@ -115,6 +119,7 @@ private:
     std::optional<TUsageNow> FUsage;
     TGuardStates FGuards;
     QString FHintLine;
+    bool FNoLimitNow = false;
     QDateTime FLastBooked;
     // The background read under way, which later background reads join; none while none is.
     std::shared_ptr<TAskers> FWaitingRead;

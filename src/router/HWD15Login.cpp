@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QRegularExpression>
 
 #include <string.h>
 
@@ -26,14 +27,35 @@ QString THWD15::CreateLoginPasword(const QString& AUsername, const QString& APas
     return SHA256Base64(AUsername + SHA256Base64(APassword) + token);
 }
 
+bool THWD15::PlainPasswordForm() {
+    // Models write the tag in either case.
+    static const QRegularExpression passwordType(
+        QStringLiteral("<password_type>\\s*(-?\\d+)\\s*</password_type>"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString state = ApiGetEntry(StateLoginPath, QString(), false, false);
+    const QRegularExpressionMatch match = passwordType.match(state);
+    return match.hasMatch() && match.captured(1) == u"0";
+}
+
 bool THWD15::Login(const QString& AUsername, const QString& APassword) {
     // Always a fresh token and session cookie for the hash and the request.
     if (!ApiGetToken()) {
         return false;
     }
-    const QString body = QStringLiteral("<Username>admin</Username><Password>") +
-                         CreateLoginPasword(AUsername, APassword, QString()) +
-                         QStringLiteral("</Password><password_type>4</password_type>");
+    // Older routers of the family take the password as Base64 (form 0); the hashed form 4 is
+    // what the HWD15 and any router that does not tell expects.
+    QString body;
+    if (PlainPasswordForm()) {
+        QByteArray bytes = APassword.toUtf8();
+        body = QStringLiteral("<Username>admin</Username><Password>") +
+               QString::fromLatin1(bytes.toBase64()) +
+               QStringLiteral("</Password><password_type>0</password_type>");
+        explicit_bzero(bytes.data(), size_t(bytes.size()));
+    } else {
+        body = QStringLiteral("<Username>admin</Username><Password>") +
+               CreateLoginPasword(AUsername, APassword, QString()) +
+               QStringLiteral("</Password><password_type>4</password_type>");
+    }
     SetTokenHeader();
     QString answer;
     if (!HttpPost(ApiUrl(LoginPath), CompleteRequest(body), answer)) {

@@ -1,34 +1,59 @@
 #include "common/IntText.h"
 #include "router/HWD15Guard.h"
 #include "router/HWD15Utils.h"
+#include "router/NetworkTypes.h"
 #include "router/RouterCodes.h"
 #include "router/RouterPaths.h"
 
 namespace {
 
-// What the status answer alone says. Codes are compared as the router writes them: exactly,
-// without trimming.
+// What the status answer alone says. The HWD15's codes are compared as it writes them:
+// exactly, without trimming.
 struct TStatusNetwork {
     int Code = NetNotConnected;
-    bool ReadsSignalIcon = false;  // connected on WiMAX 2+ or LTE, or on an unknown type of them
+    bool ReadsSignalIcon = false;  // connected: the signal is "SignalIcon"
     bool MayBeWimax = false;       // the WiMAX status decides
+    bool OwnCodes = false;         // the HWD15's own: 101 or 102 with no extended type, or WiMAX
 };
+
+// The network of a connected router. Other routers of the family give "CurrentNetworkTypeEx"
+// beside the older field, and "ServiceStatus" 2 while a service is there to name.
+int ConnectedNetwork(const QString& AStatus, const QString& AType) {
+    const QString service = THWD15::ReadXmlEntry(AStatus, QStringLiteral("ServiceStatus"));
+    if (!service.isEmpty() && service != u"2") {
+        return NetConnectedUntyped;
+    }
+    const QString typeEx = THWD15::ReadXmlEntry(AStatus, QStringLiteral("CurrentNetworkTypeEx"));
+    const int code = TypeCodeOfText(typeEx.isEmpty() ? AType : typeEx);
+    return code < 0 ? NetNotConnected : NetworkOfTypeCode(code);
+}
 
 TStatusNetwork NetworkOfStatus(const QString& AStatus) {
     const QString connection = THWD15::ReadXmlEntry(AStatus, QStringLiteral("ConnectionStatus"));
     const QString type = THWD15::ReadXmlEntry(AStatus, QStringLiteral("CurrentNetworkType"));
     TStatusNetwork result;
+    const bool noTypeEx =
+        THWD15::ReadXmlEntry(AStatus, QStringLiteral("CurrentNetworkTypeEx")).isEmpty();
     if (connection == u"901") {
         result.ReadsSignalIcon = true;
-        if (type == u"102") {
-            result.Code = NetWimax2;
-        } else if (type == u"101") {
-            result.Code = NetLte;
-        }
+        result.Code = ConnectedNetwork(AStatus, type);
+        result.OwnCodes = noTypeEx && (type == u"101" || type == u"102");
     } else if (connection == u"902" && type == u"0") {
         result.MayBeWimax = true;
+        result.OwnCodes = true;
     }
     return result;
+}
+
+// A router without the API answers "not supported", or sends the unknown path to its home page.
+bool UnsupportedAnswer(const QString& AAnswer, const TRouterFailure& AFailure, long AHttpStatus) {
+    if (AAnswer.isEmpty()) {
+        return AFailure.Kind == TRouterFailureKind::HttpStatus && AHttpStatus >= 300 &&
+               AHttpStatus <= 399;
+    }
+    QString code;
+    QString message;
+    return THWD15::IsXmlError(AAnswer, code, message) && code == u"100002";
 }
 
 bool WimaxConnected(const QString& AConnection) {
@@ -40,6 +65,7 @@ bool WimaxConnected(const QString& AConnection) {
 TStdStatus THWD15::ReadStdStatus() {
     return GuardedCall(TStdStatus{}, [&] {
         TStdStatus result;
+        FLastReadOwnCodes = false;
         const QString status = ApiGetEntry(StatusPath, QString(), true, false);
         if (status.isEmpty()) {
             return result;
@@ -48,9 +74,11 @@ TStdStatus THWD15::ReadStdStatus() {
         result.CurrentNet = NetNotConnected;
         result.BattLevel = ReadXmlEntryInt(status, QStringLiteral("BatteryPercent"), -1);
         const TStatusNetwork network = NetworkOfStatus(status);
+        FLastReadOwnCodes = network.OwnCodes;
         if (network.ReadsSignalIcon) {
             result.CurrentNet = network.Code;
             result.Signal = ReadXmlEntryInt(status, QStringLiteral("SignalIcon"), -1);
+            result.MaxSignal = qMax(ReadXmlEntryInt(status, QStringLiteral("maxsignal"), 0), 0);
         } else if (network.MayBeWimax) {
             const QString wimax = ApiGetEntry(WimaxStatusPath, QString(), true, false);
             if (WimaxConnected(ReadXmlEntry(wimax, QStringLiteral("connection")))) {
@@ -91,17 +119,16 @@ int THWD15::GetCurrentNetwork() {
 
 int THWD15::GetSignal() {
     return GuardedCall(-1, [&] {
-        switch (GetCurrentNetwork()) {
-            case NetWimax2:
-            case NetLte:
-                return TextToInt32Def(
-                    ApiGetEntry(StatusPath, QStringLiteral("SignalIcon"), true, false), -1);
-            case NetWimax:
-                return TextToInt32Def(
-                    ApiGetEntry(WimaxStatusPath, QStringLiteral("single"), true, false), -1);
-            default:
-                return -1;
+        const int network = GetCurrentNetwork();
+        if (network == NetWimax) {
+            return TextToInt32Def(
+                ApiGetEntry(WimaxStatusPath, QStringLiteral("single"), true, false), -1);
         }
+        if (network < 0) {
+            return -1;
+        }
+        return TextToInt32Def(ApiGetEntry(StatusPath, QStringLiteral("SignalIcon"), true, false),
+                              -1);
     });
 }
 
@@ -126,20 +153,27 @@ bool THWD15::GetWildControl() {
 
 int THWD15::GetWimaxMode() {
     return GuardedCall(ModeUnknown, [&] {
-        return TextToInt32Def(ApiGetEntry(ModePath, QStringLiteral("wimax_mode"), false, false),
-                              ModeUnknown);
+        const QString answer = ApiGetEntry(ModePath, QString(), false, false);
+        if (UnsupportedAnswer(answer, FLastFailure, FLastHttpStatus)) {
+            return ModeUnsupported;
+        }
+        return TextToInt32Def(ReadXmlEntry(answer, QStringLiteral("wimax_mode")), ModeUnknown);
     });
 }
 
-void THWD15::SetWimaxMode(int AMode) {
-    GuardedCall(false, [&] {
+bool THWD15::SetWimaxMode(int AMode) {
+    return GuardedCall(true, [&] {
         if (AMode == ModeHighSpeedPlus && GetWildControl()) {
+            return true;
+        }
+        const int present = GetWimaxMode();
+        if (present == ModeUnsupported) {
             return false;
         }
-        if (GetWimaxMode() == AMode) {
-            return false;
+        if (present != AMode) {
+            PostWimaxMode(AMode);
         }
-        return PostWimaxMode(AMode);
+        return true;
     });
 }
 
@@ -149,6 +183,29 @@ bool THWD15::PostWimaxMode(int AMode) {
         QString answer;
         return ApiPost(ModePath, QStringLiteral("<wimax_mode>%1</wimax_mode>").arg(AMode), answer,
                        false);
+    });
+}
+
+QString THWD15::ConnectionOperator(int ACurrentNet) {
+    return GuardedCall(QString(), [&] {
+        // The HWD15 names no operator: it is not asked, so that its polls stay as they were.
+        if (ACurrentNet < 0 || FLastReadOwnCodes) {
+            FOperatorRead = false;
+            FOperator.clear();
+        } else if (!FOperatorRead) {
+            // Once, whatever came: a router without the path is not asked again each poll.
+            FOperatorRead = true;
+            const QString plmn = ApiGetEntry(PlmnPath, QString(), false, false);
+            QString code;
+            QString message;
+            if (!IsXmlError(plmn, code, message)) {
+                FOperator = ReadXmlEntry(plmn, QStringLiteral("FullName")).trimmed();
+                if (FOperator.isEmpty()) {
+                    FOperator = ReadXmlEntry(plmn, QStringLiteral("ShortName")).trimmed();
+                }
+            }
+        }
+        return FOperator;
     });
 }
 

@@ -36,14 +36,18 @@ TRouterFailureKind FailureKindOf(THttpError AError) {
     return TRouterFailureKind::Malformed;
 }
 
-QString FailureText(TRouterFailureKind AKind, long AStatus) {
+// The user's words for a failure; one of the connection names the router by its host and says
+// why, where the transfer could tell: "hwd15.home に接続できません (名前を解決できません)".
+QString FailureText(TRouterFailureKind AKind, long AStatus, const QString& AHost = {},
+                    const QString& ACause = {}) {
+    const QString cause = ACause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ACause);
     switch (AKind) {
         case TRouterFailureKind::None:
             return {};
         case TRouterFailureKind::NoConnection:
-            return QStringLiteral("ルータに接続できません");
+            return QStringLiteral("%1 に接続できません").arg(AHost) + cause;
         case TRouterFailureKind::Timeout:
-            return QStringLiteral("ルータの応答がありません (タイムアウト)");
+            return QStringLiteral("%1 の応答がありません (タイムアウト)").arg(AHost);
         case TRouterFailureKind::HttpStatus:
             return QStringLiteral("HTTP ステータス %1").arg(AStatus);
         case TRouterFailureKind::RouterError:
@@ -112,7 +116,8 @@ void THWD15::SetTokenHeader() {
 void THWD15::NoteOutcome(const char* AMethod, const QString& AUrl, const THttpResult& AResult,
                          qint64 AElapsedMs) {
     FLastFailure.Kind = FailureKindOf(AResult.Error);
-    FLastFailure.Text = FailureText(FLastFailure.Kind, AResult.Status);
+    FLastHttpStatus = AResult.Status;
+    FLastFailure.Text = FailureText(FLastFailure.Kind, AResult.Status, FHostName, AResult.Cause);
     // The path only: never a body, a header, the cookie or the token.
     const QString path = AUrl.mid(FProtcol.size() + FHostName.size());
     if (AResult.Ok()) {
@@ -134,6 +139,9 @@ void THWD15::NoteRouterError(const QString& AAnswer) {
 }
 
 bool THWD15::HttpGet(const QString& AUrl, QString& varText) {
+    if (DeadlinePassed()) {
+        return false;
+    }
     try {
         QElapsedTimer took;
         took.start();
@@ -152,6 +160,9 @@ bool THWD15::HttpGet(const QString& AUrl, QString& varText) {
 }
 
 bool THWD15::HttpPost(const QString& AUrl, const QString& ABody, QString& varText) {
+    if (DeadlinePassed()) {
+        return false;
+    }
     try {
         QElapsedTimer took;
         took.start();

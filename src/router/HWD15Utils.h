@@ -12,6 +12,7 @@
 // Its paths are in RouterPaths.h; its I/O thread is THWD15Worker (HWD15Worker.h).
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
@@ -134,13 +135,15 @@ public:
     // The router's "host" or "host:port", as the URLs name it.
     QString HostName() const { return FHostName; }
     void SetHostName(const QString& AValue) { FHostName = AValue; }
-    // The URLs' scheme part, "http://".
-    QString Protcol() const { return FProtcol; }
-    void SetProtcol(const QString& AValue) { FProtcol = AValue; }
     // 5 s to connect and 20 s for a stalled answer unless set (tests shorten them); the read
     // time-out counts whole seconds, at least one.
     void SetConnectTimeoutMs(long AMs) { FIdHttp.SetConnectTimeoutMs(AMs); }
     void SetReadTimeoutSec(long ASec) { FIdHttp.SetReadTimeoutSec(qMax(ASec, 1L)); }
+    // Every request ends by ADeadline, however many a read takes (THttpClient::SetDeadline).
+    void SetDeadline(QDeadlineTimer ADeadline) {
+        FDeadline = ADeadline;
+        FIdHttp.SetDeadline(ADeadline);
+    }
 
     // --- Status and mode ---
     // Network codes (CurrentNetwork code) and mode codes (WimaxMode code): see RouterCodes.h.
@@ -160,14 +163,20 @@ public:
     QString GetWanIP();
     // The router's limit setting: off only when it says exactly "0"; no answer counts as on.
     bool GetWildControl();
-    // The router's mode code; ModeUnknown without a usable answer.
+    // The router's mode code; ModeUnknown without a usable answer, ModeUnsupported when the
+    // router has no mode API (its "not supported" error, or a redirect of the path).
     int GetWimaxMode();
     // Posts the mode unless the router already has it, or it is ModeHighSpeedPlus while the
-    // limit is on.
-    void SetWimaxMode(int AMode);
+    // limit is on, or the router has no mode API (false then, true otherwise).
+    bool SetWimaxMode(int AMode);
     // Posts the mode without asking first, for a caller that has just read it; true when the
     // request was answered.
     bool PostWimaxMode(int AMode);
+    // The operator's name ("FullName", else "ShortName" of PlmnPath) while ACurrentNet, the
+    // network ReadStdStatus read last, is a connected one of a router other than the HWD15 (whose
+    // own network codes name none): asked once per connection, kept until the router is seen
+    // off the network; empty when unknown.
+    QString ConnectionOperator(int ACurrentNet);
     // Asks the router to restart; true when it took the request.
     bool Reboot();
     // The properties: each is the Get operation of its name.
@@ -205,7 +214,8 @@ public:
     // The host in force: ROAMLET_ROUTER, else AConfiguredHost, else DefaultHostName. A value that
     // is no plain "host" or "host:port" is ignored, so that it cannot change the URL's meaning.
     static QString ResolveHostName(const QString& AConfiguredHost);
-    // True for a plain "host", "[IPv6 address]" or either with ":port" (1 to 65535).
+    // True for a plain "host", "[IPv6 address]" or either with ":port" (1 to 65535); the start
+    // names a configured host that is not one.
     static bool IsValidHost(const QString& AHost);
     // Ages the answer cache; by default a monotonic clock.
     void SetClock(TClock AClock);
@@ -219,6 +229,10 @@ public:
     void ClearAbort();
 
 private:
+    // No program code asks or changes these; the URLs use them. The URLs' scheme part, "http://".
+    QString Protcol() const { return FProtcol; }
+    void SetProtcol(const QString& AValue) { FProtcol = AValue; }
+
     void CreateInit(const QString& AHostName);
     bool EmptySession() const;
     bool EmptySessionID() const;
@@ -236,6 +250,8 @@ private:
                      qint64 AElapsedMs);
     void NoteRouterError(const QString& AAnswer);
     static QString CompleteRequest(const QString& APostXml);
+    // True when the router's login state asks for the plain password form ("password_type" 0).
+    bool PlainPasswordForm();
 
     qint32 FCacheTimeSec = 4;
     THttpClient FIdHttp;
@@ -248,4 +264,11 @@ private:
     TWallClock FWallClock;
     QDateTime WallNow() const;
     TRouterFailure FLastFailure;
+    long FLastHttpStatus = 0;        // of the last request that went out; 0 when none came
+    bool FLastReadOwnCodes = false;  // ReadStdStatus's last network was in the HWD15's codes
+    bool FOperatorRead = false;
+    QString FOperator;
+    QDeadlineTimer FDeadline{QDeadlineTimer::Forever};
+    // Past the deadline no request goes out, and the failure that used the time up stands.
+    bool DeadlinePassed() const { return FDeadline.hasExpired() && !FLastFailure.Text.isEmpty(); }
 };

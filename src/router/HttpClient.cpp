@@ -62,14 +62,18 @@ private:
     bool FRead = false;
 };
 
-// Failures that Qt derives from an answer's status; any other error means no whole answer came.
-bool IsStatusError(QNetworkReply::NetworkError AError) {
-    using E = QNetworkReply;
-    return AError == E::NoError ||
-           (AError >= E::ContentAccessDenied && AError <= E::UnknownContentError &&
-            AError != E::ContentReSendError) ||
-           (AError >= E::InternalServerError && AError <= E::UnknownServerError) ||
-           AError == E::ProxyAuthenticationRequiredError;
+TNoConnectionCause NoConnectionCause(QNetworkReply::NetworkError AError) {
+    switch (AError) {
+        case QNetworkReply::HostNotFoundError:
+            return TNoConnectionCause::HostNotFound;
+        case QNetworkReply::ConnectionRefusedError:
+            return TNoConnectionCause::Refused;
+        case QNetworkReply::NetworkSessionFailedError:
+        case QNetworkReply::TemporaryNetworkFailureError:
+            return TNoConnectionCause::Unreachable;
+        default:
+            return TNoConnectionCause::Unknown;
+    }
 }
 
 }  // namespace
@@ -82,6 +86,7 @@ struct THttpClient::TParts {
     long ConnectTimeoutMs = 5000;
     long ReadTimeoutSec = 20;
     std::atomic<bool> Aborted{false};
+    QDeadlineTimer Deadline{QDeadlineTimer::Forever};
 
     ~TParts() { DropManager(); }
 
@@ -90,6 +95,9 @@ struct THttpClient::TParts {
     QNetworkRequest Request(const QUrl& AUrl);
     TTransferEnd Exchange(const QByteArray& AMethod, const QUrl& AUrl, const QByteArray& ABody,
                           QByteArray& varBody);
+    void Await(QNetworkReply& AReply, TTransferEnd& varEnd, QByteArray& varBody);
+    void TakeAnswer(QNetworkReply& AReply, const QUrl& AUrl, TTransferEnd& varEnd,
+                    QByteArray& varBody);
 };
 
 // A manager belongs to the thread that made it. One that another thread serves goes on that
@@ -157,62 +165,12 @@ QNetworkRequest THttpClient::TParts::Request(const QUrl& AUrl) {
 TTransferEnd THttpClient::TParts::Exchange(const QByteArray& AMethod, const QUrl& AUrl,
                                            const QByteArray& ABody, QByteArray& varBody) {
     TTransferEnd end;
-    const long readMs = ReadTimeoutSec * 1000L;
-    // An answer that trickles in never stalls: the whole request gets both time-outs together.
-    const QDeadlineTimer whole(ConnectTimeoutMs + readMs, Qt::PreciseTimer);
-    const QDeadlineTimer connecting(qMin<qint64>(ConnectTimeoutMs, whole.remainingTime()),
-                                    Qt::PreciseTimer);
-    QDeadlineTimer stall;
-
     QNetworkAccessManager& manager = ManagerHere();
     const QNetworkRequest request = Request(AUrl);
     TOnceBody body(ABody);
     QNetworkReply* reply = AMethod == "POST" ? manager.post(request, &body) : manager.get(request);
     reply->setReadBufferSize(ReadBufferBytes);
-
-    QEventLoop loop;
-    const auto progress = [&] {
-        end.Connected = true;
-        stall.setRemainingTime(readMs, Qt::PreciseTimer);
-    };
-    const auto overCap = [&] {
-        end.Answer = TAnswerState::TooLarge;
-        loop.quit();
-    };
-    QObject::connect(reply, &QNetworkReply::requestSent, &loop, progress);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        progress();
-        // An answer that says up front that it is too large is not read at all.
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxAnswerBytes) {
-            overCap();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-        progress();
-        varBody += reply->readAll();
-        if (varBody.size() > MaxAnswerBytes) {
-            overCap();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer slice;
-    QObject::connect(&slice, &QTimer::timeout, &loop, [&] {
-        if (Aborted.load()) {
-            end.Aborted = true;
-        } else if (whole.hasExpired() || (end.Connected ? stall : connecting).hasExpired()) {
-            end.TimedOut = true;
-        } else {
-            return;
-        }
-        loop.quit();
-    });
-    slice.start(SliceMs);
-    if (!reply->isFinished()) {
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    slice.stop();
-    QObject::disconnect(reply, nullptr, &loop, nullptr);
-
+    Await(*reply, end, varBody);
     if (!reply->isFinished() || end.Answer == TAnswerState::TooLarge) {
         // Whatever is left of the answer may still be on its way: that connection goes too,
         // and so does one that Qt kept after reading an answer too large to take.
@@ -221,26 +179,87 @@ TTransferEnd THttpClient::TParts::Exchange(const QByteArray& AMethod, const QUrl
             manager.clearConnectionCache();
         }
     } else {
-        varBody += reply->readAll();
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        end.Connected = end.Connected || status.isValid();
-        end.Status = status.toInt();
-        if (varBody.size() > MaxAnswerBytes) {
-            end.Answer = TAnswerState::TooLarge;
-        } else if (status.isValid() && IsStatusError(reply->error())) {
-            end.Answer = TAnswerState::Complete;
-            end.ContentType = reply->rawHeader("Content-Type");
-            Cookies.setCookiesFromUrl(
-                reply->header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>(),
-                AUrl);
-        } else if (reply->error() == QNetworkReply::ProtocolFailure) {
-            end.Answer = TAnswerState::Broken;
-        } else {
-            end.SocketText = reply->errorString();
-        }
+        TakeAnswer(*reply, AUrl, end, varBody);
     }
     delete reply;
     return end;
+}
+
+// Waits for the reply to finish, for a time-out, for Abort() or for the cap, reading the body
+// as it comes.
+void THttpClient::TParts::Await(QNetworkReply& AReply, TTransferEnd& varEnd, QByteArray& varBody) {
+    const long readMs = ReadTimeoutSec * 1000L;
+    // An answer that trickles in never stalls: the whole request gets both time-outs together.
+    const QDeadlineTimer whole =
+        qMin(QDeadlineTimer(ConnectTimeoutMs + readMs, Qt::PreciseTimer), Deadline);
+    const QDeadlineTimer connecting(qMin<qint64>(ConnectTimeoutMs, whole.remainingTime()),
+                                    Qt::PreciseTimer);
+    QDeadlineTimer stall;
+    QEventLoop loop;
+    const auto progress = [&] {
+        varEnd.Connected = true;
+        stall.setRemainingTime(readMs, Qt::PreciseTimer);
+    };
+    const auto overCap = [&] {
+        varEnd.Answer = TAnswerState::TooLarge;
+        loop.quit();
+    };
+    QObject::connect(&AReply, &QNetworkReply::requestSent, &loop, progress);
+    QObject::connect(&AReply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        progress();
+        // An answer that says up front that it is too large is not read at all.
+        if (AReply.header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxAnswerBytes) {
+            overCap();
+        }
+    });
+    QObject::connect(&AReply, &QNetworkReply::readyRead, &loop, [&] {
+        progress();
+        varBody += AReply.readAll();
+        if (varBody.size() > MaxAnswerBytes) {
+            overCap();
+        }
+    });
+    QObject::connect(&AReply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer slice;
+    QObject::connect(&slice, &QTimer::timeout, &loop, [&] {
+        if (Aborted.load()) {
+            varEnd.Aborted = true;
+        } else if (whole.hasExpired() || (varEnd.Connected ? stall : connecting).hasExpired()) {
+            varEnd.TimedOut = true;
+        } else {
+            return;
+        }
+        loop.quit();
+    });
+    slice.start(SliceMs);
+    if (!AReply.isFinished()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    slice.stop();
+    QObject::disconnect(&AReply, nullptr, &loop, nullptr);
+}
+
+// What a finished reply brought: its status, the rest of its body and its cookies.
+void THttpClient::TParts::TakeAnswer(QNetworkReply& AReply, const QUrl& AUrl, TTransferEnd& varEnd,
+                                     QByteArray& varBody) {
+    varBody += AReply.readAll();
+    const QVariant status = AReply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QNetworkReply::NetworkError error = AReply.error();
+    varEnd.Connected = varEnd.Connected || status.isValid();
+    varEnd.Status = status.toInt();
+    if (varBody.size() > MaxAnswerBytes) {
+        varEnd.Answer = TAnswerState::TooLarge;
+    } else if (status.isValid() && (error == QNetworkReply::NoError || IsStatusError(error))) {
+        varEnd.Answer = TAnswerState::Complete;
+        varEnd.ContentType = AReply.rawHeader("Content-Type");
+        Cookies.setCookiesFromUrl(
+            AReply.header(QNetworkRequest::SetCookieHeader).value<QList<QNetworkCookie>>(), AUrl);
+    } else if (error == QNetworkReply::ProtocolFailure) {
+        varEnd.Answer = TAnswerState::Broken;
+    } else {
+        varEnd.SocketText = AReply.errorString();
+        varEnd.NoConnection = NoConnectionCause(error);
+    }
 }
 
 THttpClient::THttpClient() : FParts(std::make_unique<TParts>()) {}
@@ -288,6 +307,10 @@ void THttpClient::SetMaxAnswerBytes(qint64 ABytes) {
     FParts->MaxAnswerBytes = ABytes;
 }
 
+void THttpClient::SetDeadline(QDeadlineTimer ADeadline) {
+    FParts->Deadline = ADeadline;
+}
+
 THttpResult THttpClient::Get(const QString& AUrl) {
     return Perform("GET", AUrl, {});
 }
@@ -304,6 +327,8 @@ THttpResult THttpClient::Perform(const QByteArray& AMethod, const QString& AUrl,
     QByteArray body;
     if (parts.Aborted.load()) {
         end.Aborted = true;
+    } else if (parts.Deadline.hasExpired()) {
+        end.TimedOut = true;
     } else if (!url.isValid() || url.scheme() != u"http" || url.host().isEmpty()) {
         end.Started = false;
     } else {
@@ -315,20 +340,13 @@ THttpResult THttpClient::Perform(const QByteArray& AMethod, const QString& AUrl,
     THttpResult result;
     result.Error = failure.Error;
     result.ErrorText = failure.Text;
+    result.Cause = TransferCause(end);
     result.Status = end.Status;
     result.ContentType = end.ContentType;
     if (result.Ok()) {
         result.Body = body;
     }
     return result;
-}
-
-void THttpClient::DropConnection() {
-    if (FParts->Manager != nullptr && FParts->Manager->thread() == QThread::currentThread()) {
-        FParts->Manager->clearConnectionCache();
-    } else {
-        FParts->DropManager();
-    }
 }
 
 QList<TCookie> THttpClient::Cookies() const {

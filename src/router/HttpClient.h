@@ -1,26 +1,19 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QPair>
 #include <QString>
 
 #include <memory>
 
-// Why a request failed; the HTTP client reports failures as values, never as exceptions.
-enum class THttpError {
-    None,
-    Connect,   // no connection within the connect time-out, refused, unknown host
-    Timeout,   // the answer stalled or took too long (read time-out)
-    Status,    // an answer whose status is outside 200..299, redirects included
-    TooLarge,  // the answer is larger than the cap
-    Aborted,   // Abort() was called
-    Other,     // any other transport failure (broken, truncated or reset answer, ...)
-};
+#include "router/HttpError.h"
 
 struct THttpResult {
     THttpError Error = THttpError::Other;
     QString ErrorText;
+    QString Cause;  // why no router or no answer, in the user's words (TransferCause)
     long Status = 0;
     QByteArray Body;
     QByteArray ContentType;
@@ -64,15 +57,14 @@ public:
     void SetReadTimeoutSec(long ASec);
     // The answer-size cap: a larger answer fails as TooLarge (DefaultMaxAnswerBytes unless set).
     void SetMaxAnswerBytes(qint64 ABytes);
+    // A time by which every request has ended, however many there are: one under way then fails
+    // as timed out, and so does every later one. Forever by default.
+    void SetDeadline(QDeadlineTimer ADeadline);
 
     // One GET of AUrl with the persistent headers.
     THttpResult Get(const QString& AUrl);
     // One POST of ABody to AUrl with the persistent headers.
     THttpResult Post(const QString& AUrl, const QByteArray& ABody);
-
-    // Closes the kept connections; the next request opens a new one. A failed transfer closes
-    // its own by itself.
-    void DropConnection();
 
     // The cookies the store holds.
     QList<TCookie> Cookies() const;

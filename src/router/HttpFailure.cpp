@@ -6,6 +6,20 @@ QString OrFixed(const QString& ASocketText, const char* AFixed) {
     return ASocketText.isEmpty() ? QString::fromLatin1(AFixed) : ASocketText;
 }
 
+QString CauseWords(TNoConnectionCause ACause) {
+    switch (ACause) {
+        case TNoConnectionCause::HostNotFound:
+            return QStringLiteral("名前を解決できません");
+        case TNoConnectionCause::Refused:
+            return QStringLiteral("接続を拒否されました");
+        case TNoConnectionCause::Unreachable:
+            return QStringLiteral("ネットワークに届きません");
+        case TNoConnectionCause::Unknown:
+            break;
+    }
+    return {};
+}
+
 }  // namespace
 
 THttpFailure ClassifyTransfer(const TTransferEnd& AEnd) {
@@ -39,4 +53,22 @@ THttpFailure ClassifyTransfer(const TTransferEnd& AEnd) {
         return {THttpError::Status, QStringLiteral("HTTP status %1").arg(AEnd.Status)};
     }
     return {};
+}
+
+bool IsStatusError(QNetworkReply::NetworkError AError) {
+    using E = QNetworkReply;
+    return (AError >= E::ContentAccessDenied && AError <= E::UnknownContentError &&
+            AError != E::ContentReSendError) ||
+           (AError >= E::InternalServerError && AError <= E::UnknownServerError) ||
+           AError == E::ProxyAuthenticationRequiredError;
+}
+
+QString TransferCause(const TTransferEnd& AEnd) {
+    if (AEnd.Aborted || !AEnd.Started) {
+        return {};
+    }
+    if (AEnd.TimedOut) {
+        return QStringLiteral("タイムアウト");
+    }
+    return AEnd.Connected ? QString() : CauseWords(AEnd.NoConnection);
 }

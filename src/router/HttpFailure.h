@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QString>
 
-#include "router/HttpClient.h"
+#include "router/HttpError.h"
 
 // How far an answer got.
 enum class TAnswerState {
@@ -13,6 +14,14 @@ enum class TAnswerState {
     Broken,    // not an HTTP answer
 };
 
+// Why no connection came, as far as the socket told.
+enum class TNoConnectionCause {
+    Unknown,
+    HostNotFound,  // the name did not resolve
+    Refused,       // nobody listens on the port
+    Unreachable,   // no route to the host or the network
+};
+
 // What one request's transfer left behind, as far as it decides whether the request failed.
 struct TTransferEnd {
     bool Aborted = false;                      // Abort() came before or during the transfer
@@ -20,7 +29,8 @@ struct TTransferEnd {
     bool Connected = false;                    // a connection was up, new or reused
     bool TimedOut = false;                     // a time-out ended it
     TAnswerState Answer = TAnswerState::More;  // how far the answer got
-    QString SocketText;      // the socket's own words when it failed; may be empty
+    QString SocketText;  // the socket's own words when it failed; may be empty
+    TNoConnectionCause NoConnection = TNoConnectionCause::Unknown;
     long Status = 0;         // the HTTP status of an answer that came
     QByteArray ContentType;  // its Content-Type (not judged)
 };
@@ -36,3 +46,12 @@ struct THttpFailure {
 // What a transfer's end amounts to: THttpError::None, with no text, for a complete answer whose
 // status is 200 to 299. Looks at nothing but AEnd.
 THttpFailure ClassifyTransfer(const TTransferEnd& AEnd);
+
+// Whether Qt's error for a finished reply was derived from the answer's status (4xx, 5xx): the
+// answer itself came whole. False for NoError, which says nothing of the status.
+bool IsStatusError(QNetworkReply::NetworkError AError);
+
+// Why a transfer that found no router or no answer failed, in the user's words:
+// "名前を解決できません", "接続を拒否されました", "タイムアウト"; empty for any other end, and
+// where the socket did not tell.
+QString TransferCause(const TTransferEnd& AEnd);

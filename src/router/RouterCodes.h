@@ -9,12 +9,24 @@ inline constexpr int NetNotConnected = -1;  // not connected
 inline constexpr int NetWimax2 = 0;         // WiMAX 2+
 inline constexpr int NetLte = 1;            // LTE
 inline constexpr int NetWimax = 2;          // WiMAX
+// Networks of other routers of the same API, one code per generation of their type tables
+// (router/NetworkTypes.h).
+inline constexpr int Net2G = 3;                // GSM, GPRS, EDGE
+inline constexpr int Net3G = 4;                // WCDMA, HSPA, HSPA+, TD-SCDMA
+inline constexpr int NetCdma = 5;              // CDMA and EV-DO
+inline constexpr int NetLteCa = 6;             // LTE with carrier aggregation ("4G+")
+inline constexpr int Net5G = 7;                // NR, or LTE with NR
+inline constexpr int NetConnectedUntyped = 8;  // connected, but the router names no service
+// Connected on a type code that no table knows: NetUnknownTypeBase plus the code, so that the
+// code itself can be shown ("種別 123").
+inline constexpr int NetUnknownTypeBase = 1000;
 
 // The network code last drawn before anything was drawn (THideForm's FLastCurrentMode at
 // creation): no code of the router's, so that the first network shown announces no change.
 inline constexpr int NoModeYet = -3;
 
 // WimaxMode code: the router's mode (GetWimaxMode, SetWimaxMode; "/M=HS", "/M=HSP", "/M=NL").
+inline constexpr int ModeUnsupported = -2;   // the router has no such mode (no WiMAX mode API)
 inline constexpr int ModeUnknown = -1;       // the router gave no usable answer
 inline constexpr int ModeHighSpeed = 0;      // high speed (HS)
 inline constexpr int ModeHighSpeedPlus = 1;  // high speed plus area, the LTE mode (HSP)

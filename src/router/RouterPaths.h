@@ -22,5 +22,7 @@ inline const QString MonthStatisticsPath = QStringLiteral("api/monitoring/month_
 inline const QString LimitPath = QStringLiteral("api/net/net-wimax-limit");
 // The mode: GET reads it, POST switches it.
 inline const QString ModePath = QStringLiteral("api/net/net-mode-wimax");
+// The operator the router is registered with ("FullName", "ShortName"); not on the HWD15.
+inline const QString PlmnPath = QStringLiteral("api/net/current-plmn");
 // POST "<Control>1</Control>" restarts the router.
 inline const QString ControlPath = QStringLiteral("api/device/control");

@@ -31,6 +31,10 @@ bool IsStatusRequest(const QStringList& ALines) {
     return ALines == QStringList{StatusRequestLine};
 }
 
+bool IsStatusFollowRequest(const QStringList& ALines) {
+    return ALines == QStringList{StatusFollowLine};
+}
+
 QByteArray EncodeAnswerFrame(const QByteArray& AText) {
     return Framed(AText, MaxStatusAnswerBytes);
 }

@@ -33,6 +33,13 @@ inline constexpr qsizetype MaxStatusAnswerBytes = 16 * 1024;
 
 bool IsStatusRequest(const QStringList& ALines);
 
+// "roamlet --status --follow" asks with this one line instead: the instance answers at once and
+// then sends a new answer frame each time its status changes, on the same connection, until
+// either side closes it.
+inline const QString StatusFollowLine = QStringLiteral("--status --follow");
+
+bool IsStatusFollowRequest(const QStringList& ALines);
+
 // The answer's frame; empty when AText exceeds MaxStatusAnswerBytes.
 QByteArray EncodeAnswerFrame(const QByteArray& AText);
 

@@ -45,7 +45,11 @@ TRoamletChannel::TRoamletChannel(const QString& ATopic, QObject* AParent)
     FServer->listen(FSocketPath);
 }
 
-TRoamletChannel::~TRoamletChannel() = default;
+TRoamletChannel::~TRoamletChannel() {
+    for (QLocalSocket* follower : FFollowers) {
+        follower->disconnect(this);
+    }
+}
 
 bool TRoamletChannel::IsListening() const {
     return FServer != nullptr && FServer->isListening();
@@ -74,7 +78,7 @@ void TRoamletChannel::Serve(QLocalSocket* ASocket) {
     };
     connect(deadline, &QTimer::timeout, ASocket, drop);
     connect(ASocket, &QLocalSocket::disconnected, ASocket, drop);
-    connect(ASocket, &QLocalSocket::readyRead, this, [this, ASocket, drop] {
+    connect(ASocket, &QLocalSocket::readyRead, this, [this, ASocket, deadline, drop] {
         if (ASocket->bytesAvailable() < 4) {
             return;
         }
@@ -91,6 +95,18 @@ void TRoamletChannel::Serve(QLocalSocket* ASocket) {
         ASocket->skip(4);
         const QByteArray payload = ASocket->read(length);
         const auto lines = DecodeMacroText(payload);
+        if (lines && IsStatusFollowRequest(*lines)) {
+            if (!FStatusAnswer) {
+                drop();
+                return;
+            }
+            deadline->stop();
+            deadline->deleteLater();
+            disconnect(ASocket, nullptr, this, nullptr);
+            disconnect(ASocket, &QLocalSocket::disconnected, ASocket, nullptr);
+            Follow(ASocket);
+            return;
+        }
         if (lines && IsStatusRequest(*lines)) {
             const QByteArray answer =
                 FStatusAnswer ? EncodeAnswerFrame(FStatusAnswer()) : QByteArray();
@@ -112,4 +128,38 @@ void TRoamletChannel::Serve(QLocalSocket* ASocket) {
         }
     });
     deadline->start(FSilentClientMs);
+}
+
+void TRoamletChannel::Follow(QLocalSocket* ASocket) {
+    FFollowers.append(ASocket);
+    connect(ASocket, &QLocalSocket::disconnected, this, [this, ASocket] {
+        FFollowers.removeAll(ASocket);
+        ASocket->deleteLater();
+    });
+    // A follower says nothing more; whatever it sends is not read.
+    connect(ASocket, &QLocalSocket::readyRead, ASocket, [ASocket] { ASocket->readAll(); });
+    const QByteArray frame = EncodeAnswerFrame(FStatusAnswer());
+    FLastFollowAnswer = frame;
+    ASocket->write(frame);
+}
+
+void TRoamletChannel::StatusChanged() {
+    if (FFollowers.isEmpty() || !FStatusAnswer) {
+        return;
+    }
+    const QByteArray frame = EncodeAnswerFrame(FStatusAnswer());
+    if (frame.isEmpty() || frame == FLastFollowAnswer) {
+        return;
+    }
+    FLastFollowAnswer = frame;
+    for (QLocalSocket* follower : QList(FFollowers)) {
+        if (follower->bytesToWrite() > MaxFollowerBacklog) {
+            FFollowers.removeAll(follower);
+            follower->disconnect(this);
+            follower->abort();
+            follower->deleteLater();
+            continue;
+        }
+        follower->write(frame);
+    }
 }

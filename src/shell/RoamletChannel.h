@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,10 @@ class QLocalSocket;
 //
 // A status request is no hand-over: it is answered on the same connection with the text the
 // status answer gives, or dropped when there is none (or it is over MaxStatusAnswerBytes). A
-// client that does not take the answer within the silent-client time is dropped too.
+// client that does not take the answer within the silent-client time is dropped too. A follow
+// request is answered likewise, and the connection then stays: each StatusChanged() that gives
+// a new answer sends it to every follower; a follower that does not take what it is sent (more
+// than MaxFollowerBacklog waiting) is dropped.
 class TRoamletChannel : public QObject {
     Q_OBJECT
 public:
@@ -45,16 +49,24 @@ public:
     using TStatusAnswer = std::function<QByteArray()>;
     void SetStatusAnswer(TStatusAnswer AAnswer) { FStatusAnswer = std::move(AAnswer); }
 
+    static constexpr qint64 MaxFollowerBacklog = 64 * 1024;
+    // The status may have changed: followers get the answer when it differs from the last sent.
+    void StatusChanged();
+    qsizetype FollowerCount() const { return FFollowers.size(); }
+
 Q_SIGNALS:
     void MacroReceived(const QStringList& ALines);
 
 private:
     void AcceptPending();
     void Serve(QLocalSocket* ASocket);
+    void Follow(QLocalSocket* ASocket);
 
     QLocalServer* FServer = nullptr;
     QString FSocketPath;
     int FSilentClientMs = DefaultSilentClientMs;
     TPeerUidReader FPeerUid;
     TStatusAnswer FStatusAnswer;
+    QList<QLocalSocket*> FFollowers;
+    QByteArray FLastFollowAnswer;  // the frame last sent to the followers
 };

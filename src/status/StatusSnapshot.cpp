@@ -4,12 +4,17 @@ std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot) {
     if (ASnapshot.Reading.Status.Answered) {
         return std::nullopt;
     }
+    if (!ASnapshot.Reading.Failure.isEmpty()) {
+        return ASnapshot.Reading.Failure;
+    }
     return QStringLiteral("ルータに接続できません");
 }
 
-TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver) {
+TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver,
+                       int AMode) {
+    const bool noLimit = AMode == ModeNoLimit;
     TEveningNow now;
-    now.LimitedNow = AInEvening ? ATonightLimited : std::optional<bool>(false);
-    now.Unknown = !ATonightLimited.has_value() && !ATonightOver;
+    now.LimitedNow = AInEvening && !noLimit ? ATonightLimited : std::optional<bool>(false);
+    now.Unknown = !ATonightLimited.has_value() && !ATonightOver && !noLimit;
     return now;
 }

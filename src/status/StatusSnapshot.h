@@ -25,6 +25,7 @@ struct TStatusReading {
     int Mode = ModeUnknown;        // WimaxMode code
     std::optional<bool> Charging;  // none when not read
     QDateTime ReadAt;
+    QString Failure;  // why the router did not answer, in the router client's words
 };
 
 // The usage now (history/UsageNow.h), as the tray hint and the history tab see it.
@@ -38,13 +39,16 @@ struct TStatusSnapshot {
     TGuardStates Guards;                // the usage's, or all off without it
 };
 
-// Why the snapshot has no reading to show; none when it has one.
+// Why the snapshot has no reading to show (its reading's Failure, else a general reason); none
+// when it has one.
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot);
 
 // Tonight's evening as a bar shows it, from its verdict: limited, not limited, or none where the
-// history cannot tell.
+// history cannot tell. In no-limit mode (AMode ModeNoLimit) the line is not slowed, whatever the
+// verdict: the three-day rule never counts WiMAX.
 struct TEveningNow {
     std::optional<bool> LimitedNow;  // false outside the evening; none while it is on, unknown
     bool Unknown = false;            // the verdict is unknown and the evening not over yet
 };
-TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver);
+TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver,
+                       int AMode = ModeUnknown);

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "history/EveningRules.h"
+#include "history/QuotaAlerts.h"
 #include "tray/PollRules.h"
 #include "tray/TrayTexts.h"
 
@@ -14,18 +15,15 @@ namespace {
 
 const QString ErrorKey = QStringLiteral("error");
 
-// The bars the tray draws the signal against.
-std::optional<int> SignalBars(const TStdStatus& AStatus) {
-    const int bars = NetworkBarCount(AStatus.CurrentNet);
-    if (AStatus.Signal < 0 || bars < 0) {
+// The bars the tray draws the signal against, with the level it draws (a router that reports
+// more than the bars lights them all); none without a level.
+std::optional<TSignalScale> SignalBars(const TStdStatus& AStatus) {
+    std::optional<TSignalScale> scale = SignalScaleOf(AStatus);
+    if (!scale || scale->Level < 0) {
         return std::nullopt;
     }
-    return bars;
-}
-
-// The signal as the tray draws it: a router that reports more than the bars lights them all.
-int DrawnSignal(const TStdStatus& AStatus, int ABars) {
-    return std::min(AStatus.Signal, ABars);
+    scale->Level = std::min(scale->Level, scale->Bars);
+    return scale;
 }
 
 QString NetworkKey(int ACurrentNet) {
@@ -36,8 +34,18 @@ QString NetworkKey(int ACurrentNet) {
             return QStringLiteral("lte");
         case NetWimax:
             return QStringLiteral("wimax");
+        case Net2G:
+            return QStringLiteral("2g");
+        case Net3G:
+            return QStringLiteral("3g");
+        case NetCdma:
+            return QStringLiteral("cdma");
+        case NetLteCa:
+            return QStringLiteral("lte-ca");
+        case Net5G:
+            return QStringLiteral("5g");
         default:
-            return QStringLiteral("none");
+            return ACurrentNet >= 0 ? QStringLiteral("other") : QStringLiteral("none");
     }
 }
 
@@ -55,12 +63,14 @@ QJsonValue LimitBytes(qint64 AMB) {
     return OrNull(AMB > 0, QJsonValue(AMB * BytesPerMB));
 }
 
-// A bounded total as "<name>_bytes" (null unless known) and "<name>_bytes_min"/"_max".
+// A bounded total as "<name>_bytes" (null unless known) and "<name>_bytes_min"/"_max" (null
+// when the window reaches back before the first read).
 void PutBounds(QJsonObject& AObject, const QString& AName, const TBoundedBytes* ABytes) {
     AObject.insert(AName + QStringLiteral("_bytes"),
                    ABytes && ABytes->Known() ? QJsonValue(ABytes->Min) : Null);
     AObject.insert(AName + QStringLiteral("_bytes_min"), ABytes ? QJsonValue(ABytes->Min) : Null);
-    AObject.insert(AName + QStringLiteral("_bytes_max"), ABytes ? QJsonValue(ABytes->Max) : Null);
+    AObject.insert(AName + QStringLiteral("_bytes_max"),
+                   ABytes && ABytes->Bounded() ? QJsonValue(ABytes->Max) : Null);
 }
 
 const TEveningState* EveningOf(const TStatusSnapshot& ASnapshot) {
@@ -73,7 +83,7 @@ std::optional<TEveningNow> EveningNowOf(const TStatusSnapshot& ASnapshot) {
     if (e == nullptr) {
         return std::nullopt;
     }
-    return EveningNow(e->TonightLimited, e->InEvening, e->TonightOver);
+    return EveningNow(e->TonightLimited, e->InEvening, e->TonightOver, ASnapshot.Reading.Mode);
 }
 
 // The recent window against its limit, as the history tab shows it (whole percent, cut), at
@@ -105,10 +115,20 @@ bool LimitedEveningAhead(const TEveningState& AState) {
 // The words, a topic each: the router, the mode, the usage.
 QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
     const TStdStatus& s = ASnapshot.Reading.Status;
+    if (const auto failure = StatusFailure(ASnapshot)) {
+        // What the history still knows, below the reason.
+        QStringList topics{*failure};
+        if (const auto& u = ASnapshot.Usage) {
+            topics << QStringLiteral("今日 ") + BoundsText(u->TodayBytes);
+        }
+        topics << GuardHintText(ASnapshot.Guards);
+        topics.removeAll(QString());
+        return topics;
+    }
     QStringList router;
-    router << TrayHintFor(s.CurrentNet, s.NLBandWidth).value_or(QString());
+    router << TrayHintFor(s.CurrentNet, s.NLBandWidth, s.Operator).value_or(QString());
     if (const auto bars = SignalBars(s)) {
-        router << QStringLiteral("電波 %1/%2").arg(DrawnSignal(s, *bars)).arg(*bars);
+        router << QStringLiteral("電波 %1/%2").arg(bars->Level).arg(bars->Bars);
     }
     if (s.BattLevel >= 0) {
         router << QStringLiteral("電池 %1%").arg(s.BattLevel) +
@@ -121,7 +141,8 @@ QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
         topics << QString::fromUtf16(mode->Name);
     }
     if (const auto& u = ASnapshot.Usage) {
-        const QString usage = UsageHintLine(u->Totals, ASnapshot.Quota, u->Evening);
+        const QString usage = UsageHintLine(u->Totals, ASnapshot.Quota, u->Evening,
+                                            ASnapshot.Reading.Mode == ModeNoLimit);
         topics << QStringLiteral("今日 ") + BoundsText(u->TodayBytes) +
                       (usage.isEmpty() ? QString() : u' ' + usage);
     }
@@ -137,6 +158,9 @@ QJsonObject ErrorObject(const QString& AReason) {
 }  // namespace
 
 QString StatusLine(const TStatusSnapshot& ASnapshot) {
+    if (const auto failure = StatusFailure(ASnapshot)) {
+        return *failure;
+    }
     return StatusTopics(ASnapshot).join(u' ');
 }
 
@@ -145,7 +169,7 @@ QString StatusTooltip(const TStatusSnapshot& ASnapshot) {
 }
 
 QString StatusClass(const TStatusSnapshot& ASnapshot) {
-    if (ASnapshot.Reading.Status.CurrentNet < 0) {
+    if (!ASnapshot.Reading.Status.Answered || ASnapshot.Reading.Status.CurrentNet < 0) {
         return QStringLiteral("disconnected");
     }
     const TEveningState* e = EveningOf(ASnapshot);
@@ -174,8 +198,10 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
     const TEveningState* e = EveningOf(ASnapshot);
     const std::optional<TEveningNow> now = EveningNowOf(ASnapshot);
     const std::optional<int> percent = RecentPercent(ASnapshot);
+    const auto failure = StatusFailure(ASnapshot);
     QJsonObject json{
         {"text", StatusLine(ASnapshot)},
+        {"error", failure ? QJsonValue(*failure) : Null},
         {"tooltip", StatusTooltip(ASnapshot)},
         {"class", StatusClass(ASnapshot)},
         {"percentage", percent ? QJsonValue(*percent) : Null},
@@ -184,8 +210,9 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
          OrNull(ASnapshot.Reading.ReadAt.isValid(), IsoLocalText(ASnapshot.Reading.ReadAt))},
         {"network", NetworkKey(s.CurrentNet)},
         {"network_name", TrayHintFor(s.CurrentNet, s.NLBandWidth).value_or(QString())},
-        {"signal", bars ? QJsonValue(DrawnSignal(s, *bars)) : Null},
-        {"signal_bars", bars ? QJsonValue(*bars) : Null},
+        {"operator", OrNull(s.CurrentNet >= 0 && !s.Operator.isEmpty(), s.Operator)},
+        {"signal", bars ? QJsonValue(bars->Level) : Null},
+        {"signal_bars", bars ? QJsonValue(bars->Bars) : Null},
         {"battery_percent", OrNull(s.BattLevel >= 0, s.BattLevel)},
         {"battery_charging", JsonBool(ASnapshot.Reading.Charging)},
         {"mode", mode ? QJsonValue(QString::fromLatin1(mode->Word)) : Null},
@@ -217,9 +244,7 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
 }
 
 QByteArray StatusAnswerText(const TStatusSnapshot& ASnapshot) {
-    const auto failure = StatusFailure(ASnapshot);
-    return QJsonDocument(failure ? ErrorObject(*failure) : StatusJson(ASnapshot))
-        .toJson(QJsonDocument::Compact);
+    return QJsonDocument(StatusJson(ASnapshot)).toJson(QJsonDocument::Compact);
 }
 
 QByteArray StatusErrorText(const QString& AReason) {

@@ -18,17 +18,21 @@ QString StatusLine(const TStatusSnapshot& ASnapshot);
 // The same words a line per topic (the router, the mode, the usage), for a bar's tooltip.
 QString StatusTooltip(const TStatusSnapshot& ASnapshot);
 
-// One word a bar can style by, the most pressing first: "disconnected" (the router is on no
-// network), "limited" (tonight's evening is on and limited), "unknown" (whether tonight's evening
-// is limited cannot be told), "warning" (a total at its warning level, or a limited evening
+// One word a bar can style by, the most pressing first: "disconnected" (no reading, or the router
+// is on no network), "limited" (tonight's evening is on and limited), "unknown" (whether tonight's
+// evening is limited cannot be told), "warning" (a total at its warning level, or a limited evening
 // ahead), else "normal".
 QString StatusClass(const TStatusSnapshot& ASnapshot);
 
-// The JSON object: every key always there, null when unknown or not set; "text" is StatusLine.
+// The JSON object: every key always there, null when unknown or not set; "text" is StatusLine,
+// "error" the reason of a snapshot without a reading (StatusFailure). Without a reading, "text"
+// is that reason and the tooltip puts it above what the history still knows; in no-limit mode
+// "limited_now" is false whatever tonight's verdict.
 QJsonObject StatusJson(const TStatusSnapshot& ASnapshot);
 
-// What the running instance answers a status request with: the snapshot's JSON, or an object
-// with the one key "error" when it has no reading.
+// What the running instance answers a status request with: the snapshot's JSON (a snapshot
+// without a reading included: the disconnected state), or, when it can make no status at all,
+// an object with the one key "error", which the asking side prints as a failure.
 QByteArray StatusAnswerText(const TStatusSnapshot& ASnapshot);
 QByteArray StatusErrorText(const QString& AReason);
 

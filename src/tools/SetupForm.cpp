@@ -48,9 +48,19 @@ QSpinBox* NewNumberField(const char* AName, int AMin, int AMax, QWidget* AParent
     upDown->setLocale(QLocale::system());
     upDown->setGroupSeparatorShown(true);
     upDown->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // Tab passes the field by; a click or the label's mnemonic still reaches it.
-    upDown->setFocusPolicy(Qt::ClickFocus);
     return upDown;
+}
+
+// The short note beside a setting that does nothing until a limit is set.
+QLabel* NewInertNote(const QString& AText, const char* AName, QWidget* AParent) {
+    auto* note = new QLabel(AText, AParent);
+    note->setObjectName(QLatin1String(AName));
+    note->setEnabled(false);  // drawn greyed, as what it explains
+    return note;
+}
+
+QString RecentLimitNeeded() {
+    return QStringLiteral("直近の上限を設定すると有効になります");
 }
 
 QTimeEdit* NewTimeField(const char* AName, QWidget* AParent) {
@@ -123,6 +133,8 @@ QWidget* TSetupForm::CreateTrayPage() {
     label->setObjectName(QStringLiteral("Label1"));
     // The up-down control holds the position; its own field is the number field.
     UpDown_UpdateSec = NewNumberField("UpDown_UpdateSec", UpdateSecMin, UpdateSecMax, TabSheet3);
+    // Tab passes the interval by; a click or the label's mnemonic still reaches it.
+    UpDown_UpdateSec->setFocusPolicy(Qt::ClickFocus);
     Edit2 = UpDown_UpdateSec->findChild<QLineEdit*>();
     Edit2->setObjectName(QStringLiteral("Edit2"));
     UpDown_UpdateSec->setFixedWidth(72);
@@ -209,6 +221,9 @@ QWidget* TSetupForm::CreateQuotaPage() {
     CheckBox_Evening = new QCheckBox(QStringLiteral("夜の速度制限を見込む(&Y)"), TabSheet_Quota);
     CheckBox_Evening->setObjectName(QStringLiteral("CheckBox_Evening"));
     grid->addWidget(CheckBox_Evening, grid->rowCount(), 0, 1, 3);
+    // The evening is decided by the recent limit: without it, nothing to foresee.
+    Label_EveningNote = NewInertNote(RecentLimitNeeded(), "Label_EveningNote", TabSheet_Quota);
+    grid->addWidget(Label_EveningNote, grid->rowCount(), 0, 1, 4);
     TimeEdit_EveningFrom = addRow(QStringLiteral("夜の制限 開始(&E):"),
                                   NewTimeField("TimeEdit_EveningFrom", TabSheet_Quota), QString());
     TimeEdit_EveningTo = addRow(QStringLiteral("終了(&N):"),
@@ -218,10 +233,13 @@ QWidget* TSetupForm::CreateQuotaPage() {
     Label_EveningSpan->setObjectName(QStringLiteral("Label_EveningSpan"));
     grid->addWidget(Label_EveningSpan, grid->rowCount(), 0, 1, 4);
     for (QTimeEdit* edit : {TimeEdit_EveningFrom, TimeEdit_EveningTo}) {
-        connect(CheckBox_Evening, &QCheckBox::toggled, edit, &QWidget::setEnabled);
         connect(edit, &QTimeEdit::timeChanged, this, &TSetupForm::ShowEveningSpan);
     }
     connect(CheckBox_Evening, &QCheckBox::toggled, this, &TSetupForm::ShowEveningSpan);
+    connect(CheckBox_Evening, &QCheckBox::toggled, this, &TSetupForm::ShowWhatTakesEffect);
+    for (QSpinBox* limit : {UpDown_RecentMB, UpDown_MonthLteMB}) {
+        connect(limit, &QSpinBox::valueChanged, this, &TSetupForm::ShowWhatTakesEffect);
+    }
     grid->setColumnStretch(3, 1);
 
     auto* note = new QLabel(QStringLiteral("上限は WiMAX 2+ と LTE の合計で、\n"
@@ -251,10 +269,14 @@ QWidget* TSetupForm::CreateGuardPage() {
                                             LteGuardPercentMax, TabSheet_Guard);
     UpDown_LteGuardPercent->setFixedWidth(64);
     label->setBuddy(UpDown_LteGuardPercent);
-    connect(CheckBox_LteGuard, &QCheckBox::toggled, UpDown_LteGuardPercent, &QWidget::setEnabled);
+    connect(CheckBox_LteGuard, &QCheckBox::toggled, this, &TSetupForm::ShowWhatTakesEffect);
+    Label_LteGuardNote = NewInertNote(QStringLiteral("今月の LTE 上限を設定すると有効になります"),
+                                      "Label_LteGuardNote", TabSheet_Guard);
     CheckBox_EveningGuard = new QCheckBox(
-        QStringLiteral("速度制限の見込みの夜は\nノーリミットに切り替える(&V)"), TabSheet_Guard);
+        QStringLiteral("速度制限が見込まれる夜は\nノーリミットに切り替える(&V)"), TabSheet_Guard);
     CheckBox_EveningGuard->setObjectName(QStringLiteral("CheckBox_EveningGuard"));
+    Label_EveningGuardNote =
+        NewInertNote(RecentLimitNeeded(), "Label_EveningGuardNote", TabSheet_Guard);
     auto* note = new QLabel(QStringLiteral("夜の終わりにハイスピードに戻します。\n"
                                            "手動でモードを変えたあとは、LTE は\n"
                                            "その月、夜はその夜のあいだ切り替えません。"),
@@ -271,8 +293,10 @@ QWidget* TSetupForm::CreateGuardPage() {
     layout->setSpacing(6);
     layout->addWidget(CheckBox_LteGuard);
     layout->addLayout(percent);
+    layout->addWidget(Label_LteGuardNote);
     layout->addSpacing(6);
     layout->addWidget(CheckBox_EveningGuard);
+    layout->addWidget(Label_EveningGuardNote);
     layout->addSpacing(6);
     layout->addWidget(note);
     layout->addStretch();
@@ -308,14 +332,35 @@ void TSetupForm::FormShow() {
     CheckBox_Evening->setChecked(q.HasEvening());
     TimeEdit_EveningFrom->setTime(q.HasEvening() ? q.EveningFrom : defaults.EveningFrom);
     TimeEdit_EveningTo->setTime(q.HasEvening() ? q.EveningTo : defaults.EveningTo);
-    TimeEdit_EveningFrom->setEnabled(q.HasEvening());
-    TimeEdit_EveningTo->setEnabled(q.HasEvening());
     ShowEveningSpan();
     const TGuardSettings g = ReadGuardSettings(IniFileName);
     CheckBox_LteGuard->setChecked(g.LteGuard);
     UpDown_LteGuardPercent->setValue(g.LteGuardPercent);
-    UpDown_LteGuardPercent->setEnabled(g.LteGuard);
     CheckBox_EveningGuard->setChecked(g.EveningGuard);
+    ShowWhatTakesEffect();
+}
+
+void TSetupForm::ShowWhatTakesEffect() {
+    const bool recent = UpDown_RecentMB->value() > 0;
+    const bool lte = UpDown_MonthLteMB->value() > 0;
+    CheckBox_Evening->setEnabled(recent);
+    TimeEdit_EveningFrom->setEnabled(recent && CheckBox_Evening->isChecked());
+    TimeEdit_EveningTo->setEnabled(TimeEdit_EveningFrom->isEnabled());
+    Label_EveningSpan->setEnabled(recent);
+    Label_EveningNote->setVisible(!recent);
+    CheckBox_EveningGuard->setEnabled(recent);
+    Label_EveningGuardNote->setVisible(!recent);
+    CheckBox_LteGuard->setEnabled(lte);
+    UpDown_LteGuardPercent->setEnabled(lte && CheckBox_LteGuard->isChecked());
+    Label_LteGuardNote->setVisible(!lte);
+    // A field's caption is greyed with it.
+    for (QWidget* page : {TabSheet_Quota, TabSheet_Guard}) {
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->buddy() != nullptr) {
+                label->setEnabled(label->buddy()->isEnabled());
+            }
+        }
+    }
 }
 
 void TSetupForm::ShowEveningSpan() {
@@ -329,16 +374,17 @@ void TSetupForm::ShowEveningSpan() {
 
 void TSetupForm::Button1Click() {
     // The up-down control holds the last value in range; whatever else is typed is not taken.
-    const TTaskTraySettings s{CheckBox_ShowSignal->isChecked(), CheckBox_ShowBattLevel->isChecked(),
-                              UpDown_UpdateSec->value()};
+    const TTaskTraySettings s{.SignalVisible = CheckBox_ShowSignal->isChecked(),
+                              .BattLevelVisible = CheckBox_ShowBattLevel->isChecked(),
+                              .UpdateSec = UpDown_UpdateSec->value()};
     const bool evening = CheckBox_Evening->isChecked();
-    const TQuotaSettings q{UpDown_RecentDays->value(),
-                           UpDown_RecentMB->value(),
-                           UpDown_MonthLteMB->value(),
-                           UpDown_AlertPercent->value(),
-                           evening ? TimeEdit_EveningFrom->time() : QTime(),
-                           evening ? TimeEdit_EveningTo->time() : QTime(),
-                           UpDown_MonthMB->value()};
+    const TQuotaSettings q{.RecentDays = UpDown_RecentDays->value(),
+                           .RecentMB = UpDown_RecentMB->value(),
+                           .MonthLteMB = UpDown_MonthLteMB->value(),
+                           .AlertPercent = UpDown_AlertPercent->value(),
+                           .EveningFrom = evening ? TimeEdit_EveningFrom->time() : QTime(),
+                           .EveningTo = evening ? TimeEdit_EveningTo->time() : QTime(),
+                           .MonthMB = UpDown_MonthMB->value()};
     // The login entry first: when it is refused, nothing at all is written.
     if (!AutoStart.Set(CheckBox_AutoStart->isChecked())) {
         MsgDlg(QStringLiteral("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,
@@ -348,9 +394,9 @@ void TSetupForm::Button1Click() {
     try {
         WriteTaskTraySettings(IniFileName, s);
         WriteQuotaSettings(IniFileName, q);
-        WriteGuardSettings(IniFileName,
-                           {CheckBox_LteGuard->isChecked(), UpDown_LteGuardPercent->value(),
-                            CheckBox_EveningGuard->isChecked()});
+        WriteGuardSettings(IniFileName, {.LteGuard = CheckBox_LteGuard->isChecked(),
+                                         .LteGuardPercent = UpDown_LteGuardPercent->value(),
+                                         .EveningGuard = CheckBox_EveningGuard->isChecked()});
     } catch (const ESettingsWriteError& e) {
         MsgDlg(e.Message(), QMessageBox::Critical, QMessageBox::Ok, this);
         return;

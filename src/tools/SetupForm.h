@@ -61,6 +61,8 @@ private:
     void FormCreate();
     void FormShow();
     void ShowEveningSpan();
+    // Greys what does nothing without its limit, with a note saying so.
+    void ShowWhatTakesEffect();
 
     TFolderOpener FOpenFolder;
 
@@ -85,6 +87,7 @@ private:
     QTimeEdit* TimeEdit_EveningFrom = nullptr;
     QTimeEdit* TimeEdit_EveningTo = nullptr;
     QLabel* Label_EveningSpan = nullptr;
+    QLabel* Label_EveningNote = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     // The automatic mode switches' tab.
@@ -92,4 +95,6 @@ private:
     QCheckBox* CheckBox_LteGuard = nullptr;
     QSpinBox* UpDown_LteGuardPercent = nullptr;
     QCheckBox* CheckBox_EveningGuard = nullptr;
+    QLabel* Label_LteGuardNote = nullptr;
+    QLabel* Label_EveningGuardNote = nullptr;
 };

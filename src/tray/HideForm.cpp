@@ -7,6 +7,7 @@
 #include "common/ProgramLog.h"
 #include "history/UsageRecorder.h"
 #include "shell/CommandWords.h"
+#include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
 #include "tray/TrayHost.h"
 
@@ -97,8 +98,11 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
         const int mode = *plan.Mode;
         FLastWimaxMode = ModeUnknown;
         HWD15->Run(
-            this, TRouterJobKind::Command, [mode](THWD15& c) { c.SetWimaxMode(mode); },
-            [this] {
+            this, TRouterJobKind::Command, [mode](THWD15& c) { return c.SetWimaxMode(mode); },
+            [this](std::optional<bool> ASupported) {
+                if (ASupported == false) {
+                    LogLine(TrayLog(), NoModeApiLog);
+                }
                 if (!FEnding) {
                     ReadWimaxMode(false);
                 }
@@ -125,7 +129,10 @@ void THideForm::RoamletExecuteMacro(const QStringList& Msg) {
 
 void THideForm::ReadWimaxMode(bool AShared) {
     auto read = [](THWD15& c) { return c.GetWimaxMode(); };
-    auto done = [this](std::optional<int> AMode) { FLastWimaxMode = AMode.value_or(ModeUnknown); };
+    auto done = [this](std::optional<int> AMode) {
+        FLastWimaxMode = AMode.value_or(ModeUnknown);
+        Q_EMIT WimaxModeRead();
+    };
     if (AShared) {
         HWD15->RunShared(this, "wimax-mode", read, done);
     } else {

@@ -105,6 +105,8 @@ Q_SIGNALS:
     void EndReady();
     // A poll's drawing is done (tests wait for it).
     void PollFinished();
+    // The router's mode was read again (after a poll or a switch).
+    void WimaxModeRead();
     // The menu's mode items were set from the router's answers.
     void ModeItemsUpdated();
     // The user chose a mode: from the menu, or by command words handed over.
@@ -152,6 +154,7 @@ private:
     QAction* pop_ModeHighSpeed = nullptr;
     QAction* pop_ModeHighSpeedPlus = nullptr;
     QAction* pop_ModeNoLimit = nullptr;
+    QAction* pop_ModeNone = nullptr;  // the reason the mode items are greyed, when they are
     QMenu* pop_Forms = nullptr;
     QAction* pop_DataForm = nullptr;
     QAction* pop_ApiDebug = nullptr;

@@ -54,6 +54,11 @@ void THideForm::CreateTrayMenu() {
                     "pop_ModeHighSpeedPlus");
     pop_ModeNoLimit =
         AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ノーリミット(&N)"), "pop_ModeNoLimit");
+    // In the menu below the mode items only while the router has no modes to switch, so that
+    // a panel that ignores hidden items never shows it.
+    pop_ModeNone = new QAction(NoModeApiReason, PopupMenu1);
+    pop_ModeNone->setObjectName(QStringLiteral("pop_ModeNone"));
+    pop_ModeNone->setEnabled(false);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
 
     pop_Forms = PopupMenu1->addMenu(QStringLiteral("ツール(&T)"));
@@ -123,6 +128,7 @@ void THideForm::Timer_StateCheckTimer() {
         this, TRouterJobKind::Background,
         [](THWD15& c) {
             TPollAnswer answer{c.ReadStdStatus(), std::nullopt};
+            answer.Status.Operator = c.ConnectionOperator(answer.Status.CurrentNet);
             if (answer.Status.Answered) {
                 answer.Charging = ReadCharging(c);
             }
@@ -197,9 +203,20 @@ void THideForm::PopupMenu1Popup() {
         [this](std::optional<TMenuModes> AAnswer) {
             const TMenuModes m = AAnswer.value_or(TMenuModes{});
             FLastWimaxMode = m.WimaxMode;
-            pop_ModeHighSpeed->setEnabled(true);
-            pop_ModeHighSpeedPlus->setEnabled(!m.WildControl);
-            pop_ModeNoLimit->setEnabled(true);
+            const bool modes = m.WimaxMode != ModeUnsupported;
+            const QList<QAction*> items = PopupMenu1->actions();
+            if (modes) {
+                PopupMenu1->removeAction(pop_ModeNone);
+            } else if (!items.contains(pop_ModeNone)) {
+                PopupMenu1->insertAction(items.value(items.indexOf(pop_ModeNoLimit) + 1),
+                                         pop_ModeNone);
+            }
+            for (QAction* a : {pop_ModeHighSpeed, pop_ModeHighSpeedPlus, pop_ModeNoLimit}) {
+                a->setToolTip(modes ? QString() : NoModeApiReason);
+            }
+            pop_ModeHighSpeed->setEnabled(modes);
+            pop_ModeHighSpeedPlus->setEnabled(modes && !m.WildControl);
+            pop_ModeNoLimit->setEnabled(modes);
             pop_ModeHighSpeed->setChecked(m.WimaxMode == ModeHighSpeed);
             pop_ModeHighSpeedPlus->setChecked(m.WimaxMode == ModeHighSpeedPlus);
             pop_ModeNoLimit->setChecked(m.WimaxMode == ModeNoLimit);

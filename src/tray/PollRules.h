@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <optional>
+
 #include "router/RouterCodes.h"
 #include "router/StdStatus.h"
 #include "shell/TaskTraySettings.h"
@@ -11,24 +15,37 @@ struct TPollDrawing {
     int BattLevel = -1;            // battery percent; -1 draws no gauge
     int CurrentNet = NetNoStatus;  // CurrentNetwork code
     int NLBandWidth = 0;           // WiMAX channel bandwidth, for the hint
+    QString Operator = {};         // the operator's name, for the hint; empty unknown
 
     bool operator==(const TPollDrawing&) const = default;
 };
 
 TPollDrawing PollDrawing(const TTaskTraySettings& ASettings, const TStdStatus& AStatus);
 
-// The bars the signal is drawn against on a network (CurrentNetwork code): four on WiMAX 2+ and
-// LTE, five on WiMAX; -1 on none, which draws the network's letters.
-inline int NetworkBarCount(int ACurrentNet) {
-    return (ACurrentNet == NetWimax2 || ACurrentNet == NetLte) ? 4
-           : ACurrentNet == NetWimax                           ? 5
-                                                               : -1;
-}
+// The bars a connected network's signal is drawn against, and the level that lights them.
+struct TSignalScale {
+    int Bars = 4;
+    int Level = -1;  // bars with a number up to it are lit; -1 unknown
+};
+
+// Four bars for "SignalIcon" as the HWD15 gives it, five for WiMAX's "single"; a router that
+// gives "maxsignal" other than 4 is drawn against five, its level scaled to them. None while
+// not connected.
+std::optional<TSignalScale> SignalScaleOf(const TStdStatus& AStatus);
 
 // What the icon shows while a mode switch is under way: no data, so that no balloon announces
 // the network the router comes back on.
-inline constexpr TPollDrawing ModeSwitchDrawing{
+// Not constexpr: the drawing carries a QString.
+inline const TPollDrawing ModeSwitchDrawing{
     .Signal = 1, .BarCount = -1, .BattLevel = -1, .CurrentNet = NetNoStatus, .NLBandWidth = 0};
+
+// Why the mode items are greyed, and a mode word is not carried out, for a router without the
+// WiMAX mode API (ModeUnsupported).
+inline const QString NoModeApiReason =
+    QStringLiteral("このルーターには通信モードの切り替えがありません");
+inline const QString NoModeApiLog = QStringLiteral(
+    "the router has no WiMAX mode API (it answers \"not supported\"); the mode word /M is not "
+    "carried out");
 
 // Follow-up poll after a mode switch: no limit takes longer to settle.
 inline quint32 ModeSwitchFollowUpMs(int AMode) {

@@ -306,12 +306,23 @@ QColor TrayModeColor(int ACurrentNet) {
             return LteColor;
         case NetWimax:
             return WimaxColor;
+        case Net2G:
+            return Net2GColor;
+        case Net3G:
+        case NetCdma:
+            return Net3GColor;
+        case NetLteCa:
+            return LteColor;
+        case Net5G:
+            return Net5GColor;
+        case NetConnectedUntyped:
+            return OtherNetColor;
         case NetNotConnected:
             return {255, 0, 0};
         case NetNoStatus:
             return {0, 128, 128};
         default:
-            return TrayTransColor;
+            return ACurrentNet >= NetUnknownTypeBase ? OtherNetColor : TrayTransColor;
     }
 }
 

@@ -14,7 +14,7 @@ inline constexpr int TrayIconSize = 16;
 
 // Every side the picture is drawn at, TrayIconSize first: the sizes trays use, so that a tray
 // (or a HiDPI screen) finds a picture of its own size instead of a blurred scaled copy.
-inline constexpr std::array<int, 8> TrayIconSizes{16, 20, 22, 24, 32, 40, 48, 64};
+inline constexpr std::array<int, 10> TrayIconSizes{16, 20, 22, 24, 32, 36, 40, 44, 48, 64};
 
 // Colour that stands for "transparent" in a drawn tray picture.
 inline constexpr QColor TrayTransColor{0, 0, 0};

@@ -6,7 +6,7 @@ TTrayIconUpdate ComputeTrayIconUpdate(const TPollDrawing& ADrawing, int& FLastCu
                                       const QString& AHint) {
     const TPollDrawing& d = ADrawing;
     TTrayIconUpdate update;
-    update.Hint = TrayHintFor(d.CurrentNet, d.NLBandWidth).value_or(AHint);
+    update.Hint = TrayHintFor(d.CurrentNet, d.NLBandWidth, d.Operator).value_or(AHint);
     update.BalloonText = TrayBalloonText(FLastCurrentMode, d.CurrentNet, update.Hint);
     FLastCurrentMode = d.CurrentNet;
     update.Images = DrawTrayImages(d.Signal, d.BarCount, d.BattLevel, d.CurrentNet);

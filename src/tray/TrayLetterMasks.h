@@ -36,18 +36,26 @@ inline constexpr TTrayLetterMask TrayLetterMasks[] = {
     {32, "au", 7, 14, 138},   // 24 px
     {32, "wx", 7, 13, 152},   // 24 px
     {32, "--", 10, 3, 165},   // 24 px
-    {40, "2+", 2, 22, 168},   // 30 px
-    {40, "au", 9, 16, 190},   // 30 px
-    {40, "wx", 9, 15, 206},   // 30 px
-    {40, "--", 13, 3, 221},   // 30 px
-    {48, "2+", 4, 26, 224},   // 36 px
-    {48, "au", 11, 20, 250},  // 36 px
-    {48, "wx", 11, 19, 270},  // 36 px
-    {48, "--", 15, 5, 289},   // 36 px
-    {64, "2+", 3, 37, 294},   // 48 px
-    {64, "au", 14, 27, 331},  // 48 px
-    {64, "wx", 15, 25, 358},  // 48 px
-    {64, "--", 20, 5, 383},   // 48 px
+    {36, "2+", 3, 20, 168},   // 27 px
+    {36, "au", 9, 15, 188},   // 27 px
+    {36, "wx", 9, 14, 203},   // 27 px
+    {36, "--", 12, 3, 217},   // 27 px
+    {40, "2+", 2, 22, 220},   // 30 px
+    {40, "au", 9, 16, 242},   // 30 px
+    {40, "wx", 9, 15, 258},   // 30 px
+    {40, "--", 13, 3, 273},   // 30 px
+    {44, "2+", 3, 24, 276},   // 33 px
+    {44, "au", 11, 17, 300},  // 33 px
+    {44, "wx", 11, 16, 317},  // 33 px
+    {44, "--", 14, 3, 333},   // 33 px
+    {48, "2+", 4, 26, 336},   // 36 px
+    {48, "au", 11, 20, 362},  // 36 px
+    {48, "wx", 11, 19, 382},  // 36 px
+    {48, "--", 15, 5, 401},   // 36 px
+    {64, "2+", 3, 37, 406},   // 48 px
+    {64, "au", 14, 27, 443},  // 48 px
+    {64, "wx", 15, 25, 470},  // 48 px
+    {64, "--", 20, 5, 495},   // 48 px
 };
 
 // Bit x of a row is column x.
@@ -220,6 +228,58 @@ inline constexpr quint64 TrayLetterRowBits[] = {
     0x1ffcffe,
     0x1ffcffe,
     0x1ffcffe,
+    0x3f0,
+    0xff8,
+    0xe00ffc,
+    0xe01e3c,
+    0xe01c1e,
+    0xe01c1e,
+    0xe01c0e,
+    0xe01e00,
+    0xe00f00,
+    0xfff0f80,
+    0xfff07c0,
+    0xfff03e0,
+    0xe001f0,
+    0xe00078,
+    0xe00038,
+    0xe0001c,
+    0xe0001c,
+    0xe01ffe,
+    0xe01ffe,
+    0x1ffe,
+    0xe0e03f0,
+    0xe0e07f8,
+    0xe0e0ffc,
+    0xe0e0e3c,
+    0xe0e0e1c,
+    0xe0e0fe0,
+    0xe0e0ff8,
+    0xe0e0ffc,
+    0xe0e0e1e,
+    0xe0e0e0e,
+    0xf1e0f8e,
+    0xffe3ffe,
+    0xffc3ffc,
+    0xcf83ef8,
+    0x2000,
+    0xf1e39ce,
+    0x79c39ce,
+    0x3bc39ee,
+    0x3f819ee,
+    0x1f819ee,
+    0x1f01fec,
+    0xf01fec,
+    0x1f01f6c,
+    0x1f81f6c,
+    0x3fc0f6c,
+    0x7bc0f7c,
+    0x71e0f3c,
+    0xf1e0f38,
+    0x1e0f0e38,
+    0xfff1ffe,
+    0xfff1ffe,
+    0xfff1ffe,
     0xfc0,
     0x1ff0,
     0x1c03ff8,
@@ -276,6 +336,66 @@ inline constexpr quint64 TrayLetterRowBits[] = {
     0x7ffe7ffe,
     0x7ffe7ffe,
     0x7ffe7ffe,
+    0x1fc0,
+    0x3ff0,
+    0xe007ff8,
+    0xe00f878,
+    0xe00f07c,
+    0xe00f03c,
+    0xe00f03c,
+    0xe00f03c,
+    0xe00f800,
+    0xe00f800,
+    0xe007c00,
+    0x3fff07e00,
+    0x3fff03f80,
+    0x3fff01fc0,
+    0xe000fe0,
+    0xe0003e0,
+    0xe0001f0,
+    0xe0000f8,
+    0xe000078,
+    0xe00007c,
+    0xe00003c,
+    0xe00fffc,
+    0xe00fffe,
+    0xfffe,
+    0x1c0701fc0,
+    0x1c0703ff0,
+    0x1c0707ff0,
+    0x1c07078f8,
+    0x1c0707078,
+    0x1c0707f00,
+    0x1c0707fc0,
+    0x1c0707ff0,
+    0x1c07077f0,
+    0x1c07070f8,
+    0x1c0707078,
+    0x1c0707878,
+    0x1e0f07ef8,
+    0x1fdf0fff8,
+    0x1ffe0fff0,
+    0x1bfc0f7e0,
+    0x1f808000,
+    0x3e1f1e79e,
+    0x1f3e1e79e,
+    0xf3c1e79e,
+    0x7fc0e79e,
+    0x7f80e7dc,
+    0x3f00efdc,
+    0x3f00efdc,
+    0x1f00efdc,
+    0x3f00efdc,
+    0x7f806edc,
+    0x7fc06cd8,
+    0xf3c06cf8,
+    0x1f3e07cf8,
+    0x1e1f07cf8,
+    0x3e1f07c78,
+    0x7c0f87878,
+    0x3fff0fffc,
+    0x3fff0fffc,
+    0x3fff0fffc,
     0x3fc0,
     0x1f0007ff0,
     0x1f000fff8,

@@ -1,8 +1,9 @@
 #include "tray/TrayTexts.h"
 
+#include "router/NetworkTypes.h"
 #include "router/RouterCodes.h"
 
-std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
+std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth, const QString& AOperator) {
     QString hint;
     switch (ACurrentNet) {
         case NetWimax2:
@@ -15,6 +16,24 @@ std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
             hint = ANLBandWidth > 1000 ? QStringLiteral("WiMAX(%1MHz)").arg(ANLBandWidth / 1000)
                                        : QStringLiteral("WiMAX");
             break;
+        case Net2G:
+            hint = QStringLiteral("2G");
+            break;
+        case Net3G:
+            hint = QStringLiteral("3G");
+            break;
+        case NetCdma:
+            hint = QStringLiteral("CDMA");
+            break;
+        case NetLteCa:
+            hint = QStringLiteral("4G+");
+            break;
+        case Net5G:
+            hint = QStringLiteral("5G");
+            break;
+        case NetConnectedUntyped:
+            hint = QStringLiteral("接続中");
+            break;
         case NetNotConnected:
             hint = QStringLiteral("未接続");
             break;
@@ -22,7 +41,13 @@ std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth) {
             hint = QStringLiteral("データ取得失敗");
             break;
         default:
-            return std::nullopt;
+            if (UnknownTypeOf(ACurrentNet) < 0) {
+                return std::nullopt;
+            }
+            hint = QStringLiteral("種別 %1").arg(UnknownTypeOf(ACurrentNet));
+    }
+    if (ACurrentNet >= 0 && !AOperator.isEmpty()) {
+        hint += QStringLiteral(" (%1)").arg(AOperator);
     }
     return hint.left(TrayHintMaxLength);
 }

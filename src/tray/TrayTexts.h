@@ -14,8 +14,11 @@ inline const QString TrayBalloonTitle = QStringLiteral("Roamlet");
 inline constexpr qsizetype TrayHintMaxLength = 127;
 
 // Hint naming network ACurrentNet (the WiMAX name carries ANLBandWidth in MHz when above
-// 1000), at most TrayHintMaxLength characters; nullopt for codes that keep the present hint.
-std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth);
+// 1000; a type code no table knows is named by its number) and, on a network, the operator
+// AOperator when known, at most TrayHintMaxLength characters; nullopt for codes that keep the
+// present hint.
+std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth,
+                                   const QString& AOperator = QString());
 
 // The hint with a second line when ASecondLine is not empty, at most TrayHintMaxLength
 // characters in all (the second line is cut first).

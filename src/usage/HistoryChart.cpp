@@ -11,6 +11,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "common/NetworkColors.h"
 #include "usage/TrafficRules.h"
@@ -29,7 +31,17 @@ constexpr QColor RecentLimitColor{224, 96, 0};
 constexpr QColor MonthLimitColor{0, 144, 160};
 // Apart from the networks' colours and the limits'.
 constexpr QColor EveningColor{176, 0, 176};
-const QString EveningLegend = QStringLiteral("速度制限の夜");
+// Traffic of no single day: grey, hatched, behind the bars.
+constexpr QColor SpanColor{112, 112, 112};
+
+// The legend: each with a swatch of its mark's colour, a square filled or outlined as the mark.
+struct TLegend {
+    QString Text;
+    QColor Color;
+};
+const TLegend LimitedLegend{QStringLiteral("■速度制限の夜"), EveningColor};
+const TLegend UnknownLegend{QStringLiteral("□不明な夜"), EveningColor};
+const TLegend SpanLegend{QStringLiteral("■日をまたぐ通信"), SpanColor};
 
 // A short history keeps a month's bar width, growing leftwards from today.
 constexpr int MonthSlots = 31;
@@ -351,15 +363,76 @@ QRect EveningBand(const QRect& ARect, const QRect& APlot, const QRect& AColumn) 
 }
 
 void AddEvenings(THistoryChartLayout& ALayout, const QRect& ARect, const QList<THistoryDay>& ADays,
-                 const QList<QDate>& AEvenings, const QRect& ATomorrow) {
-    for (int i = 0; i < ADays.size(); ++i) {
-        if (AEvenings.contains(ADays[i].Day)) {
-            ALayout.Evenings << EveningBand(ARect, ALayout.Plot, ALayout.Columns[i]);
+                 const THistoryMarks& AMarks, const QRect& ATomorrow) {
+    const auto add = [&](const QDate& ADay, const QRect& AColumn) {
+        if (AMarks.Limited.contains(ADay)) {
+            ALayout.Evenings << EveningBand(ARect, ALayout.Plot, AColumn);
+        } else if (AMarks.Unknown.contains(ADay)) {
+            ALayout.UnknownEvenings << EveningBand(ARect, ALayout.Plot, AColumn);
         }
+    };
+    for (int i = 0; i < ADays.size(); ++i) {
+        add(ADays[i].Day, ALayout.Columns[i]);
     }
     if (ATomorrow.isValid()) {
-        ALayout.Evenings << EveningBand(ARect, ALayout.Plot, ATomorrow);
+        add(ADays.last().Day.addDays(1), ATomorrow);
     }
+}
+
+qint64 SpanBytes(const THistorySpan& ASpan) {
+    const std::array<qint64, 3> b = NetworkBytes(ASpan.Bytes);
+    return ClampedSum({b[0], b[1], b[2]});
+}
+
+// The shown days a span touches, as first and last index; none when it touches none.
+std::optional<std::pair<int, int>> SpanDays(const QList<THistoryDay>& ADays,
+                                            const THistorySpan& ASpan) {
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < ADays.size(); ++i) {
+        if (ADays[i].Day >= ASpan.Start.date() && ADays[i].Day <= ASpan.End.date()) {
+            first = first < 0 ? i : first;
+            last = i;
+        }
+    }
+    if (first < 0) {
+        return std::nullopt;
+    }
+    return std::pair{first, last};
+}
+
+// Each span as one box from the zero line up to its bytes, across the bars of the days it
+// covers: what moved somewhere in them, never spread over them.
+void AddSpans(THistoryChartLayout& ALayout, const QList<THistoryDay>& ADays,
+              const QList<THistorySpan>& ASpans) {
+    for (const THistorySpan& span : ASpans) {
+        const auto days = SpanDays(ADays, span);
+        const qint64 bytes = SpanBytes(span);
+        if (!days || bytes <= 0) {
+            continue;
+        }
+        const int top = std::min(ValueRow(ALayout, bytes), ALayout.Plot.bottom());
+        ALayout.Spans << QRect(
+            QPoint(BarRect(ALayout.Columns[days->first]).left(), top),
+            QPoint(BarRect(ALayout.Columns[days->second]).right(), ALayout.Plot.bottom()));
+    }
+}
+
+// The legends of the marks shown, lowest first.
+QList<TLegend> Legends(const QList<THistoryDay>& ADays, const THistoryMarks& AMarks) {
+    QList<TLegend> legends;
+    if (!AMarks.Limited.isEmpty()) {
+        legends << LimitedLegend;
+    }
+    if (!AMarks.Unknown.isEmpty()) {
+        legends << UnknownLegend;
+    }
+    if (std::any_of(AMarks.Spans.cbegin(), AMarks.Spans.cend(), [&](const THistorySpan& ASpan) {
+            return SpanDays(ADays, ASpan) && SpanBytes(ASpan) > 0;
+        })) {
+        legends << SpanLegend;
+    }
+    return legends;
 }
 
 }  // namespace
@@ -371,8 +444,25 @@ QList<QDate> LimitedEvenings(const TDailyTotals& ATotals, const TQuotaSettings& 
         return days;
     }
     for (QDate day = AFrom; day <= ATo.addDays(1); day = day.addDays(1)) {
-        // Only evenings the history knows to be limited: an unknown one is not marked.
+        // Only evenings the history knows to be limited: an unknown one has a mark of its own.
         if (EveningLimited(ATotals, AQuota, day) == true) {
+            days << day;
+        }
+    }
+    return days;
+}
+
+QList<QDate> UnknownEvenings(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
+                             const QDate& AFrom, const QDate& ATo) {
+    QList<QDate> days;
+    if (!AQuota.HasEvening() || AQuota.RecentMB <= 0) {
+        return days;
+    }
+    // The days before the history began are not marked: it has nothing to say of them.
+    const QDate first = ATotals.FirstCountedDay();
+    for (QDate day = qMax(AFrom, first.isValid() ? first : AFrom); day <= ATo.addDays(1);
+         day = day.addDays(1)) {
+        if (!EveningLimited(ATotals, AQuota, day)) {
             days << day;
         }
     }
@@ -381,8 +471,7 @@ QList<QDate> LimitedEvenings(const TDailyTotals& ATotals, const TQuotaSettings& 
 
 THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
                                        const QList<THistoryDay>& ADays,
-                                       const TQuotaSettings& AQuota,
-                                       const QList<QDate>& AEvenings) {
+                                       const TQuotaSettings& AQuota, const THistoryMarks& AMarks) {
     THistoryChartLayout layout;
     layout.Font = LabelFont(AFont, ARect.height());
     const int textHeight = QFontMetrics(layout.Font).height();
@@ -394,6 +483,11 @@ THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
     qint64 tallest = 0;
     for (const THistoryDay& day : ADays) {
         tallest = std::max(tallest, BarBytes(day));
+    }
+    for (const THistorySpan& span : AMarks.Spans) {
+        if (SpanDays(ADays, span)) {
+            tallest = std::max(tallest, SpanBytes(span));
+        }
     }
     if (tallest == 0 || plot.height() < 1) {
         SetNoHistory(layout, ARect, plot);
@@ -407,32 +501,39 @@ THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
         highest = std::max(highest, limit.Bytes);
         sideTexts << limit.Text;
     }
-    if (!AEvenings.isEmpty()) {
-        sideTexts << EveningLegend;
+    const QList<TLegend> legends = Legends(ADays, AMarks);
+    for (const TLegend& legend : legends) {
+        sideTexts << legend.Text;
     }
     AddScale(layout, ARect, plot, highest, sideTexts);
     QRect tomorrow;
-    const bool marksTomorrow = AEvenings.contains(ADays.last().Day.addDays(1));
+    const QDate nextDay = ADays.last().Day.addDays(1);
+    const bool marksTomorrow = AMarks.Limited.contains(nextDay) || AMarks.Unknown.contains(nextDay);
     AddColumns(layout, ADays, marksTomorrow ? &tomorrow : nullptr);
     AddDayLabels(layout, ADays);
+    AddSpans(layout, ADays, AMarks.Spans);
     QList<TSideLabel> side;
     for (const TLimit& limit : limits) {
         layout.Limits << THistoryLimitLine{ValueRow(layout, limit.Bytes), limit.Color};
         side << TSideLabel{layout.Limits.last().Row, limit.Text, limit.Color};
     }
-    AddEvenings(layout, ARect, ADays, AEvenings, tomorrow);
-    if (!AEvenings.isEmpty()) {
-        side << TSideLabel{ARect.top() + QFontMetrics(layout.Font).height() / 2, EveningLegend,
-                           EveningColor};
+    AddEvenings(layout, ARect, ADays, AMarks, tomorrow);
+    // The legends at the foot of the column right of the plot: away from the bands at its head,
+    // where today's band would read as a legend's swatch.
+    const int lineHeight = QFontMetrics(layout.Font).height();
+    int row = ARect.bottom() - lineHeight / 2;
+    for (const TLegend& legend : legends) {
+        side << TSideLabel{row, legend.Text, legend.Color};
+        row -= lineHeight;
     }
     AddSideLabels(layout, ARect, side);
     return layout;
 }
 
 void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THistoryDay>& ADays,
-                      const TQuotaSettings& AQuota, const QList<QDate>& AEvenings) {
+                      const TQuotaSettings& AQuota, const THistoryMarks& AMarks) {
     const THistoryChartLayout layout =
-        HistoryChartLayout(ARect, APainter.font(), ADays, AQuota, AEvenings);
+        HistoryChartLayout(ARect, APainter.font(), ADays, AQuota, AMarks);
     const QRect& plot = layout.Plot;
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing, false);
@@ -443,6 +544,12 @@ void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THisto
         if (row <= plot.bottom()) {
             APainter.drawLine(plot.left(), row, plot.right(), row);
         }
+    }
+
+    for (const QRect& span : layout.Spans) {
+        APainter.fillRect(span, QBrush(SpanColor, Qt::BDiagPattern));
+        APainter.setPen(SpanColor);
+        APainter.drawRect(span.adjusted(0, 0, -1, 0));
     }
 
     if (layout.ScaleTop > 0) {
@@ -489,6 +596,10 @@ void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THisto
     for (const QRect& band : layout.Evenings) {
         APainter.fillRect(band, EveningColor);
     }
+    APainter.setPen(EveningColor);
+    for (const QRect& band : layout.UnknownEvenings) {
+        APainter.drawRect(band.adjusted(0, 0, -1, -1));
+    }
 
     APainter.setFont(layout.Font);
     for (const THistoryChartLabel& label : layout.Labels) {
@@ -498,13 +609,21 @@ void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THisto
     APainter.restore();
 }
 
-QString HistoryDayToolTip(const THistoryDay& ADay) {
+QString HistoryDayToolTip(const THistoryDay& ADay, const QList<THistorySpan>& ASpans) {
     const TTrafficTable table = TrafficTable(ADay.Bytes);
     QStringList lines{ADay.Day.toString(QStringLiteral("yyyy/MM/dd"))};
     for (size_t r = 0; r < table.size(); ++r) {
         const qint64 bytes = table[r][2];
         lines << TrafficRowNames[r] + QStringLiteral(" ") +
                      (bytes >= BytesPerGB ? GBText(bytes) : TrafficCellText(bytes, true));
+    }
+    const QString at = QStringLiteral("M/d H:mm");
+    for (const THistorySpan& span : ASpans) {
+        if (ADay.Day >= span.Start.date() && ADay.Day <= span.End.date()) {
+            lines << QStringLiteral("日をまたぐ通信 %1～%2 %3")
+                         .arg(span.Start.toString(at), span.End.toString(at),
+                              AmountText(SpanBytes(span)));
+        }
     }
     return lines.join(u'\n');
 }
@@ -515,10 +634,10 @@ THistoryChart::THistoryChart(QWidget* AParent) : QWidget(AParent) {
 }
 
 void THistoryChart::SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota,
-                            const QList<QDate>& AEvenings) {
+                            const THistoryMarks& AMarks) {
     FDays = ADays;
     FQuota = AQuota;
-    FEvenings = AEvenings;
+    FMarks = AMarks;
     update();
 }
 
@@ -531,11 +650,12 @@ bool THistoryChart::event(QEvent* AEvent) {
         return QWidget::event(AEvent);
     }
     const auto* help = static_cast<QHelpEvent*>(AEvent);
-    const THistoryChartLayout layout = HistoryChartLayout(rect(), font(), FDays, FQuota, FEvenings);
+    const THistoryChartLayout layout = HistoryChartLayout(rect(), font(), FDays, FQuota, FMarks);
     for (int i = 0; i < layout.Columns.size(); ++i) {
         const QRect& column = layout.Columns[i];
         if (help->pos().x() >= column.left() && help->pos().x() <= column.right()) {
-            QToolTip::showText(help->globalPos(), HistoryDayToolTip(FDays[i]), this, column);
+            QToolTip::showText(help->globalPos(), HistoryDayToolTip(FDays[i], FMarks.Spans), this,
+                               column);
             return true;
         }
     }
@@ -546,5 +666,5 @@ bool THistoryChart::event(QEvent* AEvent) {
 
 void THistoryChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawHistoryChart(painter, rect(), FDays, FQuota, FEvenings);
+    DrawHistoryChart(painter, rect(), FDays, FQuota, FMarks);
 }

@@ -35,7 +35,9 @@ struct THistoryChartLayout {
     QList<int> GridRows;   // one per labelled step, zero's (below Plot) first
     QList<QRect> Columns;  // one per day: the full-height slot its bar stands in
     QList<THistoryLimitLine> Limits;
-    QList<QRect> Evenings;             // a band above each limited evening's column
+    QList<QRect> Evenings;         // a band above each limited evening's column
+    QList<QRect> UnknownEvenings;  // an outlined band above each evening the history cannot tell
+    QList<QRect> Spans;            // one box per span, over the days it covers, up to its bytes
     QList<THistoryChartLabel> Labels;  // scale, days, limits and evenings; never overlapping
 };
 
@@ -43,22 +45,33 @@ struct THistoryChartLayout {
 // days up to ATo already limit it; none without an evening.
 QList<QDate> LimitedEvenings(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
                              const QDate& AFrom, const QDate& ATo);
+// The same days' evenings that the history cannot tell, from the day of its first read on.
+QList<QDate> UnknownEvenings(const TDailyTotals& ATotals, const TQuotaSettings& AQuota,
+                             const QDate& AFrom, const QDate& ATo);
 
-// ADays: oldest first, one per day, the last being today. AEvenings: the days whose evening is
-// marked (LimitedEvenings); tomorrow's takes a column of its own right of today's.
+// What the chart shows beside the bars booked to single days.
+struct THistoryMarks {
+    QList<QDate> Limited = {};       // the days whose evening is limited (LimitedEvenings)
+    QList<QDate> Unknown = {};       // the days whose evening is unknown (UnknownEvenings)
+    QList<THistorySpan> Spans = {};  // traffic the history holds only across days
+};
+
+// ADays: oldest first, one per day, the last being today. Tomorrow's evening, when marked,
+// takes a column of its own right of today's.
 THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
                                        const QList<THistoryDay>& ADays,
                                        const TQuotaSettings& AQuota,
-                                       const QList<QDate>& AEvenings = {});
+                                       const THistoryMarks& AMarks = {});
 
 // A bar per day, stacked WiMAX 2+, LTE, WiMAX from the bottom, with a scale, the day of month
-// under some bars, each limit set as its daily share and a band over each limited evening; in
-// the painter's font.
+// under some bars, each limit set as its daily share, a hatched box behind the days each span
+// covers, and a band over each limited evening (outlined where unknown); in the painter's font.
 void DrawHistoryChart(QPainter& APainter, const QRect& ARect, const QList<THistoryDay>& ADays,
-                      const TQuotaSettings& AQuota, const QList<QDate>& AEvenings = {});
+                      const TQuotaSettings& AQuota, const THistoryMarks& AMarks = {});
 
-// The date and the bytes per network, for the tool tip over a bar.
-QString HistoryDayToolTip(const THistoryDay& ADay);
+// The date and the bytes per network, for the tool tip over a bar; then each span of ASpans
+// that covers the day, with its times and bytes.
+QString HistoryDayToolTip(const THistoryDay& ADay, const QList<THistorySpan>& ASpans = {});
 
 class THistoryChart : public QWidget {
     Q_OBJECT
@@ -66,8 +79,9 @@ public:
     explicit THistoryChart(QWidget* AParent = nullptr);
 
     void SetDays(const QList<THistoryDay>& ADays, const TQuotaSettings& AQuota,
-                 const QList<QDate>& AEvenings = {});
-    const QList<QDate>& Evenings() const { return FEvenings; }
+                 const THistoryMarks& AMarks = {});
+    const QList<QDate>& Evenings() const { return FMarks.Limited; }
+    const THistoryMarks& Marks() const { return FMarks; }
 
     QSize sizeHint() const override;
 
@@ -78,5 +92,5 @@ protected:
 private:
     QList<THistoryDay> FDays;
     TQuotaSettings FQuota;
-    QList<QDate> FEvenings;
+    THistoryMarks FMarks;
 };

@@ -266,9 +266,14 @@ void TTrafficForm::FillHistory() {
     const auto bounds = days ? Recorder->History().Bounds(from, today) : std::nullopt;
     const QList<THistoryDay> shown =
         days ? days->mid(days->size() - ShownDayCount) : QList<THistoryDay>();
-    HistoryChart1->SetDays(
-        shown, quota,
-        bounds ? LimitedEvenings(*bounds, quota, shown.first().Day, today) : QList<QDate>());
+    THistoryMarks marks;
+    if (bounds) {
+        const QDate first = shown.first().Day;
+        marks.Limited = LimitedEvenings(*bounds, quota, first, today);
+        marks.Unknown = UnknownEvenings(*bounds, quota, first, today);
+        marks.Spans = Recorder->History().Spans(first, today).value_or(QList<THistorySpan>());
+    }
+    HistoryChart1->SetDays(shown, quota, marks);
     const auto& usage = Recorder->Usage();
     const auto totals = usage ? std::optional(usage->Totals) : std::nullopt;
     const auto evening = usage ? usage->Evening : std::nullopt;
@@ -279,6 +284,7 @@ void TTrafficForm::FillHistory() {
         text += u'\n' + EveningTotalsText(*evening, quota);
     }
     Label_Totals->setText(text);
+    Label_Totals->setToolTip(days && evening ? EveningReasonsText(*evening) : QString());
 }
 
 void TTrafficForm::Timer_CheckTrafficTimer() {

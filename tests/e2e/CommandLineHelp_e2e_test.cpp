@@ -45,3 +45,30 @@ TEST_F(CommandLineHelpTest, VersionNeedsNoRuntimeFolderAndNoDisplay) {
     EXPECT_EQ(Answer({"--version"}), QStringLiteral("Roamlet %1\n").arg(ROAMLET_VERSION));
     EXPECT_TRUE(GuardIsFree());
 }
+
+// A mistyped "--" word (a bar's exec line, say) is refused at once: exit status 2 and one line
+// naming it, nothing handed to a running instance, and no tray started without one.
+TEST_F(CommandLineHelpTest, AnUnknownOptionIsRefusedAndStartsNothing) {
+    FChannels = QProcess::SeparateChannels;
+    for (const char* word : {"--status=waybar", "--Status"}) {
+        SCOPED_TRACE(word);
+        QProcess& p = Start({word});
+        EXPECT_EQ(ExitOf(p), 2);
+        EXPECT_EQ(QString::fromLocal8Bit(p.readAllStandardError()),
+                  QStringLiteral("roamlet: unknown option %1; see roamlet --help\n").arg(word));
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
+        EXPECT_TRUE(GuardIsFree()) << "no tray instance";
+    }
+    EXPECT_EQ(ExitOf(Start({"--follow"})), 2) << "a word of --status alone";
+
+    TMutexCheck held("Rirodavizuz Roamlet");
+    ASSERT_TRUE(held.Held());
+    TRoamletChannel channel("Roamlet");
+    ASSERT_TRUE(channel.IsListening());
+    QList<QStringList> received;
+    QObject::connect(&channel, &TRoamletChannel::MacroReceived,
+                     [&](const QStringList& ALines) { received.append(ALines); });
+    EXPECT_EQ(ExitOf(Start({"/M=NL", "--Status"})), 2);
+    WaitUntil([] { return false; }, 200);
+    EXPECT_TRUE(received.isEmpty()) << "nothing handed over, not even the good words";
+}

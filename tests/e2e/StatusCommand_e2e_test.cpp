@@ -10,6 +10,7 @@
 #include "router/RouterCodes.h"
 #include "shell/QuotaSettings.h"
 #include "sim/RouterSim.h"
+#include "sim/SimModels.h"
 #include "support/ConnectedRouter.h"
 #include "support/ProgramFixture.h"
 
@@ -74,6 +75,9 @@ protected:
         qint64 counter = 1000;
         TTrafficCounters counters;
         QDate day = today.addDays(1 - ABytes.size());
+        // Counting began with the month at the latest: the windows hold only days read.
+        const QDate first = std::min(day.addDays(-1), QDate(today.year(), today.month(), 1));
+        ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(first, QTime(0, 0))));
         ASSERT_TRUE(history.Record({counters, {}, true}, QDateTime(day.addDays(-1), QTime(23, 0))));
         for (const qint64 bytes : ABytes) {
             // A reading just after midnight first: what the day's own reading adds is then
@@ -188,15 +192,48 @@ TEST_F(StatusCommandTest, WithoutHistoryOrSettingsNothingIsCreated) {
     EXPECT_TRUE(QDir(FConfig.path()).isEmpty());
 }
 
-TEST_F(StatusCommandTest, AnUnreachableRouterIsExitStatusOneWithTheReason) {
-    FRouterHost = "127.0.0.1:1";
-    for (const char* form : {"--status", "--status=json"}) {
-        const TRun run = Run({form});
-        EXPECT_EQ(run.Exit, 1) << form;
-        EXPECT_TRUE(run.Out.isEmpty()) << form;
-        EXPECT_EQ(QString::fromUtf8(run.Err), "ルータに接続できません\n") << form;
+TEST_F(StatusCommandTest, NoRouterIsTheDisconnectedStateWithWhatTheHistoryKnows) {
+    WriteIni("[Quota]\nRecentMB=10240\n");
+    Book({2 * GB, 1 * GB});
+    // Refused at once, and hung: the one-shot ends either way, the hung one at its own limit.
+    FSim.AddFault("", {TSimFault::Hang}, -1);
+    const struct {
+        QString Host;
+        QString Reason;
+    } routers[] = {
+        {"127.0.0.1:1", "127.0.0.1:1 に接続できません (接続を拒否されました)"},
+        {FSim.HostPort(), FSim.HostPort() + " の応答がありません (タイムアウト)"},
+    };
+    for (const auto& r : routers) {
+        SCOPED_TRACE(r.Host.toStdString());
+        FRouterHost = r.Host;
+        const TRun json = Run({"--status=json"});
+        EXPECT_EQ(json.Exit, 0);
+        EXPECT_TRUE(json.Err.isEmpty()) << json.Err.toStdString();
+        const QJsonObject o = json.Json();
+        EXPECT_EQ(o["class"].toString(), "disconnected");
+        EXPECT_EQ(o["error"].toString(), r.Reason);
+        EXPECT_EQ(o["text"].toString(), r.Reason);
+        EXPECT_TRUE(o["tooltip"].toString().startsWith(r.Reason + "\n今日 1.0 GB"));
+        EXPECT_EQ(o["today_bytes"].toInteger(), 1 * GB);
+        EXPECT_FALSE(o["recent_bytes"].isNull());
+        const TRun line = Run({"--status"});
+        EXPECT_EQ(line.Exit, 0);
+        EXPECT_EQ(QString::fromUtf8(line.Out), r.Reason + '\n');
     }
     EXPECT_TRUE(GuardIsFree());
+}
+
+TEST_F(StatusCommandTest, AnIgnoredRouterHostIsSaidOnceAtTheStart) {
+    WriteIni("[Router]\nHost=http://192.168.100.1/\n");
+    const TRun run = Run({"--status", "--format", "{network_name}"});
+    EXPECT_EQ(run.Exit, 0);
+    EXPECT_EQ(QString::fromUtf8(run.Out), "WiMAX2+\n");
+    // ROAMLET_ROUTER (the simulator) is used; the file's URL is named and set aside.
+    EXPECT_EQ(QString::fromUtf8(run.Err),
+              "roamlet: [Router] Host \"http://192.168.100.1/\" is no host or host:port; "
+              "ignored, using " +
+                  FSim.HostPort() + '\n');
 }
 
 TEST_F(StatusCommandTest, TheRunningInstanceAnswersWithoutAskingTheRouter) {
@@ -256,6 +293,36 @@ TEST_F(StatusCommandTest, CommandWordsBesideItAreRefusedAndNotCarriedOut) {
     int mode = ModeUnknown;
     FSim.WithState([&](TSimState& s) { mode = s.Router.WimaxMode; });
     EXPECT_EQ(mode, ModeHighSpeed);
+    for (const TSimRequest& r : FSim.Requests()) {
+        EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
+    }
+}
+
+// A router of the same API without a battery or modes: LTE with its operator, no battery words,
+// and a mode word that says on standard error why it does nothing.
+TEST_F(StatusCommandTest, AnLteHomeRouterIsLteWithItsOperatorAndRefusesModeWords) {
+    FSim.WithState([](TSimState& s) {
+        s.Router = TSimRouterState{};
+        ASSERT_TRUE(ApplySimModel(s.Router, QStringLiteral("lte-home")));
+    });
+    const TRun json = Run({"--status=json"});
+    ASSERT_EQ(json.Exit, 0) << json.Err.toStdString();
+    const QJsonObject o = json.Json();
+    EXPECT_EQ(o["network"].toString(), "lte");
+    EXPECT_EQ(o["network_name"].toString(), "LTE");
+    EXPECT_EQ(o["operator"].toString(), "Example Mobile");
+    EXPECT_EQ(o["class"].toString(), "normal");
+    EXPECT_EQ(o["signal"].toInt(), 5);
+    EXPECT_EQ(o["signal_bars"].toInt(), 5);
+    EXPECT_TRUE(o["battery_percent"].isNull());
+    EXPECT_TRUE(o["battery_charging"].isNull());
+    EXPECT_TRUE(o["mode"].isNull());
+    EXPECT_EQ(o["text"].toString(), "LTE (Example Mobile) 電波 5/5");
+
+    const TRun mode = Run({"/M=NL", "/C"});
+    EXPECT_EQ(mode.Exit, 0);
+    EXPECT_TRUE(QString::fromUtf8(mode.Err).contains("no WiMAX mode API"))
+        << mode.Err.toStdString();
     for (const TSimRequest& r : FSim.Requests()) {
         EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
     }

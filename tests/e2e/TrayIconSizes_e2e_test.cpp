@@ -75,6 +75,6 @@ TEST_P(TrayIconSizesE2eTest, ALargerTrayOrAHiDpiScreenShowsALargerNativePicture)
 
 INSTANTIATE_TEST_SUITE_P(TraysAndScales, TrayIconSizesE2eTest,
                          ::testing::Values(TCase{22, "1"}, TCase{32, "1"}, TCase{32, "2"},
-                                           TCase{24, "1.5"}));
+                                           TCase{44, "2"}, TCase{24, "1.5"}));
 
 }  // namespace

@@ -246,8 +246,11 @@ TEST_F(TrayStatusNotifierE2eTest, MessagesArriveAsNotificationsOnceEach) {
         bodies << notice.Body;
     }
     bodies.sort();
-    EXPECT_EQ(bodies, QStringList({"LTE へ接続しました",
-                                   "今月の LTE 通信量が 2 MB になりました (上限 1 MB の 100%)"}));
+    // A fresh history: what moved this month before its first read is not known.
+    EXPECT_EQ(
+        bodies,
+        QStringList({"LTE へ接続しました",
+                     "今月の LTE 通信量が 2 MB 以上 になり、上限 1 MB の 100% に達しました"}));
 }
 
 // On Wayland (a headless compositor, the host on GDK's Wayland back-end, the program on Qt's

@@ -116,6 +116,17 @@ TEST(GuardRules, DecideGuards) {
              },
          .Mode = none,
          .Action = TAction::None},
+        // 95 % of 7168 MB is 7,140,383,129.6 bytes: the share is reached only at the next byte.
+        {.Name = "under a share that is not a whole number of bytes",
+         .Now = When(12, 16, 12),
+         .Limited = false,
+         .Change =
+             [](auto& f) {
+                 Lte(f, 7140383129);
+                 f.Quota.MonthLteMB = 7168;
+             },
+         .Mode = none,
+         .Action = TAction::None},
         {.Name = "switched back to LTE by hand after the guard acted",
          .Now = When(12, 20, 12),
          .Limited = false,
@@ -419,7 +430,9 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
     TGuardFacts f = Facts(lte);
     f.Quota.MonthLteMB = 7 * 1024;
     TGuardStep s = DecideGuards(f);
-    EXPECT_EQ(s.Text, "今月の LTE が 6.7 GB / 7 GB になったため、ハイスピードに切り替えました");
+    EXPECT_EQ(s.Text,
+              "今月の LTE 通信量が 6.7 GB になり、上限 7 GB の 95% "
+              "に達したため、ハイスピードに切り替えました");
     EXPECT_EQ(s.Log,
               "LTE guard: this month's LTE traffic reached 6.7 GB of 7 GB (95%); switched "
               "from HSP to HS");
@@ -433,7 +446,8 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
                             .Change = {},
                             .Mode = ModeHighSpeed,
                             .Action = TAction::Switch}));
-    EXPECT_EQ(s.Text, "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
+    EXPECT_EQ(s.Text,
+              "今夜 18:00～翌2:00 は速度制限が見込まれるため、ノーリミットに切り替えました");
     EXPECT_EQ(s.Log, "evening guard: the evening of 2026-12-16 is limited; switched from HS to NL");
 
     s = DecideGuards(Facts({.Name = "",
@@ -544,6 +558,8 @@ TEST(GuardRules, EachGuardIsOffWaitingOrActedInTheStatusAndTheHint) {
         S Lte;
         S Evening;
         const char* Hint;
+        const char* LteWhy = "";  // why a guard is off
+        const char* EveningWhy = "";
     };
     const TCase rows[] = {
         {.Name = "both on, nothing done",
@@ -559,7 +575,9 @@ TEST(GuardRules, EachGuardIsOffWaitingOrActedInTheStatusAndTheHint) {
              },
          .Lte = S::Off,
          .Evening = S::Off,
-         .Hint = ""},
+         .Hint = "",
+         .LteWhy = "設定でオフ",
+         .EveningWhy = "設定でオフ"},
         {.Name = "without the limits they watch",
          .Change =
              [](auto& f) {
@@ -568,12 +586,15 @@ TEST(GuardRules, EachGuardIsOffWaitingOrActedInTheStatusAndTheHint) {
              },
          .Lte = S::Off,
          .Evening = S::Off,
-         .Hint = ""},
+         .Hint = "",
+         .LteWhy = "今月の LTE 上限なし",
+         .EveningWhy = "直近の上限なし"},
         {.Name = "without an evening",
          .Change = [](auto& f) { f.Quota.EveningFrom = f.Quota.EveningTo = QTime(); },
          .Lte = S::Waiting,
          .Evening = S::Off,
-         .Hint = ""},
+         .Hint = "",
+         .EveningWhy = "夜の制限なし"},
         {.Name = "this month's switch made",
          .Change = [](auto& f) { f.LteDone = TDone::Switched; },
          .Lte = S::Acted,
@@ -610,11 +631,19 @@ TEST(GuardRules, EachGuardIsOffWaitingOrActedInTheStatusAndTheHint) {
         EXPECT_EQ(s.Lte, row.Lte);
         EXPECT_EQ(s.Evening, row.Evening);
         EXPECT_EQ(GuardHintText(s), QString::fromUtf8(row.Hint));
+        EXPECT_EQ(s.LteOffReason, QString::fromUtf8(row.LteWhy));
+        EXPECT_EQ(s.EveningOffReason, QString::fromUtf8(row.EveningWhy));
     }
-    EXPECT_EQ(GuardStatusJson({S::Off, S::Acted}),
-              QJsonObject({{"lte_guard", "off"}, {"evening_guard", "acted"}}));
-    EXPECT_EQ(GuardStatusJson({S::Waiting, S::Off}),
-              QJsonObject({{"lte_guard", "waiting"}, {"evening_guard", "off"}}));
+    EXPECT_EQ(GuardStatusJson({S::Off, S::Acted, QStringLiteral("設定でオフ"), {}}),
+              QJsonObject({{"lte_guard", "off"},
+                           {"evening_guard", "acted"},
+                           {"lte_guard_off_reason", "設定でオフ"},
+                           {"evening_guard_off_reason", QJsonValue::Null}}));
+    EXPECT_EQ(GuardStatusJson({S::Waiting, S::Off, {}, {}}),
+              QJsonObject({{"lte_guard", "waiting"},
+                           {"evening_guard", "off"},
+                           {"lte_guard_off_reason", QJsonValue::Null},
+                           {"evening_guard_off_reason", QJsonValue::Null}}));
 }
 
 TEST(GuardRules, ASwitchTookUnlessTheRouterStillReportsTheModeItWasReadIn) {

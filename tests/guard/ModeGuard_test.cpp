@@ -135,7 +135,7 @@ TEST_F(ModeGuardTest, ALimitedEveningIsSpentInNoLimitOnceWhateverRestartsAndCloc
     EXPECT_EQ(Switches(), QStringList{"2"});
     ASSERT_EQ(FAnnounced.size(), 1);
     EXPECT_EQ(FAnnounced[0],
-              "今夜 18:00～翌2:00 は速度制限の見込みのため、ノーリミットに切り替えました");
+              "今夜 18:00～翌2:00 は速度制限が見込まれるため、ノーリミットに切り替えました");
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
     ASSERT_TRUE(FRecorder->Usage());
     EXPECT_EQ(FRecorder->Usage()->Guards.Evening, TGuardState::Acted);  // what --status reads
@@ -222,6 +222,26 @@ TEST_F(ModeGuardTest, NoAnswerOrASwitchNotTakenIsTriedAgainAtTheNextBooking) {
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
 }
 
+// A router of the same API without the mode API: the guard never switches, nor remembers the
+// evening as done, so that it acts once the modes answer again.
+TEST_F(ModeGuardTest, ARouterWithoutModesIsNeverSwitched) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    for (const bool redirects : {false, true}) {
+        Router([&](TSimRouterState& s) {
+            s.HasWimaxApi = false;
+            s.ModeApiRedirects = redirects;
+        });
+        At(Dec(16, 18, redirects ? 5 : 0));
+        EXPECT_EQ(Switches(), QStringList());
+        EXPECT_TRUE(FAnnounced.isEmpty());
+        EXPECT_EQ(FGuard->States().Evening, TGuardState::Waiting);
+    }
+    Router([](TSimRouterState& s) { s.HasWimaxApi = true; });
+    At(Dec(16, 18, 10));
+    EXPECT_EQ(Switches(), QStringList{"2"});
+}
+
 TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
     Ini("Quota", "LteGuard", "1");
     SetMode(ModeHighSpeedPlus);
@@ -233,7 +253,8 @@ TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
     EXPECT_EQ(Switches(), QStringList{"0"});
     ASSERT_EQ(FAnnounced.size(), 1);
     EXPECT_EQ(FAnnounced[0],
-              "今月の LTE が 96 MB / 100 MB になったため、ハイスピードに切り替えました");
+              "今月の LTE 通信量が 96 MB になり、上限 100 MB の 95% "
+              "に達したため、ハイスピードに切り替えました");
     EXPECT_EQ(FGuard->States().Lte, TGuardState::Acted);
     EXPECT_EQ(FGuard->HintWords(), "LTE 自動切替済み");
 
@@ -261,6 +282,17 @@ TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
     ReadAfter(0, 1 * MiB);
     EXPECT_EQ(Switches(), (QStringList{"0", "0"}));
     EXPECT_EQ(FAnnounced.size(), 2);
+}
+
+// A month's LTE known only as 0 to 200 MB may be under the 100 MB limit: no switch on a guess.
+TEST_F(ModeGuardTest, TheLteGuardGoesByWhatCertainlyMovedThisMonth) {
+    TQuotaSettings quota;
+    quota.MonthLteMB = 100;
+    TUsageNow usage;
+    usage.Totals = {{}, {0, 200 * MiB}, {0, 200 * MiB}};
+    const auto facts = ReadGuardFacts(*FHistory, {true, 95, false}, quota, usage, Dec(16, 12));
+    ASSERT_TRUE(facts);
+    EXPECT_EQ(DecideGuards(*facts).Action, TGuardAction::None);
 }
 
 TEST_F(ModeGuardTest, WithBothGuardsOffNothingIsEverSwitchedOrEvenRead) {

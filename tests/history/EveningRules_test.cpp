@@ -362,7 +362,12 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
         QDateTime Now;
         const char* Hint;
         const char* Totals;
+        const char* Reasons = "";  // the totals line's tool tip
+        bool AllDay = false;       // a 24-hour limit, 13:00 to 13:00
     };
+    const TQuotaSettings allDay = Quota(3, 10 * 1024, QTime(13, 0), QTime(13, 0));
+    const TDailyTotals allDayLimited =
+        Totals({{QDate(2026, 12, 13), 10 * GiB}, {QDate(2026, 12, 16), 10 * GiB}});
     const TCase cases[] = {
         {.Name = "nothing limited",
          .Days = Totals({{QDate(2026, 12, 16), GiB * 17 / 2}}),
@@ -398,25 +403,58 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
          .Days = WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 10 * GiB),
          .Now = On(2026, 12, 14, 12),
          .Hint = "今夜・明日の夜 不明 (記録のない日あり)",
-         .Totals =
-             "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 0 MB～10.0 GB / 10 GB)　"
-             "明日の夜 不明 (記録のない日あり)"},
+         .Totals = "今夜 18:00～翌2:00 不明 (前日までの3日間 0 MB～10.0 GB / 10 GB)　明日の夜 不明",
+         .Reasons = "今夜: 記録のない日あり\n明日の夜: 記録のない日あり"},
+        // Two evenings unknown for two reasons: each keeps its own. The night's span crosses
+        // into tonight's days and covers the whole of the next evening's last day.
+        {.Name = "two reasons",
+         .Days = WithSpan(Totals({{QDate(2026, 12, 13), GiB}, {QDate(2026, 12, 14), GiB * 17 / 2}}),
+                          On(2026, 12, 15, 23), On(2026, 12, 17, 0, 30), 2 * GiB),
+         .Now = On(2026, 12, 17, 1),
+         .Hint = "今夜 不明 (日付をまたぐ記録あり) 今日の夜 不明 (記録のない日あり)",
+         .Totals = "今夜 18:00～翌2:00 不明 (前日までの3日間 9.5～11.5 GB / 10 GB)　今日の夜 不明",
+         .Reasons = "今夜: 日付をまたぐ記録あり\n今日の夜: 記録のない日あり"},
         // The night's span lies wholly inside the next evening's days: certain there.
         {.Name = "one night unread",
          .Days = WithSpan(Totals({{QDate(2026, 12, 14), 9 * GiB}}), On(2026, 12, 15, 23),
                           On(2026, 12, 16, 8), 2 * GiB),
          .Now = On(2026, 12, 16, 12),
          .Hint = "今夜 不明 (日付をまたぐ記録あり) 明日の夜 制限あり",
-         .Totals = "今夜 18:00～翌2:00 不明 (日付をまたぐ記録あり) (前日までの3日間 9.0～11.0 GB / "
-                   "10 GB)　"
-                   "明日の夜 制限あり"},
+         .Totals =
+             "今夜 18:00～翌2:00 不明 (前日までの3日間 9.0～11.0 GB / 10 GB)　明日の夜 制限あり",
+         .Reasons = "今夜: 日付をまたぐ記録あり"},
+        // A 24-hour limit is always on, and the next one starts when it ends: never "tonight"
+        // and "this evening" for what reads as one evening.
+        {.Name = "24 hours, before the change",
+         .Days = allDayLimited,
+         .Now = On(2026, 12, 17, 10),
+         .Hint = "今 制限あり 今日13:00から 制限あり",
+         .Totals =
+             "今 13:00～翌13:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　今日13:00から 制限あり",
+         .AllDay = true},
+        {.Name = "24 hours, after the change",
+         .Days = allDayLimited,
+         .Now = On(2026, 12, 17, 14),
+         .Hint = "今 制限あり 明日13:00から 制限あり",
+         .Totals =
+             "今 13:00～翌13:00 制限あり (前日までの3日間 10.0 GB / 10 GB)　明日13:00から 制限あり",
+         .AllDay = true},
+        {.Name = "24 hours, nothing limited",
+         .Days = Totals({{QDate(2026, 12, 17), GiB}}),
+         .Now = On(2026, 12, 17, 14),
+         .Hint = "今日あと 9.0 GB で明日13:00から 制限",
+         .Totals = "今 13:00～翌13:00 制限なし (前日までの3日間 0 MB / 10 GB)　今日あと 9.0 GB "
+                   "で明日13:00から 制限",
+         .AllDay = true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::optional<TEveningState> s = EveningState(c.Days, q, c.Now);
+        const TQuotaSettings& quota = c.AllDay ? allDay : q;
+        const std::optional<TEveningState> s = EveningState(c.Days, quota, c.Now);
         ASSERT_TRUE(s);
         EXPECT_EQ(EveningHintText(*s), QString::fromUtf8(c.Hint));
-        EXPECT_EQ(EveningTotalsText(*s, q), QString::fromUtf8(c.Totals));
+        EXPECT_EQ(EveningTotalsText(*s, quota), QString::fromUtf8(c.Totals));
+        EXPECT_EQ(EveningReasonsText(*s), QString::fromUtf8(c.Reasons));
     }
 
     EXPECT_EQ(EveningWarningText(q), QStringLiteral("明日 18:00～翌2:00 は速度制限の見込みです"));
@@ -430,7 +468,10 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
         {q, "18:00～翌2:00", "18:00～翌2:00"},
         {Quota(3, 1024, QTime(19, 30), QTime(23, 0)), "19:30～23:00", "19:30～23:00"},
         {Quota(3, 1024, QTime(13, 0), QTime(13, 0)), "13:00～翌13:00", "13:00～翌13:00 (24時間)"},
-        {Quota(3, 1024, QTime(0, 0), QTime(0, 0)), "00:00～翌0:00", "00:00～翌0:00 (24時間)"},
+        {Quota(3, 1024, QTime(0, 0), QTime(0, 0)), "0:00～翌0:00", "0:00～翌0:00 (24時間)"},
+        // One form for both times, whatever their hours.
+        {Quota(3, 1024, QTime(3, 30), QTime(5, 0)), "3:30～5:00", "3:30～5:00"},
+        {Quota(3, 1024, QTime(9, 0), QTime(10, 30)), "9:00～10:30", "9:00～10:30"},
     };
     for (const auto& c : spans) {
         EXPECT_EQ(EveningSpanText(c.Quota), QString::fromUtf8(c.Span));
@@ -473,9 +514,23 @@ TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {
         qint64 MonthLteMB;
         std::optional<TEveningState> Evening;
         const char* Words;
+        bool NoLimitNow = false;
     };
+    TEveningState freeTonight = limitedTonight;
+    freeTonight.TonightLimited = false;
     const TCase cases[] = {
         {.RecentMB = 0, .MonthLteMB = 0, .Evening = std::nullopt, .Words = ""},
+        // In no-limit mode a limited tonight says that the line is not slowed now.
+        {.RecentMB = 0,
+         .MonthLteMB = 0,
+         .Evening = limitedTonight,
+         .Words = "今夜 制限あり (ノーリミット中) 今日あと 1.0 GB で明日の夜 制限",
+         .NoLimitNow = true},
+        {.RecentMB = 0,
+         .MonthLteMB = 0,
+         .Evening = freeTonight,
+         .Words = "今日あと 1.0 GB で明日の夜 制限",
+         .NoLimitNow = true},
         // No total to show: the evening's words alone, with no blank before them.
         {.RecentMB = 0,
          .MonthLteMB = 0,
@@ -492,7 +547,73 @@ TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {
         TQuotaSettings quota;
         quota.RecentMB = c.RecentMB;
         quota.MonthLteMB = c.MonthLteMB;
-        EXPECT_EQ(UsageHintLine({{2 * GiB, 2 * GiB}, {GiB, GiB}, {}}, quota, c.Evening),
-                  QString::fromUtf8(c.Words));
+        EXPECT_EQ(
+            UsageHintLine({{2 * GiB, 2 * GiB}, {GiB, GiB}, {}}, quota, c.Evening, c.NoLimitNow),
+            QString::fromUtf8(c.Words));
+    }
+}
+
+// Days before the first read were never seen: the evenings they decide are unknown, as after days
+// without the program, and only an evening decided by days read whole is certain.
+TEST(EveningRules, AFreshHistoryLeavesTheEveningsItsFirstDaysDecideUnknown) {
+    struct TCase {
+        const char* Name;
+        QDateTime FirstRead;
+        qint64 BookedToday;  // on 12/16, after the first read
+        QDateTime Now;
+        std::optional<bool> TonightLimited, NextLimited;
+        const char* Hint;
+    };
+    const TCase cases[] = {
+        {.Name = "the first day",
+         .FirstRead = On(2026, 12, 16, 10),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = std::nullopt,
+         .Hint = "今夜・明日の夜 不明 (記録のない日あり)"},
+        {.Name = "the first day, over the limit already",
+         .FirstRead = On(2026, 12, 16, 10),
+         .BookedToday = 12 * GiB,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = true,
+         .Hint = "今夜 不明 (記録のない日あり) 明日の夜 制限あり"},
+        {.Name = "a first read just after midnight leaves that day unknown",
+         .FirstRead = On(2026, 12, 14, 0, 1),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = std::nullopt,
+         .Hint = "今夜・明日の夜 不明 (記録のない日あり)"},
+        {.Name = "three whole days read decide tomorrow",
+         .FirstRead = On(2026, 12, 13, 23),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = std::nullopt,
+         .NextLimited = false,
+         .Hint = "今夜 不明 (記録のない日あり) 今日あと 10.0 GB で明日の夜 制限"},
+        {.Name = "a first read at midnight misses nothing of its day",
+         .FirstRead = On(2026, 12, 13, 0),
+         .BookedToday = 0,
+         .Now = On(2026, 12, 16, 20),
+         .TonightLimited = false,
+         .NextLimited = false,
+         .Hint = "今日あと 10.0 GB で明日の夜 制限"},
+    };
+    const TQuotaSettings q = Quota(3, 10 * 1024);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDailyTotals days = Totals({{QDate(2026, 12, 16), c.BookedToday}});
+        days.CountFrom(c.FirstRead);
+        const std::optional<TEveningState> s = EveningState(days, q, c.Now);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->TonightLimited, c.TonightLimited);
+        EXPECT_EQ(s->NextLimited, c.NextLimited);
+        EXPECT_EQ(EveningHintText(*s), QString::fromUtf8(c.Hint));
+        EXPECT_FALSE(EveningNotice(*s, q)) << "no notice for an evening nobody can tell";
+        if (!c.TonightLimited) {
+            EXPECT_EQ(s->TonightReason(), QStringLiteral("記録のない日あり"));
+        }
     }
 }

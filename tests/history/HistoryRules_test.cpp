@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "history/QuotaAlerts.h"
 #include "router/ClearTime.h"
 #include "support/QtPrinters.h"
 #include "support/UsageUnits.h"
@@ -114,7 +115,7 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     ASSERT_EQ(at80.size(), 1);
     EXPECT_EQ(at80[0].Key, "recent:2026-12-14+3");
     EXPECT_EQ(at80[0].Level, 80);
-    EXPECT_EQ(at80[0].Text, "直近3日間の通信量が 8.0 GB になりました (上限 10 GB の 80%)");
+    EXPECT_EQ(at80[0].Text, "直近3日間の通信量が 8.0 GB になり、上限 10 GB の 80% に達しました");
 
     EXPECT_TRUE(DueQuotaAlerts(Totals(8 * GiB - 1, 0), quota, today).isEmpty());
 
@@ -124,18 +125,18 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     EXPECT_EQ(both[0].Key, "month-lte:2026-12");
     EXPECT_EQ(both[0].Level, 80);
     EXPECT_EQ(both[1].Level, 100);
-    EXPECT_EQ(both[1].Text, "今月の LTE 通信量が 8.0 GB になりました (上限 7.5 GB の 100%)");
+    EXPECT_EQ(both[1].Text, "今月の LTE 通信量が 8.0 GB になり、上限 7.5 GB の 100% に達しました");
 
     // The full window slows down tomorrow's evening, and says so while there is an evening.
     quota.AlertPercent = 100;
     const auto full = DueQuotaAlerts(Totals(10 * GiB, 0), quota, today);
     ASSERT_EQ(full.size(), 1);
     EXPECT_EQ(full[0].Text,
-              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)。"
+              "直近3日間の通信量が 10.0 GB になり、上限 10 GB の 100% に達しました。"
               "明日 18:00～翌2:00 は速度制限の見込みです");
     quota.EveningFrom = quota.EveningTo = QTime();
     EXPECT_EQ(DueQuotaAlerts(Totals(10 * GiB, 0), quota, today)[0].Text,
-              "直近3日間の通信量が 10.0 GB になりました (上限 10 GB の 100%)");
+              "直近3日間の通信量が 10.0 GB になり、上限 10 GB の 100% に達しました");
     // The month over WiMAX 2+ and LTE, under its own key.
     quota.MonthMB = 7 * 1024;
     const auto month = DueQuotaAlerts(Totals(0, 0, 7 * GiB), quota, today);
@@ -143,11 +144,11 @@ TEST(HistoryRules, WarningsNameTheTotalTheLimitAndTheLevel) {
     EXPECT_EQ(month[0].Key, "month:2026-12");
     EXPECT_EQ(month[0].Level, 100);
     EXPECT_EQ(month[0].Text,
-              "今月の通信量 (WiMAX 2+ と LTE) が 7.0 GB になりました (上限 7 GB の 100%)");
+              "今月の通信量 (WiMAX 2+ と LTE) が 7.0 GB になり、上限 7 GB の 100% に達しました");
     // Only the lower bound raises a warning; the text gives both.
     EXPECT_TRUE(DueQuotaAlerts({{9 * GiB, 20 * GiB}, {}, {}}, quota, today).isEmpty());
     EXPECT_EQ(DueQuotaAlerts({{10 * GiB, 11 * GiB}, {}, {}}, quota, today)[0].Text,
-              "直近3日間の通信量が 10.0～11.0 GB になりました (上限 10 GB の 100%)");
+              "直近3日間の通信量が 10.0～11.0 GB になり、上限 10 GB の 100% に達しました");
     quota.RecentMB = 0;
     quota.MonthLteMB = 0;
     quota.MonthMB = 0;
@@ -294,6 +295,14 @@ TEST(HistoryRules, ASpanAcrossMidnightIsCertainOnlyForAWindowThatHoldsItWhole) {
          .Min = 107,
          .Max = 107,
          .UnrecordedDay = false},
+        // Bookings are stored to the second: a read at midnight starts such a span.
+        {.Name = "starting at the window's first midnight",
+         .Span = {At(14, 0), At(16, 8), Net(100)},
+         .From = QDate(2026, 12, 14),
+         .To = QDate(2026, 12, 16),
+         .Min = 107,
+         .Max = 107,
+         .UnrecordedDay = false},
         {.Name = "across the window's start",
          .Span = {At(13, 20), At(15, 8), Net(100)},
          .From = QDate(2026, 12, 14),
@@ -350,6 +359,59 @@ TEST(HistoryRules, ASpanAcrossMidnightIsCertainOnlyForAWindowThatHoldsItWhole) {
     EXPECT_TRUE(CrossesMidnight(At(15, 23, 59), At(16, 0)));
     EXPECT_FALSE(CrossesMidnight(At(16, 0), At(16, 23, 59)));
     EXPECT_FALSE(CrossesMidnight(QDateTime(), At(16, 0))) << "a reading of unknown time";
+}
+
+// Nothing that moved before the first read was counted: a window reaching back before it is
+// unknown and has no upper bound, a whole day or part of one.
+TEST(HistoryRules, AWindowReachingBackBeforeTheFirstReadIsUnknown) {
+    const QList<THistoryDay> days = {{QDate(2026, 12, 15), Net(GiB)}};
+    struct TCase {
+        const char* Name;
+        QDateTime FirstRead;
+        QDate From;
+        bool Known;
+    };
+    const TCase cases[] = {
+        {.Name = "read first inside the window's first day",
+         .FirstRead = At(14, 9),
+         .From = QDate(2026, 12, 14),
+         .Known = false},
+        {.Name = "read first on a later day",
+         .FirstRead = At(15, 9),
+         .From = QDate(2026, 12, 14),
+         .Known = false},
+        {.Name = "read first at the window's first midnight",
+         .FirstRead = At(14, 0),
+         .From = QDate(2026, 12, 14),
+         .Known = true},
+        {.Name = "read first the day before",
+         .FirstRead = At(13, 23),
+         .From = QDate(2026, 12, 14),
+         .Known = true},
+        {.Name = "when counting started is not known",
+         .FirstRead = QDateTime(),
+         .From = QDate(2026, 12, 14),
+         .Known = true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDailyTotals totals(days);
+        totals.CountFrom(c.FirstRead);
+        const TBoundedBytes b = totals.Sum(c.From, QDate(2026, 12, 16));
+        EXPECT_EQ(b.Min, GiB);
+        EXPECT_EQ(b.Max, c.Known ? GiB : TBoundedBytes::Unbounded);
+        EXPECT_EQ(UnknownReason(b), c.Known ? QString() : QStringLiteral("記録のない日あり"));
+        EXPECT_EQ(LimitReached(b, 2048), c.Known ? std::optional(false) : std::nullopt);
+        EXPECT_EQ(LimitReached(b, 1024), true) << "what was booked reaches it all the same";
+    }
+    const TBoundedBytes open = {GiB, TBoundedBytes::Unbounded, true};
+    EXPECT_EQ(BoundsText(open), QStringLiteral("1.0 GB 以上"));
+    TQuotaSettings quota;
+    quota.RecentMB = 10 * 1024;
+    EXPECT_EQ(QuotaHintLine({open, Exact(0), Exact(0)}, quota),
+              QStringLiteral("3日間 1.0 GB 以上/10 GB"));
+    EXPECT_TRUE(QuotaTotalsText({open, Exact(0), Exact(0)}, quota)
+                    .startsWith(QStringLiteral("直近3日間 1.0 GB 以上 / 10 GB (10% 以上)")));
 }
 
 TEST(HistoryRules, ALimitIsReachedByTheLowerBoundAndMissedByTheUpperOne) {

@@ -145,7 +145,7 @@ TEST_F(UsageHistoryTest, ClearingsAndDaysWithoutTheProgramLoseNothingAndCountNot
 
 TEST_F(UsageHistoryTest, TheRecentWindowSlidesAndTheMonthStartsOnTheFirst) {
     TUsageHistory h(File());
-    h.Record(Counters(0), At(29, 12, 0, 11));
+    h.Record(Counters(0), At(1, 0, 0, 11));  // counting starts on the first of November
     qint64 w2 = 0;
     qint64 lte = 0;
     // 100 bytes each day from 11/29 to 12/2, LTE 10 of them, and no-limit mode's that never
@@ -229,11 +229,48 @@ TEST_F(UsageHistoryTest, AnOlderDatabaseGainsSpansAndKeepsItsRows) {
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("PRAGMA user_version"));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toInt(), 2);
+        EXPECT_EQ(q.value(0).toInt(), 3);
     }
+    // Its counting start is the earliest time it shows: its first booking's hour.
+    const auto bounds = h.Bounds(QDate(2026, 12, 14), QDate(2026, 12, 15));
+    ASSERT_TRUE(bounds);
+    EXPECT_FALSE(bounds->Sum(QDate(2026, 12, 14), QDate(2026, 12, 15)).Bounded());
+    EXPECT_TRUE(bounds->Sum(QDate(2026, 12, 15), QDate(2026, 12, 15)).Bounded());
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase("peek2");
+}
+
+// The days before the first read are unknown to every reader of the totals, until the windows
+// hold only days read whole.
+TEST_F(UsageHistoryTest, AFreshHistoryKnowsNothingBeforeItsFirstRead) {
+    TQuotaSettings quota;
+    quota.RecentDays = 3;
+    {
+        TUsageHistory h(File());
+        const auto none = h.Totals(quota, QDate(2026, 12, 16));
+        ASSERT_TRUE(none);
+        EXPECT_FALSE(none->Recent.Known()) << "nothing read yet";
+        h.Record(Counters(0), At(16, 10));
+        h.Record(Counters(100, 10), At(16, 11));
+    }
+    TUsageHistory h(File(), TUsageHistory::TAccess::ReadOnly);
+    struct TCase {
+        QDate Today;
+        bool RecentKnown, MonthKnown;
+    };
+    for (const TCase& c :
+         {TCase{QDate(2026, 12, 16), false, false}, TCase{QDate(2026, 12, 18), false, false},
+          TCase{QDate(2026, 12, 19), true, false}, TCase{QDate(2027, 1, 1), true, true}}) {
+        SCOPED_TRACE(c.Today.toString().toStdString());
+        const auto t = h.Totals(quota, c.Today);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->Recent.Known(), c.RecentKnown);
+        EXPECT_EQ(t->MonthLte.Known(), c.MonthKnown);
+        EXPECT_EQ(UnknownReason(t->Recent),
+                  c.RecentKnown ? QString() : QStringLiteral("記録のない日あり"));
+    }
+    EXPECT_EQ(h.Totals(quota, QDate(2026, 12, 16))->Recent.Min, 110);
 }
 
 TEST_F(UsageHistoryTest, AWarningIsTakenOnceAndRemainsTakenAfterARestart) {

@@ -18,6 +18,11 @@ protected:
     void SetUp() override {
         TWindowFixture::SetUp();
         FHistory = std::make_unique<TUsageHistory>(FConfig.path() + "/usage.sqlite");
+        // Counting started long before the tests' days, as in a history in use (what a fresh
+        // one does not know has tests of its own).
+        const TSimRouterState& s = FSim.RouterState();
+        FHistory->Record({{s.W2Down, s.W2Up, s.LteDown, s.LteUp, s.WDown, s.WUp}, June1, true},
+                         QDateTime(QDate(2026, 10, 1), QTime(0, 0)));
     }
     void TearDown() override {
         FRecorder.reset();
@@ -63,7 +68,7 @@ TEST_F(UsageRecorderTest, OwnReadsAndTheDaysAreBookedOnceEachAndTheTimerWaitsFor
     TUsageRecorder& r = Recorder();
     EXPECT_TRUE(r.ReadTimer()->isActive());
     EXPECT_EQ(r.ReadTimer()->interval(), 5 * 60 * 1000);
-    EXPECT_TRUE(ReadAfter(0));  // where counting starts
+    EXPECT_TRUE(ReadAfter(0));
     FNow = FNow.addSecs(3600);
     EXPECT_TRUE(ReadAfter(1000, 20));
     QSignalSpy changed(&r, &TUsageRecorder::HistoryChanged);
@@ -101,11 +106,11 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
         ASSERT_TRUE(ReadAfter(50 * MiB));
         ASSERT_EQ(alerts.count(), 1);
         EXPECT_EQ(alerts[0][0].toString(),
-                  "直近3日間の通信量が 900 MB になりました (上限 1 GB の 80%)");
+                  "直近3日間の通信量が 900 MB になり、上限 1 GB の 80% に達しました");
         ASSERT_TRUE(ReadAfter(200 * MiB));
         ASSERT_EQ(alerts.count(), 2);
         EXPECT_EQ(alerts[1][0].toString(),
-                  "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)。"
+                  "直近3日間の通信量が 1.1 GB になり、上限 1 GB の 100% に達しました。"
                   "明日 18:00～翌2:00 は速度制限の見込みです");
         ASSERT_FALSE(hints.isEmpty());
         EXPECT_EQ(hints.last()[0].toString(), "3日間 1.1/1 GB 明日の夜 制限あり");
@@ -124,7 +129,7 @@ TEST_F(UsageRecorderTest, WarningsComeOnceAtEachLevelAndNeverAgainAfterARestart)
     ASSERT_TRUE(ReadAfter(850 * MiB));
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 850 MB になりました (上限 1 GB の 80%)");
+              "直近3日間の通信量が 850 MB になり、上限 1 GB の 80% に達しました");
 }
 
 TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {
@@ -138,7 +143,7 @@ TEST_F(UsageRecorderTest, AWarningDueAtStartComesWithTheFirstReadNotBefore) {
     ASSERT_TRUE(ReadAfter(0));
     ASSERT_EQ(alerts.count(), 1);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 900 MB になりました (上限 1 GB の 80%)");
+              "直近3日間の通信量が 900 MB になり、上限 1 GB の 80% に達しました");
 }
 
 TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
@@ -152,7 +157,7 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     r.QuotaChanged();
     ASSERT_EQ(alerts.count(), 1);  // past 80 % and 100 % at once: the higher one
     EXPECT_EQ(alerts[0][0].toString(),
-              "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
+              "今月の LTE 通信量が 600 MB になり、上限 500 MB の 100% に達しました");
     ASSERT_EQ(hints.count(), 1);
     EXPECT_EQ(hints[0][0].toString(), "今月LTE 600 MB/500 MB");
 
@@ -165,10 +170,10 @@ TEST_F(UsageRecorderTest, ALimitSetLaterRaisesItsWarningAndHintAtOnce) {
     ASSERT_TRUE(ReadAfter(500 * MiB, 600 * MiB));
     ASSERT_EQ(alerts.count(), 2);
     EXPECT_EQ(alerts[0][0].toString(),
-              "直近3日間の通信量が 1.1 GB になりました (上限 1 GB の 100%)。"
+              "直近3日間の通信量が 1.1 GB になり、上限 1 GB の 100% に達しました。"
               "明日 18:00～翌2:00 は速度制限の見込みです");
     EXPECT_EQ(alerts[1][0].toString(),
-              "今月の LTE 通信量が 600 MB になりました (上限 500 MB の 100%)");
+              "今月の LTE 通信量が 600 MB になり、上限 500 MB の 100% に達しました");
 }
 
 TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnswered) {

@@ -70,7 +70,8 @@ TEST_F(HWD15LoginTest, LoginPostsTheHashWithAFreshTokenAndTheRouterDecides) {
         SCOPED_TRACE(c.User.toStdString() + "/" + c.Password.toStdString());
         FSim.ClearLog();
         EXPECT_EQ(FClient->Login(c.User, c.Password), c.Accepted);
-        ASSERT_EQ(Paths(), QStringList({LoginPage, LoginPath}));
+        // The login state names the password form before the POST.
+        ASSERT_EQ(Paths(), QStringList({LoginPage, StatePath, LoginPath}));
         const QString token = FSim.LastToken();
         const TSimRequest post = Last();
         EXPECT_EQ(post.Method, "POST");
@@ -100,7 +101,66 @@ TEST_F(HWD15LoginTest, LoginWithoutATokenPostsNothingAndAStaleAnswerIsNotRepeate
     FSim.SetAnswer(LoginPath, Xml(u"<error><code>125002</code><message></message></error>"_qs));
     FSim.ClearLog();
     EXPECT_FALSE(FClient->Login(u"admin"_qs, u"admin"_qs));
-    EXPECT_EQ(Paths(), QStringList({LoginPage, LoginPath}));
+    EXPECT_EQ(Paths(), QStringList({LoginPage, StatePath, LoginPath}));
+}
+
+// Older routers of the family take the password as Base64 ("password_type" 0); the login state
+// tells which form, its tag in either letter case. Anything else keeps the hashed form.
+TEST_F(HWD15LoginTest, TheLoginStateChoosesThePasswordForm) {
+    const QString password = u"s3cret-Pässwort"_qs;
+    FSim.SetAdminPassword(password);
+    const QByteArray plain = password.toUtf8().toBase64();
+    struct TCase {
+        const char* Name;
+        int RouterForm;                // what the simulated router takes
+        std::optional<QString> State;  // a canned login state; none: the router's own
+        const char* Form;              // the form posted
+        bool Accepted;
+    };
+    const TCase cases[] = {
+        {.Name = "hashed", .RouterForm = 4, .State = {}, .Form = "4", .Accepted = true},
+        {.Name = "plain", .RouterForm = 0, .State = {}, .Form = "0", .Accepted = true},
+        {.Name = "tag in other case",
+         .RouterForm = 0,
+         .State = u"<response><State>-1</State><Password_Type>0</Password_Type></response>"_qs,
+         .Form = "0",
+         .Accepted = true},
+        {.Name = "no form told",
+         .RouterForm = 4,
+         .State = u"<response><State>-1</State></response>"_qs,
+         .Form = "4",
+         .Accepted = true},
+        {.Name = "state not answered",
+         .RouterForm = 4,
+         .State = ErrorAnswer,
+         .Form = "4",
+         .Accepted = true},
+        {.Name = "form 0 against a hashing router",
+         .RouterForm = 4,
+         .State = u"<response><password_type>0</password_type></response>"_qs,
+         .Form = "0",
+         .Accepted = false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FSim.WithRouterState([&](TSimRouterState& s) { s.PasswordType = c.RouterForm; });
+        if (c.State) {
+            FSim.SetAnswer(StatePath, Xml(*c.State));
+        } else {
+            FSim.ClearAnswer(StatePath);
+        }
+        FSim.ClearLog();
+        EXPECT_EQ(FClient->Login(u"admin"_qs, password), c.Accepted);
+        ASSERT_EQ(Paths(), QStringList({LoginPage, StatePath, LoginPath}));
+        const QByteArray body = Last().Body;
+        EXPECT_TRUE(body.contains("<password_type>" + QByteArray(c.Form) + "</password_type>"))
+            << body.constData();
+        EXPECT_EQ(body.contains("<Password>" + plain + "</Password>"), *c.Form == '0');
+        EXPECT_FALSE(body.contains(password.toUtf8()));
+    }
+    FSim.ClearAnswer(StatePath);
+    FSim.WithRouterState([&](TSimRouterState& s) { s.PasswordType = 0; });
+    EXPECT_FALSE(FClient->Login(u"admin"_qs, u"wrong"_qs));
 }
 
 TEST_F(HWD15LoginTest, LoginEnabledOnlyForTheStateTextZero) {

@@ -438,11 +438,26 @@ TEST_F(HWD15TransportTest, TheLastFailureNamesANoConnectionAndTheRoutersErrorCod
     QString answer;
     EXPECT_FALSE(closed.ApiGet(TestPath, answer, false));
     EXPECT_EQ(closed.LastFailure().Kind, TRouterFailureKind::NoConnection);
-    EXPECT_EQ(closed.LastFailure().Text, u"ルータに接続できません");
+    EXPECT_EQ(closed.LastFailure().Text, u"127.0.0.1:1 に接続できません (接続を拒否されました)");
 
     FSim.SetAnswer(TestPath, Xml(u"<error><code>100002</code><message></message></error>"_qs));
     ASSERT_TRUE(FClient->ApiGetToken());
     EXPECT_TRUE(FClient->ApiGet(TestPath, answer, false));
     EXPECT_EQ(FClient->LastFailure().Kind, TRouterFailureKind::RouterError);
     EXPECT_EQ(FClient->LastFailure().Text, u"ルータのエラー 100002");
+}
+
+// A hung router within the whole read's deadline: the request under way ends as a time-out with
+// the router's name, and the retry does not go out.
+TEST_F(HWD15TransportTest, TheDeadlineEndsTheReadAndItsRetries) {
+    FSim.AddFault(TestPath, {TSimFault::Hang}, -1);
+    THWD15 client(FSim.HostPort());
+    client.SetDeadline(QDeadlineTimer(300));
+    QString answer;
+    EXPECT_FALSE(client.ApiGet(TestPath, answer, false));
+    EXPECT_EQ(client.LastFailure().Kind, TRouterFailureKind::Timeout);
+    EXPECT_EQ(client.LastFailure().Text,
+              FSim.HostPort() + u" の応答がありません (タイムアウト)"_qs);
+    EXPECT_FALSE(client.ApiGet(TestPath, answer, false));
+    EXPECT_EQ(FSim.RequestPaths().count(TestPath), 1);
 }

@@ -108,3 +108,19 @@ TEST(HttpFailure, OnlyACompleteAnswerWithinTwoHundredsSucceeds) {
 }
 
 }  // namespace
+
+// Qt's errors for a reply that came whole are those it derives from the status; no error at all
+// is not one of them, and a transport failure neither.
+TEST(HttpFailure, OnlyErrorsDerivedFromTheStatusAreStatusErrors) {
+    using E = QNetworkReply;
+    for (const E::NetworkError e :
+         {E::ContentNotFoundError, E::ContentAccessDenied, E::InternalServerError,
+          E::ServiceUnavailableError, E::ProxyAuthenticationRequiredError}) {
+        EXPECT_TRUE(IsStatusError(e)) << e;
+    }
+    for (const E::NetworkError e :
+         {E::NoError, E::ConnectionRefusedError, E::RemoteHostClosedError, E::ContentReSendError,
+          E::ProtocolFailure, E::OperationCanceledError}) {
+        EXPECT_FALSE(IsStatusError(e)) << e;
+    }
+}

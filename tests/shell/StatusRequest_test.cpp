@@ -116,3 +116,58 @@ TEST_F(StatusRequestTest, AnAnswerAnnouncedOverTheLimitIsNotRead) {
     });
     EXPECT_EQ(Ask(fake.fullServerName()).Kind, TStatusAsk::NoAnswer);
 }
+
+// A follower gets the answer at once, then each new one, never the same twice; one that goes is
+// forgotten; one that reads nothing is dropped once its backlog is over the limit.
+TEST_F(StatusRequestTest, AFollowerIsToldOfEachNewAnswerOnItsConnection) {
+    QByteArray state = "{\"n\":1}";
+    FChannel->SetStatusAnswer([&] { return state; });
+    QLocalSocket follower;
+    follower.connectToServer(FChannel->SocketPath());
+    ASSERT_TRUE(follower.waitForConnected(2000));
+    follower.write(EncodeMacroFrame({StatusFollowLine}));
+    QByteArray got;
+    const auto frames = [&](qsizetype ACount) {
+        return WaitUntil([&] {
+            got += follower.readAll();
+            qsizetype at = 0;
+            qsizetype n = 0;
+            while (got.size() >= at + 4) {
+                at += 4 + MacroFrameLength(got.constData() + at);
+                n += at <= got.size() ? 1 : 0;
+            }
+            return n >= ACount;
+        });
+    };
+    ASSERT_TRUE(frames(1));
+    EXPECT_EQ(got, EncodeAnswerFrame("{\"n\":1}"));
+    EXPECT_EQ(FChannel->FollowerCount(), 1);
+
+    FChannel->StatusChanged();  // the same answer: nothing sent
+    state = "{\"n\":2}";
+    FChannel->StatusChanged();
+    ASSERT_TRUE(frames(2));
+    EXPECT_EQ(got, EncodeAnswerFrame("{\"n\":1}") + EncodeAnswerFrame("{\"n\":2}"));
+    EXPECT_TRUE(FReceived.isEmpty());
+
+    follower.disconnectFromServer();
+    EXPECT_TRUE(WaitUntil([&] { return FChannel->FollowerCount() == 0; }));
+
+    // A follower that never reads: its backlog grows until it is dropped.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(FChannel->SocketPath());
+    std::memcpy(addr.sun_path, path.constData(), path.size());
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const QByteArray ask = EncodeMacroFrame({StatusFollowLine});
+    ASSERT_EQ(::write(fd, ask.constData(), ask.size()), ask.size());
+    ASSERT_TRUE(WaitUntil([&] { return FChannel->FollowerCount() == 1; }));
+    int n = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        state = QByteArray(8000, 'x') + QByteArray::number(++n);
+        FChannel->StatusChanged();
+        return FChannel->FollowerCount() == 0;
+    }));
+    ::close(fd);
+}

@@ -7,6 +7,7 @@
 
 #include "router/RouterCodes.h"
 #include "sim/SimDemo.h"
+#include "sim/SimModels.h"
 
 namespace {
 
@@ -278,3 +279,34 @@ TEST(SimDemo, LeavesAPendingSwitchAlone) {
     AdvanceSimState(s, s.PendingDueMs);
     EXPECT_EQ(s.ConnectionStatus, QStringLiteral("902"));
 }
+
+namespace {
+
+// The models the simulator plays: the HWD15 unchanged, the others without WiMAX; an unknown name
+// changes nothing.
+TEST(SimModels, EachNameGivesItsRouterAndAnUnknownOneNone) {
+    const TSimRouterState hwd15;
+    TSimRouterState s;
+    EXPECT_TRUE(ApplySimModel(s, QStringLiteral("hwd15")));
+    EXPECT_EQ(MonitoringStatusXml(s), MonitoringStatusXml(hwd15));
+    EXPECT_FALSE(ApplySimModel(s, QStringLiteral("LTE-HOME")));
+    EXPECT_EQ(MonitoringStatusXml(s), MonitoringStatusXml(hwd15));
+    EXPECT_EQ(SimModelNames(), (QStringList{"hwd15", "lte-pocket", "lte-home"}));
+    for (const QString& name : {QStringLiteral("lte-pocket"), QStringLiteral("lte-home")}) {
+        SCOPED_TRACE(name.toStdString());
+        TSimRouterState m;
+        ASSERT_TRUE(ApplySimModel(m, name));
+        const QString status = MonitoringStatusXml(m);
+        const bool home = name == u"lte-home";
+        EXPECT_EQ(Entry(status, "BatteryPercent"), home ? QString() : QStringLiteral("80"));
+        EXPECT_EQ(Entry(status, "CurrentNetworkTypeEx").has_value(), home);
+        EXPECT_EQ(Entry(status, "maxsignal"), QStringLiteral("5"));
+        EXPECT_FALSE(Entry(MonthStatisticsXml(m), "Wimax2CurrentMonthDownload").has_value());
+        // Any mode it is asked for puts it on LTE.
+        ConnectForMode(m, ModeNoLimit);
+        EXPECT_EQ(m.ConnectionStatus, u"901");
+        EXPECT_EQ(m.CurrentNetworkType, u"19");
+    }
+}
+
+}  // namespace

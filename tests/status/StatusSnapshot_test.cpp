@@ -15,6 +15,9 @@ TEST(StatusSnapshotTest, ARouterThatDidNotAnswerIsNoReading) {
     EXPECT_FALSE(StatusFailure(s).has_value());
     s.Reading.Status = TStdStatus{};
     EXPECT_EQ(StatusFailure(s), QStringLiteral("ルータに接続できません"));
+    // The router client's own words where it has them.
+    s.Reading.Failure = QStringLiteral("hwd15.home に接続できません (名前を解決できません)");
+    EXPECT_EQ(StatusFailure(s), s.Reading.Failure);
 }
 
 TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {

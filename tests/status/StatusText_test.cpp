@@ -14,10 +14,13 @@ namespace {
 const QStringList Keys = {"battery_charging",
                           "battery_percent",
                           "class",
+                          "error",
                           "evening_guard",
+                          "evening_guard_off_reason",
                           "in_evening",
                           "limited_now",
                           "lte_guard",
+                          "lte_guard_off_reason",
                           "mode",
                           "month_bytes",
                           "month_bytes_max",
@@ -35,6 +38,7 @@ const QStringList Keys = {"battery_charging",
                           "next_left_bytes",
                           "next_limited",
                           "next_unknown_reason",
+                          "operator",
                           "percentage",
                           "read_at",
                           "recent_bytes",
@@ -64,7 +68,7 @@ const QStringList Keys = {"battery_charging",
 TStatusSnapshot Full() {
     TStatusSnapshot s;
     s.Source = "router";
-    s.Reading = {{true, NetWimax2, 5, 80, 0}, ModeHighSpeed, true, Evening()};
+    s.Reading = {{true, NetWimax2, 5, 80, 0}, ModeHighSpeed, true, Evening(), {}};
     s.Quota = Limits(10240, 7168);
     // 3 GiB of LTE on the first of the month, beside 9 GiB in no-limit mode that never counts.
     const QList<THistoryDay> days = {{QDate(2026, 12, 1), {0, 0, 3 * GiB, 0, 9 * GiB, 0}},
@@ -139,8 +143,8 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
              "WiMAX2+ 電波 4/4 電池 80% 充電中\nハイスピード\n今日 1.3 GB 3日間 8.3/10 GB 今月LTE "
              "3.2/7 GB 今夜 制限あり 今日あと 1.7 GB で明日の夜 制限",
          .Json = Json(R"j({"source": "router", "read_at": "2026-12-16T21:30:00+09:00",
-            "class": "limited", "percentage": 82,
-            "network": "wimax2+", "network_name": "WiMAX2+", "signal": 4, "signal_bars": 4,
+            "class": "limited", "error": null, "percentage": 82,
+            "network": "wimax2+", "network_name": "WiMAX2+", "operator": null, "signal": 4, "signal_bars": 4,
             "battery_percent": 80, "battery_charging": true, "mode": "HS",
             "today_bytes": 1395864370, "recent_days": 3, "recent_bytes": 8912057138,
             "recent_limit_bytes": 10737418240, "month_lte_bytes": 3435973836,
@@ -148,7 +152,8 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
             "tonight_limited": true, "tonight_from": "2026-12-16T18:00:00+09:00",
             "tonight_to": "2026-12-17T02:00:00+09:00", "next_limited": false,
             "next_left_bytes": 1825361102,
-            "evening_guard": "off", "lte_guard": "off", "month_bytes": 16428249906,
+            "evening_guard": "off", "lte_guard": "off",
+            "evening_guard_off_reason": null, "lte_guard_off_reason": null, "month_bytes": 16428249906,
             "month_bytes_max": 16428249906, "month_bytes_min": 16428249906,
             "month_limit_bytes": null, "month_lte_bytes_max": 3435973836,
             "month_lte_bytes_min": 3435973836, "next_bytes": 8912057138,
@@ -162,15 +167,16 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
          .Snapshot = NoHistory(),
          .Tooltip = "WiMAX(10MHz) 電波 4/5 電池 55%",
          .Json = Json(R"j({"source": "instance", "read_at": "2026-12-16T08:05:00Z",
-            "class": "normal", "percentage": null,
-            "network": "wimax", "network_name": "WiMAX(10MHz)", "signal": 4, "signal_bars": 5,
+            "class": "normal", "error": null, "percentage": null,
+            "network": "wimax", "network_name": "WiMAX(10MHz)", "operator": null, "signal": 4, "signal_bars": 5,
             "battery_percent": 55, "battery_charging": null, "mode": null,
             "today_bytes": null, "recent_days": 3, "recent_bytes": null,
             "recent_limit_bytes": null, "month_lte_bytes": null, "month_lte_limit_bytes": null,
             "in_evening": null, "limited_now": null,
             "tonight_limited": null, "tonight_from": null, "tonight_to": null,
             "next_limited": null, "next_left_bytes": null,
-            "evening_guard": "off", "lte_guard": "off", "month_bytes": null,
+            "evening_guard": "off", "lte_guard": "off",
+            "evening_guard_off_reason": null, "lte_guard_off_reason": null, "month_bytes": null,
             "month_bytes_max": null, "month_bytes_min": null, "month_limit_bytes": null,
             "month_lte_bytes_max": null, "month_lte_bytes_min": null, "next_bytes": null,
             "next_bytes_max": null, "next_bytes_min": null, "next_unknown_reason": null,
@@ -181,15 +187,16 @@ TEST_F(StatusTextTest, TheLineAndTheJsonSayTheSameWithEveryKeyAlwaysThere) {
          .Snapshot = NoEvening(),
          .Tooltip = "未接続 電池 0%\nノーリミット\n今日 0 MB 3日間 0 MB/10 GB",
          .Json = Json(R"j({"source": "router", "read_at": null,
-            "class": "disconnected", "percentage": 0,
-            "network": "none", "network_name": "未接続", "signal": null, "signal_bars": null,
+            "class": "disconnected", "error": null, "percentage": 0,
+            "network": "none", "network_name": "未接続", "operator": null, "signal": null, "signal_bars": null,
             "battery_percent": 0, "battery_charging": false, "mode": "NL",
             "today_bytes": 0, "recent_days": 3, "recent_bytes": 0,
             "recent_limit_bytes": 10737418240, "month_lte_bytes": 0,
             "month_lte_limit_bytes": null, "in_evening": null, "limited_now": null,
             "tonight_limited": null, "tonight_from": null,
             "tonight_to": null, "next_limited": null, "next_left_bytes": null,
-            "evening_guard": "off", "lte_guard": "off", "month_bytes": 0,
+            "evening_guard": "off", "lte_guard": "off",
+            "evening_guard_off_reason": null, "lte_guard_off_reason": null, "month_bytes": 0,
             "month_bytes_max": 0, "month_bytes_min": 0, "month_limit_bytes": null,
             "month_lte_bytes_max": 0, "month_lte_bytes_min": 0, "next_bytes": null,
             "next_bytes_max": null, "next_bytes_min": null, "next_unknown_reason": null,
@@ -233,12 +240,14 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         const char* Name;
         int Net = NetLte;
         qint64 RecentBytes = 0;
+        qint64 RecentMax = -1;  // -1: known, RecentBytes
         qint64 MonthLteBytes = 0;
         std::optional<TEveningState> Evening = std::nullopt;
         const char* Class = "";
-        int Percentage = 0;
+        QJsonValue Percentage = 0;
         QJsonValue InEvening = QJsonValue::Null;
         QJsonValue LimitedNow = QJsonValue::Null;
+        int Mode = ModeHighSpeed;
     };
     // Limits of 10 GiB over the window and 1 GiB of LTE, warnings at 80 %.
     const TCase cases[] = {
@@ -255,6 +264,11 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
          .RecentBytes = 8 * GiB,
          .Class = "warning",
          .Percentage = 80},
+        {.Name = "window known only as bounds",
+         .RecentBytes = GiB,
+         .RecentMax = 12 * GiB,
+         .Class = "normal",
+         .Percentage = QJsonValue::Null},
         {.Name = "LTE at its warning", .MonthLteBytes = GiB * 8 / 10 + 1, .Class = "warning"},
         {.Name = "window past its limit",
          .Net = NetWimax,
@@ -286,6 +300,19 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
          .Class = "limited",
          .InEvening = true,
          .LimitedNow = true},
+        // No-limit mode is never slowed: tonight stays limited, the line is not now.
+        {.Name = "limited evening on in no-limit mode",
+         .Evening = on,
+         .Class = "warning",
+         .InEvening = true,
+         .LimitedNow = false,
+         .Mode = ModeNoLimit},
+        {.Name = "evening unknown in no-limit mode",
+         .Evening = unknown,
+         .Class = "normal",
+         .InEvening = false,
+         .LimitedNow = false,
+         .Mode = ModeNoLimit},
         {.Name = "not connected in a limited evening",
          .Net = NetNotConnected,
          .Evening = on,
@@ -297,12 +324,14 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
         SCOPED_TRACE(c.Name);
         TStatusSnapshot s;
         s.Reading.Status = {true, c.Net, 2, 50, 0};
+        s.Reading.Mode = c.Mode;
         s.Quota = Limits(10240, 1024);
-        s.Usage =
-            TStatusUsage{{},
-                         {{c.RecentBytes, c.RecentBytes}, {c.MonthLteBytes, c.MonthLteBytes}, {}},
-                         c.Evening,
-                         {}};
+        s.Usage = TStatusUsage{{},
+                               {{c.RecentBytes, c.RecentMax < 0 ? c.RecentBytes : c.RecentMax},
+                                {c.MonthLteBytes, c.MonthLteBytes},
+                                {}},
+                               c.Evening,
+                               {}};
         EXPECT_EQ(StatusClass(s).toStdString(), c.Class);
         const QJsonObject json = StatusJson(s);
         EXPECT_EQ(json["percentage"], c.Percentage);
@@ -334,4 +363,65 @@ TEST_F(StatusTextTest, AnEveningTheHistoryCannotTellIsNullBesideItsBounds) {
                        "(記録のない日あり)")))
         << StatusLine(s).toStdString();
     EXPECT_EQ(StatusClass(s), QStringLiteral("unknown"));
+
+    // Read first this morning: the days before are unknown, with no upper bound.
+    TDailyTotals fresh;
+    fresh.CountFrom(QDateTime(Today, QTime(9, 0)));
+    s.Usage = UsageNowOf(fresh, quota, Evening(), {QDateTime(Today, QTime(9, 0)), {}, {}});
+    const QJsonObject first = StatusJson(s);
+    EXPECT_TRUE(first["tonight_limited"].isNull());
+    EXPECT_EQ(first["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));
+    EXPECT_TRUE(first["recent_bytes"].isNull());
+    EXPECT_EQ(first["recent_bytes_min"].toInteger(), 0);
+    EXPECT_TRUE(first["recent_bytes_max"].isNull());
+    EXPECT_TRUE(first["percentage"].isNull());
+    EXPECT_EQ(StatusClass(s), QStringLiteral("unknown"));
+}
+
+// In no-limit mode during a limited evening: not slowed now, tonight still limited, and the words
+// say both.
+TEST_F(StatusTextTest, NoLimitModeIsNotLimitedNowThoughTonightIs) {
+    const struct {
+        int Mode;
+        bool LimitedNow;
+        const char* Class;
+        const char16_t* Tonight;
+    } cases[] = {
+        {ModeHighSpeed, true, "limited", u"今夜 制限あり 今日あと"},
+        {ModeNoLimit, false, "warning", u"今夜 制限あり (ノーリミット中) 今日あと"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        TStatusSnapshot s = Full();
+        s.Reading.Mode = c.Mode;
+        const QJsonObject json = StatusJson(s);
+        EXPECT_EQ(json["limited_now"], c.LimitedNow);
+        EXPECT_EQ(json["tonight_limited"], true);
+        EXPECT_EQ(json["in_evening"], true);
+        EXPECT_EQ(json["class"].toString().toStdString(), c.Class);
+        EXPECT_TRUE(StatusLine(s).contains(QString::fromUtf16(c.Tonight)))
+            << StatusLine(s).toStdString();
+    }
+}
+
+// No reading is a state: the reason as the text, in "error" and atop the tooltip, with what the
+// history still knows; "error" is null while the router answers.
+TEST_F(StatusTextTest, NoReadingIsTheDisconnectedStateWithItsReason) {
+    const QString reason = u"127.0.0.1:8 の応答がありません (タイムアウト)"_qs;
+    TStatusSnapshot s = Full();
+    EXPECT_TRUE(StatusJson(s)["error"].isNull());
+    s.Reading = {};
+    s.Reading.Failure = reason;
+    const QJsonObject json = StatusJson(s);
+    EXPECT_EQ(json["class"].toString(), "disconnected");
+    EXPECT_EQ(json["text"].toString(), reason);
+    EXPECT_EQ(StatusLine(s), reason);
+    EXPECT_EQ(json["error"].toString(), reason);
+    EXPECT_EQ(json["tooltip"].toString(), reason + u"\n今日 1.3 GB"_qs);
+    EXPECT_EQ(json["today_bytes"].toInteger(), GiB + GiB / 10 + GiB / 5);
+    EXPECT_TRUE(json["read_at"].isNull());
+    EXPECT_TRUE(json["signal"].isNull());
+    EXPECT_EQ(json["tonight_limited"], true);
+    // The instance's answer is the same object.
+    EXPECT_EQ(QJsonDocument::fromJson(StatusAnswerText(s)).object(), json);
 }

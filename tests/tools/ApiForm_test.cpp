@@ -309,7 +309,9 @@ TEST_F(ApiFormTest, LoginSendsTheHashOfTheTypedPasswordAndSaysWhatTheRouterSaid)
         FMessages.clear();
         Edit(form, ApiFormControls::PasswordEdit)->setText(c.Password);
         Request([&] { Button(form, ApiFormControls::LoginButton)->click(); });
-        ASSERT_EQ(Paths(), QStringList({u"html/login.htm"_qs, u"api/user/login"_qs}));
+        // The login state first says which form of the password the router takes.
+        ASSERT_EQ(Paths(), QStringList({u"html/login.htm"_qs, u"api/user/state-login"_qs,
+                                        u"api/user/login"_qs}));
         const QString hash =
             SimSha256Base64(u"admin"_qs + SimSha256Base64(c.Password) + FSim.LastToken());
         EXPECT_TRUE(FSim.Requests().constLast().Body.contains(
@@ -372,9 +374,9 @@ TEST_F(ApiFormTest, TheEndWaitsForPostLoginAndLogoutAndCutsOffAGet) {
         sent << r.Method + u' ' + r.Path;
     }
     EXPECT_EQ(sent, QStringList({u"GET api/wimax/status"_qs, u"POST api/monitoring/status"_qs,
-                                 u"GET html/login.htm"_qs, u"POST api/user/login"_qs,
-                                 u"GET api/user/state-login"_qs, u"GET api/user/state-login"_qs,
-                                 u"POST api/user/logout"_qs}));
+                                 u"GET html/login.htm"_qs, u"GET api/user/state-login"_qs,
+                                 u"POST api/user/login"_qs, u"GET api/user/state-login"_qs,
+                                 u"GET api/user/state-login"_qs, u"POST api/user/logout"_qs}));
     EXPECT_FALSE(FSim.LoggedIn());
     EXPECT_FALSE(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText().isEmpty());
     // No box holds up the end.
@@ -386,13 +388,14 @@ TEST_F(ApiFormTest, ARouterThatDoesNotAnswerGivesTheTextAndTheReason) {
     Control<QCheckBox>(&form, ApiFormControls::GetOnSelectBox)->setChecked(false);
     Select(u"api/monitoring/status"_qs);
     Memo(form, ApiFormControls::PostXmlMemo)->setPlainText(u"<Control>1</Control>"_qs);
+    const QString host = FSim.HostPort();
     FSim.Stop();
 
     Request([&] { Button(form, ApiFormControls::GetButton)->click(); });
     Request([&] { Button(form, ApiFormControls::PostButton)->click(); });
     Request([&] { Button(form, ApiFormControls::LoginButton)->click(); });
     Request([&] { Button(form, ApiFormControls::LogoutButton)->click(); });
-    const QString reason = u"ルータに接続できません"_qs;
+    const QString reason = host + u" に接続できません (接続を拒否されました)"_qs;
     EXPECT_EQ(Memo(form, ApiFormControls::GetResponseMemo)->toPlainText(),
               u"(取得できませんでした)\n"_qs + reason);
     EXPECT_EQ(Memo(form, ApiFormControls::PostResponseMemo)->toPlainText(),

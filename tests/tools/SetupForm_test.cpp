@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -158,10 +159,9 @@ TEST_F(SetupFormTest, BuiltHiddenAsAFixedDialogOnItsFirstTab) {
         EXPECT_EQ(field->minimum(), q.Min) << q.Name;
         EXPECT_EQ(field->maximum(), q.Max) << q.Name;
         EXPECT_TRUE(pages->widget(2)->isAncestorOf(field)) << q.Name;
-        // The same typing and focus as the interval field.
+        // The same typing as the interval field.
         EXPECT_TRUE(field->isGroupSeparatorShown()) << q.Name;
         EXPECT_TRUE(field->alignment() & Qt::AlignRight) << q.Name;
-        EXPECT_FALSE(field->focusPolicy() & Qt::TabFocus) << q.Name;
         EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* l) {
             return l->buddy() == field && l->text() == QString::fromUtf8(q.Caption);
         })) << q.Name;
@@ -472,32 +472,133 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
 // The fixed size leaves the limits' and the switches' tabs little room: a longer caption or a
 // wider number would be cut, and a letter taken twice would reach only one of its controls.
 TEST_F(SetupFormTest, TheQuotaAndGuardTabsShowEveryCaptionWholeWithAltLettersOfTheirOwn) {
-    Put("[Quota]\nRecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\nEveningFrom=13:00\n"
-        "EveningTo=13:00\nLteGuard=1\nLteGuardPercent=100\n");
     auto* pages = Control<QTabWidget>(FForm.get(), SetupFormControls::Pages);
-    FForm->show();
     const auto everyWidget = FForm->findChildren<QWidget*>();
-    for (const char* pageName : {SetupFormControls::QuotaPage, SetupFormControls::GuardPage}) {
-        QWidget* page = Control<QWidget>(FForm.get(), pageName);
-        pages->setCurrentWidget(page);
-        QApplication::processEvents();
-        for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QString name = w->objectName() + " " + w->property("text").toString();
-            EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
-            EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
-            EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
-            const QKeySequence letter = QKeySequence::mnemonic(w->property("text").toString());
-            if (letter.isEmpty()) {
-                continue;
-            }
-            for (QWidget* other : everyWidget) {
-                if (other != w && other->property("text").canConvert<QString>()) {
-                    EXPECT_NE(QKeySequence::mnemonic(other->property("text").toString()), letter)
-                        << name.toStdString() << " / " << other->objectName().toStdString();
+    // With every limit set, and with none: the notes that say what a limit turns on.
+    for (const char* limits :
+         {"RecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\n", "RecentMB=0\n"}) {
+        for (const char* pageName : {SetupFormControls::QuotaPage, SetupFormControls::GuardPage}) {
+            SCOPED_TRACE(limits);
+            Put("[Quota]\n" + QByteArray(limits) +
+                "EveningFrom=13:00\nEveningTo=13:00\nLteGuard=1\nLteGuardPercent=100\n");
+            FForm->hide();
+            FForm->show();
+            QWidget* page = Control<QWidget>(FForm.get(), pageName);
+            pages->setCurrentWidget(page);
+            QApplication::processEvents();
+            for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->isHidden()) {
+                    continue;
+                }
+                const QString name = w->objectName() + " " + w->property("text").toString();
+                EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
+                EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
+                EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
+                const QKeySequence letter = QKeySequence::mnemonic(w->property("text").toString());
+                if (letter.isEmpty()) {
+                    continue;
+                }
+                for (QWidget* other : everyWidget) {
+                    if (other != w && other->property("text").canConvert<QString>()) {
+                        EXPECT_NE(QKeySequence::mnemonic(other->property("text").toString()),
+                                  letter)
+                            << name.toStdString() << " / " << other->objectName().toStdString();
+                    }
                 }
             }
         }
     }
+}
+
+// A setting that does nothing without its limit is greyed, with a note saying which limit turns it
+// on; setting the limit brings it back at once.
+TEST_F(SetupFormTest, WhatALimitTurnsOnIsGreyedWithANoteWhileTheLimitIsNone) {
+    Put("[Quota]\nRecentMB=0\nMonthLteMB=0\nLteGuard=1\nEveningGuard=1\n");
+    FForm->show();
+    QSpinBox* recent = Field(SetupFormControls::RecentMBField);
+    QSpinBox* monthLte = Field(SetupFormControls::MonthLteMBField);
+    const auto enabled = [&](const char* AName) {
+        return Control<QWidget>(FForm.get(), AName)->isEnabled();
+    };
+    const auto noted = [&](const char* AName) {
+        return !Control<QLabel>(FForm.get(), AName)->isHidden();
+    };
+    struct TCase {
+        const char* Name;
+        int RecentMB, MonthLteMB;
+        bool Evening, LteGuard;  // the settings each limit turns on, enabled
+    };
+    const TCase cases[] = {
+        {.Name = "no limits", .RecentMB = 0, .MonthLteMB = 0, .Evening = false, .LteGuard = false},
+        {.Name = "the recent limit",
+         .RecentMB = 1000,
+         .MonthLteMB = 0,
+         .Evening = true,
+         .LteGuard = false},
+        {.Name = "the LTE limit",
+         .RecentMB = 0,
+         .MonthLteMB = 1000,
+         .Evening = false,
+         .LteGuard = true},
+        {.Name = "both", .RecentMB = 1000, .MonthLteMB = 1000, .Evening = true, .LteGuard = true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        recent->setValue(c.RecentMB);
+        monthLte->setValue(c.MonthLteMB);
+        for (const char* name :
+             {SetupFormControls::EveningBox, SetupFormControls::EveningFromField,
+              SetupFormControls::EveningToField, SetupFormControls::EveningGuardBox}) {
+            EXPECT_EQ(enabled(name), c.Evening) << name;
+        }
+        EXPECT_EQ(noted("Label_EveningNote"), !c.Evening);
+        EXPECT_EQ(noted("Label_EveningGuardNote"), !c.Evening);
+        EXPECT_EQ(enabled(SetupFormControls::LteGuardBox), c.LteGuard);
+        EXPECT_EQ(enabled(SetupFormControls::LteGuardPercentField), c.LteGuard);
+        EXPECT_EQ(noted("Label_LteGuardNote"), !c.LteGuard);
+    }
+    EXPECT_EQ(Control<QLabel>(FForm.get(), "Label_EveningNote")->text(),
+              QStringLiteral("直近の上限を設定すると有効になります"));
+    EXPECT_EQ(Control<QLabel>(FForm.get(), "Label_LteGuardNote")->text(),
+              QStringLiteral("今月の LTE 上限を設定すると有効になります"));
+    // Greyed, not changed: what was set is written as it was.
+    recent->setValue(0);
+    monthLte->setValue(0);
+    Button(SetupFormControls::OkButton)->click();
+    const TSettingsFile file(FPath);
+    EXPECT_EQ(file.ReadString("Quota", "LteGuard", "?"), "1");
+    EXPECT_EQ(file.ReadString("Quota", "EveningGuard", "?"), "1");
+}
+
+// Tab goes through every number field of the limits' and the guards' tabs; only the interval's
+// field is reached by a click or its label's letter alone.
+TEST_F(SetupFormTest, TabReachesEveryNumberFieldButTheIntervals) {
+    Put("[Quota]\nRecentMB=1000\nMonthLteMB=1000\nLteGuard=1\n");
+    auto* pages = Control<QTabWidget>(FForm.get(), SetupFormControls::Pages);
+    FForm->show();
+    FForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FForm.get()));
+    QSet<QString> reached;
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        pages->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
+                if (qobject_cast<QSpinBox*>(w) != nullptr) {
+                    reached << w->objectName();
+                }
+            }
+        }
+    }
+    for (const char* name :
+         {SetupFormControls::RecentDaysField, SetupFormControls::RecentMBField,
+          SetupFormControls::MonthLteMBField, SetupFormControls::MonthMBField,
+          SetupFormControls::AlertPercentField, SetupFormControls::LteGuardPercentField}) {
+        EXPECT_TRUE(reached.contains(QLatin1String(name))) << name;
+    }
+    EXPECT_FALSE(reached.contains(QLatin1String(SetupFormControls::UpdateSecField)));
 }
 
 TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
@@ -552,7 +653,7 @@ TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);
-        Put("[Quota]\n" + QByteArray(c.InFile));
+        Put("[Quota]\nRecentMB=1000\nMonthLteMB=1000\n" + QByteArray(c.InFile));
         FForm->show();
         EXPECT_EQ(lte->isChecked(), c.Lte);
         EXPECT_EQ(percent->value(), c.Percent);
@@ -643,7 +744,7 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.InFile);
-        Put("[Quota]\n" + QByteArray(c.InFile));
+        Put("[Quota]\nRecentMB=1000\n" + QByteArray(c.InFile));
         FForm->show();
         EXPECT_EQ(box->isChecked(), c.Checked);
         EXPECT_EQ(from->isEnabled(), c.Checked);

@@ -363,8 +363,9 @@ TEST_F(HideFormTest, TheHintCarriesTheUsageTotalsWhileALimitIsSet) {
     FForm = std::make_unique<THideForm>(*FWorker, IniFile(), QStringList{}, &recorder);
     Poll();
     ASSERT_NE(TrayIcon(Form()), nullptr);
+    // A fresh history: the days before its first read were never seen.
     EXPECT_EQ(TrayIcon(Form())->toolTip(),
-              "WiMAX2+\n3日間 0 MB/10 GB 今日あと 10.0 GB で明日の夜 制限");
+              "WiMAX2+\n3日間 0 MB 以上/10 GB 今夜・明日の夜 不明 (記録のない日あり)");
 
     TWindowFixture::Ini("Quota", "RecentMB", "0");
     recorder.QuotaChanged();

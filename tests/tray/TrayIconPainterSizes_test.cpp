@@ -2,6 +2,7 @@
 // the same parts in the same places as the designed 16 px picture.
 #include <QPixmap>
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 #include <vector>
@@ -236,6 +237,23 @@ TEST(TrayIconPainterSizes, OnlyPaletteColoursAndHardEdges) {
             }
             EXPECT_EQ(qAlpha(masked.pixel(size - 1, 0)), 0);  // the top right corner is clear
         }
+    }
+}
+
+// The sizes trays ask for, at scale 1, 2 and 1.5 (an XEmbed tray of 22 px asks for 44 at
+// scale 2), are drawn natively: none is left for Qt to scale from a neighbour and blur.
+TEST(TrayIconPainterSizes, EverySizeATrayAsksForIsDrawn) {
+    struct TCase {
+        int Asked;
+        double Scale;
+    };
+    const TCase cases[] = {{16, 1}, {20, 1}, {22, 1}, {24, 1},   {32, 1},   {16, 2},  {20, 2},
+                           {22, 2}, {24, 2}, {32, 2}, {16, 1.5}, {24, 1.5}, {32, 1.5}};
+    for (const TCase& c : cases) {
+        const int size = qRound(c.Asked * c.Scale);
+        SCOPED_TRACE(testing::Message() << c.Asked << " px at scale " << c.Scale);
+        EXPECT_NE(std::find(TrayIconSizes.begin(), TrayIconSizes.end(), size), TrayIconSizes.end())
+            << size << " px is not drawn";
     }
 }
 

@@ -109,11 +109,23 @@ QRect InkBounds(const QImage& AImage) {
 }
 
 TEST(TrayIconPainter, ModeColours) {
-    const std::pair<int, QColor> cases[] = {
-        {NetWimax2, {0, 0, 128}},     {NetLte, {128, 0, 0}},
-        {NetWimax, {0, 128, 0}},      {NetNotConnected, {255, 0, 0}},
-        {NetNoStatus, {0, 128, 128}}, {3, Black},
-        {NoModeYet, Black},           {INT_MIN, Black}};
+    const std::pair<int, QColor> cases[] = {{NetWimax2, {0, 0, 128}},
+                                            {NetLte, {128, 0, 0}},
+                                            {NetWimax, {0, 128, 0}},
+                                            {NetNotConnected, {255, 0, 0}},
+                                            {NetNoStatus, {0, 128, 128}},
+                                            {Net2G, {128, 128, 0}},
+                                            {Net3G, {192, 96, 0}},
+                                            {NetCdma, {192, 96, 0}},
+                                            {NetLteCa, {128, 0, 0}},
+                                            {Net5G, {128, 0, 128}},
+                                            {NetConnectedUntyped, {64, 96, 160}},
+                                            {NetUnknownTypeBase, {64, 96, 160}},
+                                            {NetUnknownTypeBase + 123, {64, 96, 160}},
+                                            {9, Black},
+                                            {NetUnknownTypeBase - 1, Black},
+                                            {NoModeYet, Black},
+                                            {INT_MIN, Black}};
     for (const auto& [net, colour] : cases) {
         EXPECT_EQ(TrayModeColor(net), colour) << net;
     }

@@ -59,7 +59,7 @@ TEST(TrayIconState, UpdateSequences) {
         // An unknown code keeps the hint, yet counts as a network for the next balloon.
         {"unknown code keeps the hint",
          {{.Net = NetLte, .BandWidth = 0, .Hint = "LTE", .Balloon = nullptr},
-          {.Net = 7, .BandWidth = 0, .Hint = "LTE", .Balloon = "LTE へ接続しました"},
+          {.Net = 99, .BandWidth = 0, .Hint = "LTE", .Balloon = "LTE へ接続しました"},
           {.Net = -5, .BandWidth = 0, .Hint = "LTE", .Balloon = nullptr},
           {.Net = NetWimax2, .BandWidth = 0, .Hint = "WiMAX2+", .Balloon = nullptr}}},
     };

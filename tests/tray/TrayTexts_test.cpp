@@ -36,13 +36,34 @@ TEST(TrayTexts, HintPerNetwork) {
         {NetWimax, INT_MAX, "WiMAX(2147483MHz)"},
         {NetNotConnected, 0, "未接続"},
         {NetNoStatus, 0, "データ取得失敗"},
-        {3, 0, nullptr},
+        {Net2G, 0, "2G"},
+        {Net3G, 0, "3G"},
+        {NetCdma, 0, "CDMA"},
+        {NetLteCa, 0, "4G+"},
+        {Net5G, 0, "5G"},
+        {NetConnectedUntyped, 0, "接続中"},
+        {NetUnknownTypeBase + 123, 0, "種別 123"},
+        {NetUnknownTypeBase, 0, "種別 0"},
+        {9, 0, nullptr},
+        {NetUnknownTypeBase - 1, 0, nullptr},
         {NoModeYet, 0, nullptr},
         {INT_MIN, 10000, nullptr},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(TrayHintFor(c.Net, c.BandWidth), Text(c.Hint)) << c.Net << " " << c.BandWidth;
     }
+}
+
+// The operator follows a network's name, and only while on a network.
+TEST(TrayTexts, TheOperatorFollowsTheNetworkOnly) {
+    const QString op = QStringLiteral("Example Mobile");
+    EXPECT_EQ(TrayHintFor(NetLte, 0, op), u"LTE (Example Mobile)");
+    EXPECT_EQ(TrayHintFor(NetUnknownTypeBase + 7, 0, op), u"種別 7 (Example Mobile)");
+    EXPECT_EQ(TrayHintFor(NetWimax, 10000, op), u"WiMAX(10MHz) (Example Mobile)");
+    EXPECT_EQ(TrayHintFor(NetNotConnected, 0, op), u"未接続");
+    EXPECT_EQ(TrayHintFor(NetNoStatus, 0, op), u"データ取得失敗");
+    EXPECT_EQ(TrayHintFor(99, 0, op), std::nullopt);
+    EXPECT_EQ(TrayHintFor(NetLte, 0, QString(200, u'x'))->size(), TrayHintMaxLength);
 }
 
 TEST(TrayTexts, TheUsageWordsFollowTheNetworkWithinTheHintsLength) {

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <QToolTip>
 
 #include <algorithm>
@@ -292,13 +293,20 @@ TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
                                  .arg(quota.MonthLteMB)
                                  .toStdString());
                 const QRect rect(QPoint(0, 0), size);
-                // Today's evening and tomorrow's, with their legend, where a limit is set.
-                const QList<QDate> evenings =
-                    days.isEmpty() || quota.RecentMB == 0
-                        ? QList<QDate>()
-                        : QList<QDate>{days.last().Day, days.last().Day.addDays(1)};
+                // Today's evening and tomorrow's, an unknown one and a span over two days, with
+                // their legends, where a limit is set.
+                THistoryMarks marks;
+                if (!days.isEmpty() && quota.RecentMB != 0) {
+                    const QDate today = days.last().Day;
+                    marks.Limited = {today, today.addDays(1)};
+                    marks.Unknown = {today.addDays(-1)};
+                    marks.Spans = {{QDateTime(today.addDays(-2), QTime(23, 0)),
+                                    QDateTime(today.addDays(-1), QTime(7, 0)),
+                                    {GB, 0, 0, 0, 0, 0}}};
+                }
+                const QList<QDate>& evenings = marks.Limited;
                 const THistoryChartLayout layout =
-                    HistoryChartLayout(rect, QFont(), days, quota, evenings);
+                    HistoryChartLayout(rect, QFont(), days, quota, marks);
                 EXPECT_GE(layout.Plot.height() * 2, size.height());
                 const auto& labels = layout.Labels;
                 ASSERT_FALSE(labels.isEmpty());
@@ -309,12 +317,14 @@ TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
                             << labels[i].Text.toStdString() << " / "
                             << labels[j].Text.toStdString();
                     }
-                    for (const QRect& band : layout.Evenings) {
+                    for (const QRect& band : layout.Evenings + layout.UnknownEvenings) {
                         EXPECT_FALSE(band.intersects(labels[i].Box))
                             << labels[i].Text.toStdString();
                     }
                 }
                 EXPECT_EQ(layout.Evenings.size(), evenings.size());
+                EXPECT_EQ(layout.UnknownEvenings.size(), marks.Unknown.size());
+                EXPECT_EQ(layout.Spans.size(), marks.Spans.size());
                 for (const QRect& band : layout.Evenings) {
                     EXPECT_TRUE(rect.contains(band));
                     EXPECT_LT(band.bottom(), layout.Plot.top()) << "on the bars";
@@ -459,18 +469,19 @@ TEST(HistoryChart, ALimitedEveningHasABandOverItsDayAndTomorrowsAColumnOfItsOwn)
     const QDate marked = days[HalfDay].Day;
     const QDate tomorrow = days.last().Day.addDays(1);
     const QRect rect(QPoint(0, 0), WindowSize);
-    const THistoryChartLayout plain = HistoryChartLayout(rect, QFont(), days, quota, {marked});
+    const THistoryChartLayout plain =
+        HistoryChartLayout(rect, QFont(), days, quota, {.Limited = {marked}});
     ASSERT_EQ(plain.Evenings.size(), 1);
     const QRect& column = plain.Columns[HalfDay];
     EXPECT_GE(plain.Evenings[0].left(), column.left());
     EXPECT_LE(plain.Evenings[0].right(), column.right());
     EXPECT_TRUE(std::any_of(plain.Labels.cbegin(), plain.Labels.cend(),
-                            [](const auto& l) { return l.Text == "速度制限の夜"; }));
+                            [](const auto& l) { return l.Text == "■速度制限の夜"; }));
     EXPECT_EQ(plain.Columns[Today].right(), plain.Plot.right())
         << "no room taken for tomorrow while it is not marked";
 
     const THistoryChartLayout withTomorrow =
-        HistoryChartLayout(rect, QFont(), days, quota, {marked, tomorrow});
+        HistoryChartLayout(rect, QFont(), days, quota, {.Limited = {marked, tomorrow}});
     ASSERT_EQ(withTomorrow.Evenings.size(), 2);
     EXPECT_GT(withTomorrow.Evenings[1].left(), withTomorrow.Columns[Today].right());
     EXPECT_LE(withTomorrow.Evenings[1].right(), withTomorrow.Plot.right());
@@ -481,9 +492,108 @@ TEST(HistoryChart, ALimitedEveningHasABandOverItsDayAndTomorrowsAColumnOfItsOwn)
     EXPECT_EQ(band, White);
     QImage image(WindowSize, QImage::Format_RGB32);
     QPainter painter(&image);
-    DrawHistoryChart(painter, image.rect(), days, quota, {marked});
+    DrawHistoryChart(painter, image.rect(), days, quota, {.Limited = {marked}});
     painter.end();
     const QColor drawn = At(image, centre.x(), centre.y());
     EXPECT_NE(drawn, White);
     EXPECT_FALSE(BarColours.contains(drawn));
+}
+
+// An unknown evening has a band of its own, outlined where a limited one is filled; the legends
+// stand at the foot of the column right of the plot, well below today's and tomorrow's bands.
+TEST(HistoryChart, AnUnknownEveningHasAnOutlinedBandAndTheLegendsStandApart) {
+    const QList<THistoryDay> days = Month();
+    const TQuotaSettings quota = Quota(10240, 3, 0);
+    const QDate today = days.last().Day;
+    const THistoryMarks marks{.Limited = {today, today.addDays(1)}, .Unknown = {days[HalfDay].Day}};
+    const QRect rect(QPoint(0, 0), WindowSize);
+    const THistoryChartLayout layout = HistoryChartLayout(rect, QFont(), days, quota, marks);
+    ASSERT_EQ(layout.UnknownEvenings.size(), 1);
+    ASSERT_EQ(layout.Evenings.size(), 2);
+    const QRect& unknown = layout.UnknownEvenings[0];
+    EXPECT_GE(unknown.left(), layout.Columns[HalfDay].left());
+    EXPECT_LE(unknown.right(), layout.Columns[HalfDay].right());
+    EXPECT_EQ(unknown.top(), layout.Evenings[0].top());
+
+    QImage image(WindowSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawHistoryChart(painter, image.rect(), days, quota, marks);
+    painter.end();
+    const QColor edge = At(image, unknown.left(), unknown.top());
+    EXPECT_NE(edge, White);
+    EXPECT_EQ(edge, At(image, layout.Evenings[0].center().x(), layout.Evenings[0].center().y()));
+    if (unknown.width() > 2 && unknown.height() > 2) {
+        EXPECT_EQ(At(image, unknown.center().x(), unknown.center().y()), White) << "filled";
+    }
+
+    QStringList legends;
+    for (const THistoryChartLabel& label : layout.Labels) {
+        if (label.Text.startsWith(u'■') || label.Text.startsWith(u'□')) {
+            legends << label.Text;
+            for (const QRect& band : layout.Evenings) {
+                EXPECT_GT(label.Box.top(), band.bottom() + label.Box.height())
+                    << label.Text.toStdString() << " beside a band";
+            }
+        }
+    }
+    EXPECT_EQ(legends, (QStringList{"□不明な夜", "■速度制限の夜"}));
+}
+
+// Traffic the history holds only across days is one hatched box over the bars of the days it
+// covers, up to its bytes on the scale, behind the booked bars; a span that began before the
+// first day shown starts at it, one of no day shown is not drawn. The tool tip of a day it
+// covers names it.
+TEST(HistoryChart, ASpanIsOneBoxOverTheDaysItCovers) {
+    const QList<THistoryDay> days = Month();
+    const TQuotaSettings quota = Quota(10240, 3, 0);
+    const auto at = [&](int AIndex, int AHour) {
+        return QDateTime(days[AIndex].Day, QTime(AHour, 0));
+    };
+    const THistorySpan span{at(24, 22), at(26, 7), {3 * GB, 0, 0, 0, 0, 0}};
+    const THistorySpan early{
+        QDateTime(days[0].Day.addDays(-3), QTime(12, 0)), at(1, 6), {0, 0, 0, 0, 100 * MB, 0}};
+    const THistorySpan unseen{QDateTime(days[0].Day.addDays(-5), QTime(12, 0)),
+                              QDateTime(days[0].Day.addDays(-2), QTime(12, 0)),
+                              {50 * GB, 0, 0, 0, 0, 0}};
+    const QRect rect(QPoint(0, 0), WindowSize);
+    const THistoryChartLayout layout =
+        HistoryChartLayout(rect, QFont(), days, quota, {.Spans = {span, early, unseen}});
+    ASSERT_EQ(layout.Spans.size(), 2);
+    const QRect& box = layout.Spans[0];
+    EXPECT_GT(box.left(), layout.Columns[24].left());
+    EXPECT_LT(box.left(), layout.Columns[24].center().x());
+    EXPECT_GT(box.right(), layout.Columns[26].center().x());
+    EXPECT_LT(box.right(), layout.Columns[26].right());
+    EXPECT_EQ(box.bottom(), layout.Plot.bottom());
+    EXPECT_GE(layout.ScaleTop, 3 * GB) << "the scale reaches the span";
+    EXPECT_LT(layout.ScaleTop, 50 * GB) << "a span of no day shown scales nothing";
+    EXPECT_NEAR(box.top(), RowOf(layout.Plot, double(3 * GB) / layout.ScaleTop), 1);
+    EXPECT_GT(layout.Spans[1].left(), layout.Columns[0].left());
+    EXPECT_LT(layout.Spans[1].right(), layout.Columns[1].right());
+    EXPECT_TRUE(std::any_of(layout.Labels.cbegin(), layout.Labels.cend(),
+                            [](const auto& l) { return l.Text == "■日をまたぐ通信"; }));
+
+    QImage image(WindowSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+    DrawHistoryChart(painter, image.rect(), days, quota, {.Spans = {span}});
+    painter.end();
+    // Between two bars and above the bars: hatched, neither filled nor a bar's colour.
+    const int gap = (layout.Columns[24].right() + layout.Columns[25].left()) / 2 + 1;
+    QSet<QRgb> seen;
+    for (int y = box.top() + 1; y < box.bottom(); ++y) {
+        seen << image.pixel(gap, y);
+    }
+    EXPECT_TRUE(seen.contains(White.rgb())) << "filled";
+    EXPECT_GE(seen.size(), 2) << "not drawn";
+    for (const QRgb rgb : seen) {
+        EXPECT_FALSE(BarColours.contains(QColor(rgb))) << "a bar";
+    }
+    // The booked bars stand in front of it.
+    const QPoint bar(layout.Columns[25].center().x(), layout.Plot.bottom());
+    EXPECT_EQ(At(image, bar.x(), bar.y()), Wimax2Color);
+
+    EXPECT_EQ(HistoryDayToolTip(days[25], {span}),
+              HistoryDayToolTip(days[25]) +
+                  QStringLiteral("\n日をまたぐ通信 12/8 22:00～12/10 7:00 3.0 GB"));
+    EXPECT_EQ(HistoryDayToolTip(days[27], {span}), HistoryDayToolTip(days[27]));
 }

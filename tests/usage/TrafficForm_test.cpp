@@ -82,6 +82,15 @@ protected:
         TWindowFixture::TearDown();
     }
 
+    // A history that has counted since the month began, as one in use has (what a fresh one
+    // does not know has tests of its own).
+    void CountedSinceJuneFirst(TUsageHistory& AHistory) {
+        const TSimRouterState& s = FSim.RouterState();
+        const QDateTime june1(QDate(2015, 6, 1), QTime(0, 0));
+        AHistory.Record({{s.W2Down, s.W2Up, s.LteDown, s.LteUp, s.WDown, s.WUp}, june1, true},
+                        june1);
+    }
+
     // A start of the program on AWorker (the fixture's by default): the day's traffic with the
     // start's read, then the window on it, once its battery read was handled. Without
     // ARecorder the window shows no history, and the day's reads go through a recorder of its
@@ -411,6 +420,7 @@ TEST_F(TrafficFormTest, TheWidestByteCountsShowWholeInBothLists) {
 // The window's reads feed the usage history, whose tab shows the last 31 days and the totals.
 TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMonth) {
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    CountedSinceJuneFirst(history);
     Ini("Quota", "RecentMB", "1");
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
     TTrafficForm& form = Create(nullptr, &recorder);
@@ -423,7 +433,7 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
     EXPECT_GE(Pages(form)->width(), bar->sizeHint().width());
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
 
-    Show(form);  // the start's read and the showing's: where counting starts
+    Show(form);  // the start's read and the showing's
     Router([](TSimRouterState& s) {
         s.W2Down += 700 * 1024;
         s.LteUp += 300 * 1024;
@@ -484,10 +494,11 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
 // that show whole; the chart marks the limited evenings, tomorrow's among them.
 TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
     TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    CountedSinceJuneFirst(history);
     Ini("Quota", "RecentMB", "10");
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
     TTrafficForm& form = Create(nullptr, &recorder);
-    Show(form);  // where counting starts
+    Show(form);
     Pages(form)->setCurrentIndex(2);
     const auto* label = Control<QLabel>(&form, TrafficFormControls::TotalsLabel);
     const auto* chart = Control<THistoryChart>(&form, TrafficFormControls::HistoryChart);
@@ -499,6 +510,9 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
         qint64 MB;
         const char* Totals;
         QList<QDate> Marked;
+        const char* Reasons = "";   // the evening line's tool tip
+        QList<QDate> Unknown = {};  // the evenings marked unknown
+        int Spans = 0;              // the spans the chart draws
         bool ReadAtMidnight = true;
     };
     const TCase cases[] = {
@@ -527,9 +541,12 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
          .MB = 6,
          // The span lies wholly inside the recent window: certain there.
          .Totals = "直近3日間 6 MB / 10 MB (60%)　今月の LTE 0 MB (上限なし)\n"
-                   "今夜 18:00～翌2:00 不明 (記録のない日あり) (前日までの3日間 5～11 MB / 10 MB)　"
+                   "今夜 18:00～翌2:00 不明 (前日までの3日間 5～11 MB / 10 MB)　"
                    "今日あと 4 MB で明日の夜 制限",
          .Marked = {QDate(2015, 6, 14), QDate(2015, 6, 15)},
+         .Reasons = "今夜: 記録のない日あり",
+         .Unknown = {QDate(2015, 6, 16)},
+         .Spans = 1,
          .ReadAtMidnight = false},
     };
     for (const auto& c : cases) {
@@ -543,8 +560,17 @@ TEST_F(TrafficFormTest, TheHistoryTabNamesTheEveningsLimitsAndMarksThem) {
         Refresh(form);
         EXPECT_EQ(label->text(), QString::fromUtf8(c.Totals)) << label->text().toStdString();
         EXPECT_EQ(chart->Evenings(), c.Marked);
+        // The history counts from 6/1: the evenings whose three days reach back before it are
+        // unknown, and nothing is said of the days before it.
+        EXPECT_EQ(
+            chart->Marks().Unknown,
+            QList<QDate>({QDate(2015, 6, 1), QDate(2015, 6, 2), QDate(2015, 6, 3)}) + c.Unknown);
+        EXPECT_EQ(chart->Marks().Spans.size(), c.Spans);
+        EXPECT_EQ(label->toolTip(), QString::fromUtf8(c.Reasons));
         const QRect needed = label->fontMetrics().boundingRect(
             label->contentsRect(), label->wordWrap() ? Qt::TextWordWrap : 0, label->text());
         EXPECT_TRUE(label->contentsRect().contains(needed)) << "cut short";
+        // The totals' line and the evening's, neither wrapped.
+        EXPECT_LE(needed.height(), 2 * label->fontMetrics().lineSpacing()) << "a third line";
     }
 }

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source under src/ includes a header of a floor above its own, or of a window
-# folder beside it: common, router, shell, history, windows (tray, usage, tools), status, app.
+# folder beside it: common, router, shell, history, guard, windows (tray, usage, tools), status,
+# app.
 # RULES lists the window folders' widget-free rules and the status files (paths from src/,
 # headers included): they may include Qt Core's headers only (found in QTCORE) and, of a window
 # folder, only rules.
@@ -8,11 +9,12 @@ set(allowed_common common)
 set(allowed_router common router)
 set(allowed_shell common router shell)
 set(allowed_history common router shell history)
-set(allowed_tray common router shell history tray)
-set(allowed_usage common router shell history usage)
-set(allowed_tools common router shell history tools)
-set(allowed_status common router shell history tray status)
-set(allowed_app common router shell history tray usage tools status app)
+set(allowed_guard common router shell history guard)
+set(allowed_tray common router shell history guard tray)
+set(allowed_usage common router shell history guard usage)
+set(allowed_tools common router shell history guard tools)
+set(allowed_status common router shell history guard tray status)
+set(allowed_app common router shell history guard tray usage tools status app)
 set(window_folders tray usage tools)
 
 file(GLOB_RECURSE sources "${SRC}/*.h" "${SRC}/*.cpp")

@@ -1,16 +1,11 @@
 #include "app/ProgramSetup.h"
 
+#include "app/AppLog.h"
 #include "common/CommonLib.h"
 #include "common/ProgramLog.h"
 #include "history/UsageHistory.h"
 #include "router/HWD15Utils.h"
 #include "shell/SettingsFile.h"
-
-namespace {
-
-Q_LOGGING_CATEGORY(SetupLog, "roamlet.app")
-
-}  // namespace
 
 QStringList IgnoredHostLines(const QString& AEnvironment, const QString& AConfigured,
                              const QString& AUsed) {
@@ -39,7 +34,7 @@ TProgramSetup UserProgramSetup(bool ACreateFolder) {
     setup.HostName = THWD15::ResolveHostName(configured);
     for (const QString& line :
          IgnoredHostLines(qEnvironmentVariable(THWD15::HostVariable), configured, setup.HostName)) {
-        LogLine(SetupLog(), line);
+        LogLine(AppLog(), line);
     }
     return setup;
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/NetworkWait.h"
-#include "history/ModeGuard.h"
+#include "guard/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
 #include "router/HWD15Worker.h"
@@ -74,10 +74,8 @@ TRoamletApp::TRoamletApp(const TProgramSetup& ASetup, const QStringList& AParams
     QObject::connect(FHideForm.get(), &THideForm::SetupFormRequested, FHideForm.get(),
                      [this] { ShowInFront(&SetupForm()); });
 
-    FTrafficDay = std::make_unique<TTrafficDay>(*FHWD15, ASetup.IniFileName, TTrafficDay::TClock(),
-                                                FRecorder.get());
-    QObject::connect(FRecorder.get(), &TUsageRecorder::CountersRead, FTrafficDay.get(),
-                     &TTrafficDay::Apply);
+    // It takes every read of the counters the recorder books, the recorder's own ones too.
+    FTrafficDay = std::make_unique<TTrafficDay>(*FRecorder, ASetup.IniFileName);
     // A start told to end at once still takes the day's traffic baseline before it ends.
     // Otherwise the baseline waits for the first poll: against a router that accepts and never
     // answers, the icon would wait behind the counters' requests for minutes.
@@ -132,6 +130,9 @@ void TRoamletApp::ConnectGuard() {
                      [this](const QString& AText) { FHideForm->ShowQuotaAlert(AText); });
     QObject::connect(FHideForm.get(), &THideForm::ModeChosen, FGuard.get(),
                      &TModeGuard::ModeChosenByHand);
+    // The guard's reads of the mode, the one after its switch above all, are the poll state's
+    // too; the followers hear of them through it.
+    QObject::connect(FGuard.get(), &TModeGuard::ModeRead, FPollState.get(), &TPollState::ModeRead);
     QObject::connect(FGuard.get(), &TModeGuard::HintWordsChanged, FHideForm.get(),
                      [this] { UpdateHint(); });
     UpdateHint();
@@ -158,8 +159,8 @@ QByteArray TRoamletApp::StatusAnswer() const {
     snap.Reading.Mode = last.Mode;
     snap.Reading.Charging = last.Charging;
     snap.Quota = FRecorder->Quota();
-    snap.Usage = ReadStatusUsage(FRecorder->History(), snap.Quota, FRecorder->Now());
-    snap.Guards = FGuard->States();
+    snap.Usage = FRecorder->Usage();
+    snap.Guards = snap.Usage ? snap.Usage->Guards : TGuardStates{};
     return StatusAnswerText(snap);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/AppLog.h"
 #include "app/ProgramSetup.h"
 #include "app/StatusFollow.h"
 #include "app/StatusRead.h"
@@ -16,8 +17,6 @@
 #include "status/StatusText.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
 
 const QString JsonWord = QStringLiteral("--status=json");
 const QString LineWord = QStringLiteral("--status");

@@ -1,6 +1,6 @@
 #include "app/StatusRead.h"
 
-#include "history/ModeGuard.h"
+#include "guard/ModeGuard.h"
 #include "history/UsageHistory.h"
 #include "router/BatteryCharging.h"
 #include "router/HWD15Utils.h"
@@ -46,13 +46,14 @@ TStatusSnapshot StatusOfRead(const TProgramSetup& ASetup, const TRouterRead& ARe
         ARead.Traffic && last ? THistorySpan{last->Time, {}, ReadingDelta(*last, *ARead.Traffic)}
                               : THistorySpan{};
     const QDateTime now = QDateTime::currentDateTime();
-    snap.Usage = ReadStatusUsage(history, snap.Quota, now, unbooked);
+    snap.Usage = ReadUsageNow(history, snap.Quota, now, unbooked);
     const auto guards =
-        ReadGuardFacts(history, ReadGuardSettings(ASetup.IniFileName), snap.Quota,
-                       snap.Usage ? std::optional(snap.Usage->Totals) : std::nullopt,
-                       snap.Usage ? snap.Usage->Evening : std::nullopt, now);
+        ReadGuardFacts(history, ReadGuardSettings(ASetup.IniFileName), snap.Quota, snap.Usage, now);
     if (guards) {
         snap.Guards = GuardStates(*guards);
+        if (snap.Usage) {
+            snap.Usage->Guards = snap.Guards;
+        }
     }
     return snap;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "app/AppLog.h"
 #include "app/CommandLineHelp.h"
 #include "app/ProgramSetup.h"
 #include "app/RoamletApp.h"
@@ -17,8 +18,6 @@
 #include "shell/UiLanguage.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(AppLog, "roamlet.app")
 
 const QString GuardName = QStringLiteral("Rirodavizuz Roamlet");
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 #include "router/ClearTime.h"
 
@@ -23,16 +22,6 @@ QString OneDecimal(double AValue) {
 }
 
 }  // namespace
-
-qint64 ClampedSum(std::initializer_list<qint64> AValues) {
-    // Summed wide, so that the order of the terms cannot push a total against a limit early.
-    __int128 sum = 0;
-    for (qint64 v : AValues) {
-        sum += v;
-    }
-    return static_cast<qint64>(std::clamp<__int128>(sum, std::numeric_limits<qint64>::min(),
-                                                    std::numeric_limits<qint64>::max()));
-}
 
 TTrafficCounters ReadingDelta(const THistoryReading& APrevious, const TTrafficRead& ARead) {
     const TTrafficCounters& p = APrevious.Counters;
@@ -64,8 +53,7 @@ THistoryReading NextReading(const THistoryReading& APrevious, const TTrafficRead
 }
 
 qint64 DayTotal(const TTrafficCounters& ABytes) {
-    return ClampedSum(
-        {ABytes.W2Down, ABytes.W2Up, ABytes.LteDown, ABytes.LteUp, ABytes.WDown, ABytes.WUp});
+    return CountersTotal(ABytes);
 }
 
 qint64 LimitedTotal(const TTrafficCounters& ABytes) {
@@ -81,12 +69,6 @@ bool CrossesMidnight(const QDateTime& AStart, const QDateTime& AEnd) {
 }
 
 namespace {
-
-TTrafficCounters Plus(const TTrafficCounters& ALeft, const TTrafficCounters& ARight) {
-    return {ClampedSum({ALeft.W2Down, ARight.W2Down}),   ClampedSum({ALeft.W2Up, ARight.W2Up}),
-            ClampedSum({ALeft.LteDown, ARight.LteDown}), ClampedSum({ALeft.LteUp, ARight.LteUp}),
-            ClampedSum({ALeft.WDown, ARight.WDown}),     ClampedSum({ALeft.WUp, ARight.WUp})};
-}
 
 QDateTime DayStart(const QDate& ADay) {
     return QDateTime(ADay, QTime(0, 0));
@@ -111,7 +93,7 @@ TDailyTotals::TDailyTotals(const QList<THistoryDay>& ADays, const QList<THistory
 
 void TDailyTotals::Add(const QDate& ADay, const TTrafficCounters& ABytes) {
     TTrafficCounters& bytes = FDays[ADay];
-    bytes = Plus(bytes, ABytes);
+    bytes = bytes + ABytes;
 }
 
 void TDailyTotals::AddSpan(const THistorySpan& ASpan) {

@@ -39,8 +39,6 @@ struct THistoryDay {
     TTrafficCounters Bytes;
 };
 
-// Sums that stop at the 64-bit limits instead of wrapping round.
-qint64 ClampedSum(std::initializer_list<qint64> AValues);
 qint64 DayTotal(const TTrafficCounters& ABytes);  // all six
 // What the network's limits count: WiMAX 2+ and LTE, both directions. No-limit mode (WiMAX)
 // never counts: escaping the limits is what it is for.

@@ -14,11 +14,10 @@
 #include <utility>
 
 #include "common/ProgramLog.h"
+#include "history/HistoryLog.h"
 #include "shell/WritableEntry.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(HistoryLog, "roamlet.history")
 
 constexpr int SchemaVersion = 3;
 const QString DayFormat = QStringLiteral("yyyy-MM-dd");
@@ -368,10 +367,7 @@ std::optional<QList<THistoryDay>> TUsageHistory::AllDays() {
         const qint64 index = first.daysTo(span.End.date());
         if (index >= 0 && index < days->size()) {
             TTrafficCounters& b = (*days)[index].Bytes;
-            const TTrafficCounters& s = span.Bytes;
-            b = {ClampedSum({b.W2Down, s.W2Down}),   ClampedSum({b.W2Up, s.W2Up}),
-                 ClampedSum({b.LteDown, s.LteDown}), ClampedSum({b.LteUp, s.LteUp}),
-                 ClampedSum({b.WDown, s.WDown}),     ClampedSum({b.WUp, s.WUp})};
+            b = b + span.Bytes;
         }
     }
     return days;
@@ -461,7 +457,7 @@ std::optional<THistoryReading> TUsageHistory::LastReading() {
     }
 }
 
-bool TUsageHistory::TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow) {
+bool TUsageHistory::Remember(const QString& AKey, int ALevel, const QDateTime& ANow) {
     if (FAccess == TAccess::ReadOnly || !Open()) {
         return false;
     }
@@ -477,7 +473,19 @@ bool TUsageHistory::TakeAlert(const QString& AKey, int ALevel, const QDateTime& 
     }
 }
 
-std::optional<int> TUsageHistory::TakenLevel(const QString& AKey) {
+void TUsageHistory::Forget(const QString& AKey, int ALevel) {
+    if (FAccess == TAccess::ReadOnly || !Open()) {
+        return;
+    }
+    try {
+        Run(QSqlDatabase::database(FConnection, false),
+            QStringLiteral("DELETE FROM alerts WHERE key = ? AND level = ?"), {AKey, ALevel});
+    } catch (const ESqlFailure& e) {
+        Pause(e.Reason);
+    }
+}
+
+std::optional<int> TUsageHistory::RememberedLevel(const QString& AKey) {
     if (!Open()) {
         return std::nullopt;
     }

@@ -10,14 +10,15 @@
 #include "history/HistoryRules.h"
 
 // The usage history: an SQLite database of the bytes moved per hour, network and direction,
-// the last counters booked, and the warnings already given. Used from one thread only.
+// the last counters booked, and what must happen once only (the warnings and notices given, the
+// guards' steps), each remembered under a key at a level. Used from one thread only.
 //
 // A database that cannot be opened, read or written (damaged, locked, a read-only folder, a
 // newer schema) pauses the history: one line goes to standard error, the calls below answer
 // false or nothing, and each later call tries again. The file is never deleted or replaced.
 //
 // Opened read-only, it never creates, migrates or writes the database: a missing or empty one is
-// no history (quietly: nothing was booked yet), and Record and TakeAlert answer false.
+// no history (quietly: nothing was booked yet), and Record and Remember answer false.
 class TUsageHistory {
 public:
     enum class TAccess { ReadWrite, ReadOnly };
@@ -52,10 +53,13 @@ public:
     // The counters of the last booked read; none before the first, or while paused.
     std::optional<THistoryReading> LastReading();
 
-    // Remembers that the warning AKey was given at ALevel; true only the first time.
-    bool TakeAlert(const QString& AKey, int ALevel, const QDateTime& ANow);
-    // The highest level taken for AKey; 0 when none is, nothing while paused.
-    std::optional<int> TakenLevel(const QString& AKey);
+    // Remembers AKey at ALevel (a warning given at that level, a guard's step); true only the
+    // first time.
+    bool Remember(const QString& AKey, int ALevel, const QDateTime& ANow);
+    // Takes back ALevel of AKey (a step remembered before it was made, which did not take).
+    void Forget(const QString& AKey, int ALevel);
+    // The highest level remembered for AKey; 0 when none is, nothing while paused.
+    std::optional<int> RememberedLevel(const QString& AKey);
 
 private:
     bool Open();

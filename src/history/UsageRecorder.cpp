@@ -64,11 +64,6 @@ TUsageRecorder::TUsageRecorder(THWD15Worker& AHWD15, TUsageHistory& AHistory,
     UpdateTotals();
 }
 
-void TUsageRecorder::Book(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
-    FLastReadFailed = false;
-    Booked(ARead, AReadJob);
-}
-
 void TUsageRecorder::ReadNow() {
     Read(TRouterJobKind::Background);
 }
@@ -96,27 +91,60 @@ void TUsageRecorder::ReadBeforeSleep(std::function<void()> ADone) {
 }
 
 void TUsageRecorder::Read(TRouterJobKind AKind, std::function<void()> AThen) {
-    FReadTimer->stop();
-    // Known once RunTrafficRead returns, which is before any continuation runs.
-    auto job = std::make_shared<THWD15Worker::TJobId>(0);
-    auto done = [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
-        FLastReadFailed = !ARead;
-        if (ARead) {
-            FWakeRetries = 0;
-            Booked(*ARead, *job);
-            Q_EMIT CountersRead(*ARead, *job);
-        } else if (FWakeRetries > 0) {
+    ReadCounters(TCountersFor::Recorder, AKind, std::move(AThen));
+}
+
+void TUsageRecorder::ReadCounters(TCountersFor AFor, TRouterJobKind AKind,
+                                  std::function<void()> AThen) {
+    const bool own = AFor == TCountersFor::Recorder;
+    if (own) {
+        FReadTimer->stop();
+    }
+    const bool shared = AKind == TRouterJobKind::Background;
+    if (shared && FWaitingRead) {
+        FWaitingRead->Recorder = FWaitingRead->Recorder || own;
+        if (AThen) {
+            FWaitingRead->Then << std::move(AThen);
+        }
+        return;
+    }
+    auto askers = std::make_shared<TAskers>();
+    askers->Recorder = own;
+    if (AThen) {
+        askers->Then << std::move(AThen);
+    }
+    auto done = [this, askers](std::optional<TTrafficRead> ARead) {
+        if (FWaitingRead == askers) {
+            FWaitingRead.reset();
+        }
+        ReadDone(ARead, *askers);
+    };
+    if (RunTrafficRead(*FHWD15, this, AKind, std::move(done)) != 0 && shared) {
+        FWaitingRead = askers;
+    }
+}
+
+void TUsageRecorder::ReadDone(const std::optional<TTrafficRead>& ARead, const TAskers& AAskers) {
+    if (ARead) {
+        FLastReadFailed = false;
+        FWakeRetries = 0;
+        Booked(*ARead);
+        Q_EMIT CountersRead(*ARead);
+    } else if (AAskers.Recorder) {
+        FLastReadFailed = true;
+        if (FWakeRetries > 0) {
             --FWakeRetries;
             FReadTimer->start(WakeRetryMs);
         } else {
             FReadTimer->start(ReadIntervalMs);
         }
+    }
+    if (AAskers.Recorder) {
         Q_EMIT ReadFinished(ARead.has_value());
-        if (then) {
-            then();
-        }
-    };
-    *job = RunTrafficRead(*FHWD15, this, AKind, std::move(done));
+    }
+    for (const auto& then : AAskers.Then) {
+        then();
+    }
 }
 
 void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<void(bool)> ADone) {
@@ -125,12 +153,7 @@ void TUsageRecorder::WriteCsvAfterReads(const QString& AFileName, std::function<
     });
 }
 
-void TUsageRecorder::Booked(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
-    // Those who joined one read get it one after the other; the first books it.
-    if (AReadJob != 0 && AReadJob == FLastBookedJob) {
-        return;
-    }
-    FLastBookedJob = AReadJob;
+void TUsageRecorder::Booked(const TTrafficRead& ARead) {
     const QDateTime now = FClock();
     FHistory->Record(ARead, now);
     FLastBooked = now;
@@ -145,14 +168,17 @@ void TUsageRecorder::QuotaChanged() {
     Q_EMIT HistoryChanged();
 }
 
+void TUsageRecorder::SetGuardStates(const TGuardStates& AStates) {
+    FGuards = AStates;
+    if (FUsage) {
+        FUsage->Guards = AStates;
+    }
+}
+
 void TUsageRecorder::UpdateTotals() {
-    const QDateTime now = FClock();
-    FTotals = FHistory->Totals(FQuota, now.date());
-    FEvening.reset();
-    if (FTotals && FQuota.RecentMB > 0 && FQuota.HasEvening()) {
-        if (const auto days = FHistory->Bounds(EveningFirstDay(FQuota, now), now.date())) {
-            FEvening = EveningState(*days, FQuota, now);
-        }
+    FUsage = ReadUsageNow(*FHistory, FQuota, FClock());
+    if (FUsage) {
+        FUsage->Guards = FGuards;
     }
     UpdateHintLine();
 }
@@ -166,7 +192,7 @@ void TUsageRecorder::SetNoLimitNow(bool ANoLimit) {
 
 void TUsageRecorder::UpdateHintLine() {
     const QString line =
-        FTotals ? UsageHintLine(*FTotals, FQuota, FEvening, FNoLimitNow) : QString();
+        FUsage ? UsageHintLine(FUsage->Totals, FQuota, FUsage->Evening, FNoLimitNow) : QString();
     if (line != FHintLine) {
         FHintLine = line;
         Q_EMIT HintLineChanged(line);
@@ -175,7 +201,7 @@ void TUsageRecorder::UpdateHintLine() {
 
 void TUsageRecorder::Evaluate() {
     UpdateTotals();
-    if (!FTotals) {
+    if (!FUsage) {
         EveningCheck();
         return;
     }
@@ -184,7 +210,7 @@ void TUsageRecorder::Evaluate() {
     // taken with it, so that they never come after it.
     std::optional<TQuotaAlert> shown;
     QList<TTake> takes;
-    for (const TQuotaAlert& alert : DueQuotaAlerts(*FTotals, FQuota, now.date())) {
+    for (const TQuotaAlert& alert : DueQuotaAlerts(FUsage->Totals, FQuota, now.date())) {
         if (!Due(alert.Key, alert.Level)) {
             continue;
         }
@@ -211,8 +237,8 @@ void TUsageRecorder::EveningCheck() {
         return;
     }
     const QDateTime now = FClock();
-    if (FEvening) {
-        const auto notice = EveningNotice(*FEvening, FQuota);
+    if (FUsage && FUsage->Evening) {
+        const auto notice = EveningNotice(*FUsage->Evening, FQuota);
         // Remembered in the history once shown, so that a restart inside the same evening says
         // nothing.
         if (notice && Due(notice->Key, 100)) {
@@ -226,7 +252,7 @@ void TUsageRecorder::EveningCheck() {
 
 bool TUsageRecorder::Due(const QString& AKey, int ALevel) {
     // Nothing is due while the history is paused: a warning given then could not be remembered.
-    const std::optional<int> taken = FHistory->TakenLevel(AKey);
+    const std::optional<int> taken = FHistory->RememberedLevel(AKey);
     return taken && *taken < ALevel && FRaisedLevels.value(AKey) < ALevel;
 }
 
@@ -242,7 +268,7 @@ void TUsageRecorder::Raise(const QString& AText, const QList<TTake>& ATakes) {
 void TUsageRecorder::NoticeShown(int ANotice) {
     const QDateTime now = FClock();
     for (const TTake& take : FRaised.take(ANotice)) {
-        FHistory->TakeAlert(take.Key, take.Level, now);
+        FHistory->Remember(take.Key, take.Level, now);
     }
 }
 

@@ -7,18 +7,27 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
+#include "history/UsageNow.h"
 #include "router/HWD15Worker.h"
 
 class QTimer;
 
-// Keeps the usage history up to date while the program runs: books every read of the counters
-// (its own, every five minutes without another, and those the data usage window makes), and
-// raises the quota warnings, the evening notice and the tray hint's totals line from what is
-// booked.
+// Who asks for a read of the counters.
+enum class TCountersFor {
+    Recorder,  // the recorder's own: five minutes after the last read, after a wake, before the
+               // end or a sleep (ReadFinished tells of these)
+    Day,       // the day's traffic: the start's baseline, midnight, the data usage window
+};
+
+// Keeps the usage history up to date while the program runs. Every read of the router's
+// counters goes through it (its own, every five minutes without another, and those the day's
+// traffic asks for): it books each and tells what was read (CountersRead). It raises the quota
+// warnings, the evening notice and the tray hint's totals line from what is booked.
 class TUsageRecorder : public QObject {
     Q_OBJECT
 public:
@@ -31,17 +40,18 @@ public:
 
     TUsageHistory& History() const { return *FHistory; }
     const TQuotaSettings& Quota() const { return FQuota; }
-    // The totals at the last booking or settings change; none while the history is paused.
-    const std::optional<THistoryTotals>& Totals() const { return FTotals; }
-    // Tonight's and the next evening's state, as of the last booking, settings change or evening
-    // moment; none without a recent limit and an evening, or while the history is paused.
-    const std::optional<TEveningState>& Evening() const { return FEvening; }
+    // The usage now, as of the last booking, settings change or evening moment, with the guards'
+    // states as they last told them; none while the history is paused.
+    const std::optional<TUsageNow>& Usage() const { return FUsage; }
+    // The guards' states changed: kept in the usage now.
+    void SetGuardStates(const TGuardStates& AStates);
     const QString& HintLine() const { return FHintLine; }
     QDateTime Now() const { return FClock(); }
 
-    // Books a read of the counters made elsewhere. AReadJob: the worker's job that made it,
-    // when known, so that a read shared with the recorder's own is booked once.
-    void Book(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob = 0);
+    // Reads the counters as AKind for AFor, books the read and tells it (CountersRead). A
+    // background read asked while another is waiting joins it: one read, booked and told once.
+    // AThen, when given, runs after that, or after the read failed.
+    void ReadCounters(TCountersFor AFor, TRouterJobKind AKind, std::function<void()> AThen = {});
     // Reads and books the counters now, as background work.
     void ReadNow();
     // ReadNow after the machine woke: the network may not be back yet, so a read that fails is
@@ -87,15 +97,20 @@ Q_SIGNALS:
     void HintLineChanged(const QString& ALine);
     // One of the recorder's own reads is done, booked or not (tests wait for it).
     void ReadFinished(bool ABooked);
-    // One of the recorder's own reads found the counters (AReadJob: the worker's job that made
-    // it), for the day's traffic to count as well.
-    void CountersRead(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob);
+    // A read of the counters was booked, whoever asked for it: for the day's traffic to count.
+    void CountersRead(const TTrafficRead& ARead);
 
 private:
-    // AThen, when given, runs after the read is booked or failed.
+    // Those who asked for one read.
+    struct TAskers {
+        bool Recorder = false;  // the recorder itself among them
+        QList<std::function<void()>> Then;
+    };
+
     void Read(TRouterJobKind AKind, std::function<void()> AThen = {});
-    void Booked(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob);
-    // The totals and the hint line from what is booked.
+    void ReadDone(const std::optional<TTrafficRead>& ARead, const TAskers& AAskers);
+    void Booked(const TTrafficRead& ARead);
+    // The usage now and the hint line from what is booked.
     void UpdateTotals();
     void UpdateHintLine();
     // UpdateTotals, then the warnings newly due.
@@ -116,12 +131,13 @@ private:
     const QString FIniFileName;
     TClock FClock;
     TQuotaSettings FQuota;
-    std::optional<THistoryTotals> FTotals;
-    std::optional<TEveningState> FEvening;
+    std::optional<TUsageNow> FUsage;
+    TGuardStates FGuards;
     QString FHintLine;
     bool FNoLimitNow = false;
     QDateTime FLastBooked;
-    THWD15Worker::TJobId FLastBookedJob = 0;
+    // The background read under way, which later background reads join; none while none is.
+    std::shared_ptr<TAskers> FWaitingRead;
     bool FLastReadFailed = false;
     int FWakeRetries = 0;               // quick retries left after a wake
     QHash<int, QList<TTake>> FRaised;   // raised, not shown yet

@@ -171,12 +171,18 @@ bool THWD15::SetWimaxMode(int AMode) {
             return false;
         }
         if (present != AMode) {
-            // The answer tells nothing the next poll would not; its failure is not reported.
-            QString answer;
-            ApiPost(ModePath, QStringLiteral("<wimax_mode>%1</wimax_mode>").arg(AMode), answer,
-                    false);
+            PostWimaxMode(AMode);
         }
         return true;
+    });
+}
+
+bool THWD15::PostWimaxMode(int AMode) {
+    return GuardedCall(false, [&] {
+        // The answer tells nothing the next poll would not; its failure is not reported.
+        QString answer;
+        return ApiPost(ModePath, QStringLiteral("<wimax_mode>%1</wimax_mode>").arg(AMode), answer,
+                       false);
     });
 }
 

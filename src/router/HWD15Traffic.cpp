@@ -1,7 +1,3 @@
-#include <QtNumeric>
-
-#include <limits>
-
 #include "router/ClearTime.h"
 #include "router/HWD15Guard.h"
 #include "router/HWD15Utils.h"
@@ -56,16 +52,9 @@ qint64 THWD15::GetTotalTraffic() {
     if (!read) {
         return -1;
     }
-    const TTrafficCounters& c = read->Counters;
     // Counters are the router's text; a sum beyond 64 bits stops at the limit instead of wrapping
     // round into a negative total (or the failure value).
-    qint64 total = 0;
-    for (qint64 v : {c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp}) {
-        if (qAddOverflow(total, v, &total)) {
-            return v < 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-        }
-    }
-    return total;
+    return CountersTotal(read->Counters);
 }
 
 bool THWD15::SaveTraffic(const QString& AFileName) {

@@ -169,6 +169,9 @@ public:
     // Posts the mode unless the router already has it, or it is ModeHighSpeedPlus while the
     // limit is on, or the router has no mode API (false then, true otherwise).
     bool SetWimaxMode(int AMode);
+    // Posts the mode without asking first, for a caller that has just read it; true when the
+    // request was answered.
+    bool PostWimaxMode(int AMode);
     // The operator's name ("FullName", else "ShortName" of PlmnPath) while ACurrentNet, the
     // network ReadStdStatus read last, is a connected one of a router other than the HWD15 (whose
     // own network codes name none): asked once per connection, kept until the router is seen

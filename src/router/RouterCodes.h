@@ -31,3 +31,26 @@ inline constexpr int ModeUnknown = -1;       // the router gave no usable answer
 inline constexpr int ModeHighSpeed = 0;      // high speed (HS)
 inline constexpr int ModeHighSpeedPlus = 1;  // high speed plus area, the LTE mode (HSP)
 inline constexpr int ModeNoLimit = 2;        // no limit (NL)
+
+// Each mode's word (the command words', the status's and the log's) and its name, beside its
+// code: the one table of them.
+struct TModeWords {
+    int Code;
+    const char* Word;
+    const char16_t* Name;
+};
+inline constexpr TModeWords ModeWordTable[] = {
+    {ModeHighSpeed, "HS", u"ハイスピード"},
+    {ModeHighSpeedPlus, "HSP", u"ハイスピードプラスエリア"},
+    {ModeNoLimit, "NL", u"ノーリミット"},
+};
+
+// AMode's row of ModeWordTable; nullptr for a code without one (ModeUnknown).
+constexpr const TModeWords* ModeWordsOf(int AMode) {
+    for (const TModeWords& row : ModeWordTable) {
+        if (row.Code == AMode) {
+            return &row;
+        }
+    }
+    return nullptr;
+}

@@ -5,10 +5,50 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+qint64 Clamped(__int128 AValue) {
+    return static_cast<qint64>(std::clamp<__int128>(AValue, std::numeric_limits<qint64>::min(),
+                                                    std::numeric_limits<qint64>::max()));
+}
+
+}  // namespace
+
+qint64 ClampedSum(std::initializer_list<qint64> AValues) {
+    __int128 sum = 0;
+    for (qint64 v : AValues) {
+        sum += v;
+    }
+    return Clamped(sum);
+}
+
+qint64 SaturatedSub(qint64 ALeft, qint64 ARight) {
+    return Clamped(__int128(ALeft) - ARight);
+}
+
+TTrafficCounters operator+(const TTrafficCounters& ALeft, const TTrafficCounters& ARight) {
+    return {ClampedSum({ALeft.W2Down, ARight.W2Down}),   ClampedSum({ALeft.W2Up, ARight.W2Up}),
+            ClampedSum({ALeft.LteDown, ARight.LteDown}), ClampedSum({ALeft.LteUp, ARight.LteUp}),
+            ClampedSum({ALeft.WDown, ARight.WDown}),     ClampedSum({ALeft.WUp, ARight.WUp})};
+}
+
+TTrafficCounters operator-(const TTrafficCounters& ALeft, const TTrafficCounters& ARight) {
+    return {SaturatedSub(ALeft.W2Down, ARight.W2Down),   SaturatedSub(ALeft.W2Up, ARight.W2Up),
+            SaturatedSub(ALeft.LteDown, ARight.LteDown), SaturatedSub(ALeft.LteUp, ARight.LteUp),
+            SaturatedSub(ALeft.WDown, ARight.WDown),     SaturatedSub(ALeft.WUp, ARight.WUp)};
+}
+
+qint64 CountersTotal(const TTrafficCounters& ACounters) {
+    const TTrafficCounters& c = ACounters;
+    return ClampedSum({c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp});
+}
 
 namespace {
 

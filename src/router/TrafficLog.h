@@ -5,10 +5,22 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
+
 // The router's six byte counters: WiMAX 2+, LTE and WiMAX, received ("Down") and sent ("Up").
 struct TTrafficCounters {
     qint64 W2Down = 0, W2Up = 0, LteDown = 0, LteUp = 0, WDown = 0, WUp = 0;
 };
+
+// Byte counts summed and taken apart without wrapping round: a result beyond 64 bits stops at
+// the limit. The terms are summed wide, so that their order cannot push a total against a
+// limit early. The counters add and subtract field by field.
+qint64 ClampedSum(std::initializer_list<qint64> AValues);
+qint64 SaturatedSub(qint64 ALeft, qint64 ARight);
+TTrafficCounters operator+(const TTrafficCounters& ALeft, const TTrafficCounters& ARight);
+TTrafficCounters operator-(const TTrafficCounters& ALeft, const TTrafficCounters& ARight);
+// All six counters.
+qint64 CountersTotal(const TTrafficCounters& ACounters);
 
 // One read of the router's counters.
 struct TTrafficRead {

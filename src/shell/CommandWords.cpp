@@ -59,12 +59,8 @@ bool ParamKeyExistsIn(const QStringList& AParams, QStringView AKey) {
 TCommandPlan PlanCommandWords(const QStringList& ALines) {
     TCommandPlan plan;
     if (const auto mode = CommandValue(ALines, u"/M")) {
-        static constexpr struct {
-            QStringView Name;
-            int Code;
-        } modes[] = {{u"HS", ModeHighSpeed}, {u"HSP", ModeHighSpeedPlus}, {u"NL", ModeNoLimit}};
-        for (const auto& known : modes) {
-            if (AsciiSameText(*mode, known.Name)) {
+        for (const TModeWords& known : ModeWordTable) {
+            if (AsciiSameText(*mode, QString::fromLatin1(known.Word))) {
                 plan.Mode = known.Code;
                 break;
             }

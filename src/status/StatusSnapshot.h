@@ -6,14 +6,13 @@
 
 #include <optional>
 
+#include "guard/GuardRules.h"
 #include "history/EveningRules.h"
-#include "history/GuardRules.h"
 #include "history/HistoryRules.h"
+#include "history/UsageNow.h"
 #include "router/RouterCodes.h"
 #include "router/StdStatus.h"
 #include "shell/QuotaSettings.h"
-
-class TUsageHistory;
 
 // What "roamlet --status" tells: the router's last status and the usage history's totals, built
 // alike by the running instance (from what it holds) and by a start without one (from one read of
@@ -29,35 +28,16 @@ struct TStatusReading {
     QString Failure;  // why the router did not answer, in the router client's words
 };
 
-// The usage history at one moment, as the tray hint and the history tab see it; WiMAX 2+ and
-// LTE only, as the limits count.
-struct TStatusUsage {
-    TBoundedBytes TodayBytes;
-    THistoryTotals Totals;
-    std::optional<TEveningState> Evening;  // none without a recent limit or an evening
-};
+// The usage now (history/UsageNow.h), as the tray hint and the history tab see it.
+using TStatusUsage = TUsageNow;
 
 struct TStatusSnapshot {
     QString Source;  // "instance" or "router"
     TStatusReading Reading;
     TQuotaSettings Quota;
     std::optional<TStatusUsage> Usage;  // none without a history, or while it is paused
-    TGuardStates Guards;
+    TGuardStates Guards;                // the usage's, or all off without it
 };
-
-// The days the usage looks at: the month, the rolling window and the days EveningState reads.
-QDate StatusFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow);
-
-// The usage from what the history holds from StatusFirstDay to ANow's date, plus AUnbooked:
-// what moved since the last booked read, from its time to ANow, which counts as the next booking
-// would (to today, or as a span when it crosses midnight).
-TStatusUsage StatusUsageOf(TDailyTotals ADays, const TQuotaSettings& AQuota, const QDateTime& ANow,
-                           const THistorySpan& AUnbooked = {});
-
-// The same, read from the history; none when it has nothing to say.
-std::optional<TStatusUsage> ReadStatusUsage(TUsageHistory& AHistory, const TQuotaSettings& AQuota,
-                                            const QDateTime& ANow,
-                                            const THistorySpan& AUnbooked = {});
 
 // Why the snapshot has no reading to show (its reading's Failure, else a general reason); none
 // when it has one.

@@ -49,24 +49,6 @@ QString NetworkKey(int ACurrentNet) {
     }
 }
 
-struct TModeNames {
-    const char* Word;  // as the command words name it
-    const char16_t* Name;
-};
-
-std::optional<TModeNames> ModeNames(int AMode) {
-    switch (AMode) {
-        case ModeHighSpeed:
-            return TModeNames{"HS", u"ハイスピード"};
-        case ModeHighSpeedPlus:
-            return TModeNames{"HSP", u"ハイスピードプラスエリア"};
-        case ModeNoLimit:
-            return TModeNames{"NL", u"ノーリミット"};
-        default:
-            return std::nullopt;
-    }
-}
-
 const QJsonValue Null(QJsonValue::Null);
 
 QJsonValue OrNull(bool AKnown, const QJsonValue& AValue) {
@@ -155,7 +137,7 @@ QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
     }
     router.removeAll(QString());
     QStringList topics{router.join(u' ')};
-    if (const auto mode = ModeNames(ASnapshot.Reading.Mode)) {
+    if (const auto mode = ModeWordsOf(ASnapshot.Reading.Mode)) {
         topics << QString::fromUtf16(mode->Name);
     }
     if (const auto& u = ASnapshot.Usage) {
@@ -211,7 +193,7 @@ QJsonObject StatusJson(const TStatusSnapshot& ASnapshot) {
     const TStdStatus& s = ASnapshot.Reading.Status;
     const TQuotaSettings& q = ASnapshot.Quota;
     const auto bars = SignalBars(s);
-    const auto mode = ModeNames(ASnapshot.Reading.Mode);
+    const auto mode = ModeWordsOf(ASnapshot.Reading.Mode);
     const auto& u = ASnapshot.Usage;
     const TEveningState* e = EveningOf(ASnapshot);
     const std::optional<TEveningNow> now = EveningNowOf(ASnapshot);

@@ -2,19 +2,16 @@
 
 #include <QTimer>
 
-#include <memory>
-
 #include "history/UsageRecorder.h"
-#include "router/TrafficReadJob.h"
 #include "shell/SettingsFile.h"
 
-TTrafficDay::TTrafficDay(THWD15Worker& AHWD15, const QString& AIniFileName, TClock AClock,
-                         TUsageRecorder* ARecorder, QObject* AParent)
+TTrafficDay::TTrafficDay(TUsageRecorder& ARecorder, const QString& AIniFileName, TClock AClock,
+                         QObject* AParent)
     : QObject(AParent),
-      FHWD15(&AHWD15),
+      FRecorder(&ARecorder),
       FIniFileName(AIniFileName),
-      FRecorder(ARecorder),
       FClock(AClock ? std::move(AClock) : TClock([] { return QDateTime::currentDateTime(); })) {
+    connect(FRecorder, &TUsageRecorder::CountersRead, this, &TTrafficDay::Apply);
     FDayChangeTimer = new QTimer(this);
     FDayChangeTimer->setSingleShot(true);
     FDayChangeTimer->setTimerType(Qt::PreciseTimer);  // a coarse one may fire seconds early
@@ -24,28 +21,10 @@ TTrafficDay::TTrafficDay(THWD15Worker& AHWD15, const QString& AIniFileName, TClo
 }
 
 void TTrafficDay::Read(TRouterJobKind AKind, std::function<void()> AThen) {
-    // Known once RunTrafficRead returns, which is before any continuation runs.
-    auto job = std::make_shared<THWD15Worker::TJobId>(0);
-    *job = RunTrafficRead(*FHWD15, this, AKind,
-                          [this, job, then = std::move(AThen)](std::optional<TTrafficRead> ARead) {
-                              if (ARead) {
-                                  if (FRecorder != nullptr) {
-                                      FRecorder->Book(*ARead, *job);
-                                  }
-                                  Apply(*ARead, *job);
-                              }
-                              if (then) {
-                                  then();
-                              }
-                          });
+    FRecorder->ReadCounters(TCountersFor::Day, AKind, std::move(AThen));
 }
 
-void TTrafficDay::Apply(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob) {
-    // Those who joined one read get it one after the other; the first applies it.
-    if (AReadJob != 0 && AReadJob == FLastJob) {
-        return;
-    }
-    FLastJob = AReadJob;
+void TTrafficDay::Apply(const TTrafficRead& ARead) {
     TSettingsFile file(FIniFileName);
     // A refused write leaves the file as it was; the day goes on from memory.
     const TTrafficUpdate update = UpdateTrafficFile(file, ARead, FClock(), &FUnsaved);

@@ -16,25 +16,23 @@ class QTimer;
 class TUsageRecorder;
 
 // The day's traffic, whether the data usage window is built or not: the day's baseline in the
-// settings file, kept by every read of the counters (its own, and those the usage recorder
-// makes), and what the window shows of it. Built at the start, whose read takes the day's
-// baseline; a new day takes a new one just after midnight.
+// settings file, kept by every read of the counters the usage recorder tells of (those asked
+// here, and the recorder's own), and what the window shows of it. Built at the start, whose read
+// takes the day's baseline; a new day takes a new one just after midnight.
 class TTrafficDay : public QObject {
     Q_OBJECT
 public:
     using TClock = std::function<QDateTime()>;
 
-    // AHWD15 and ARecorder outlive it. ARecorder books the reads it makes itself (none: no
-    // history). AClock gives local now (the wall clock when empty).
-    TTrafficDay(THWD15Worker& AHWD15, const QString& AIniFileName, TClock AClock = {},
-                TUsageRecorder* ARecorder = nullptr, QObject* AParent = nullptr);
+    // ARecorder outlives it; every read of the counters goes through it. AClock gives local now
+    // (the wall clock when empty).
+    TTrafficDay(TUsageRecorder& ARecorder, const QString& AIniFileName, TClock AClock = {},
+                QObject* AParent = nullptr);
 
-    // Reads the counters as AKind (background reads are shared with the recorder's) and applies
-    // the read. AThen runs whatever happened.
+    // Asks the recorder for a read of the counters as AKind (a background one joins a read still
+    // waiting); the day takes it as it takes every read the recorder tells of. AThen runs after
+    // that, or after the read failed.
     void Read(TRouterJobKind AKind, std::function<void()> AThen = {});
-    // Applies a read made elsewhere. AReadJob: the worker's job that made it, so that a read
-    // shared by two askers is applied once.
-    void Apply(const TTrafficRead& ARead, THWD15Worker::TJobId AReadJob = 0);
 
     // Today's traffic and its baseline, as of the last read on the baseline's own day; none
     // before one. A read that takes a new baseline leaves it as it was.
@@ -57,14 +55,15 @@ Q_SIGNALS:
     void DayChangeFinished();
 
 private:
-    THWD15Worker* const FHWD15;
-    const QString FIniFileName;
+    // A read the recorder booked: the day's baseline kept, today's traffic counted.
+    void Apply(const TTrafficRead& ARead);
+
     TUsageRecorder* const FRecorder;
+    const QString FIniFileName;
     TClock FClock;
     std::optional<TTrafficStep> FToday;
     std::optional<TTrafficRead> FLastRead;
     QString FSaveError;
-    THWD15Worker::TJobId FLastJob = 0;
     QDate FLastTickDate;
     // The day's sections while the settings file refuses them.
     std::optional<TTrafficUnsaved> FUnsaved;

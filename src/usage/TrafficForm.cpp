@@ -274,8 +274,9 @@ void TTrafficForm::FillHistory() {
         marks.Spans = Recorder->History().Spans(first, today).value_or(QList<THistorySpan>());
     }
     HistoryChart1->SetDays(shown, quota, marks);
-    const auto& totals = Recorder->Totals();
-    const auto& evening = Recorder->Evening();
+    const auto& usage = Recorder->Usage();
+    const auto totals = usage ? std::optional(usage->Totals) : std::nullopt;
+    const auto evening = usage ? usage->Evening : std::nullopt;
     QString text = days && totals
                        ? QuotaTotalsText(*totals, quota)
                        : QStringLiteral("履歴を利用できません: ") + Recorder->History().FileName();

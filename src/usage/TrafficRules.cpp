@@ -1,9 +1,6 @@
 #include "usage/TrafficRules.h"
 
-#include <QtNumeric>
-
 #include <algorithm>
-#include <limits>
 
 #include "common/CommonLib.h"
 #include "common/IntText.h"
@@ -104,20 +101,8 @@ QList<TSettingsEntry> TrafficRecordEntries(const QString& ASection, const TTraff
     return entries;
 }
 
-qint64 SaturatedSub(qint64 ALeft, qint64 ARight) {
-    qint64 r = 0;
-    if (qSubOverflow(ALeft, ARight, &r)) {
-        return ARight > 0 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    }
-    return r;
-}
-
 TTrafficCounters Difference(const TTrafficCounters& ACurrent, const TTrafficCounters& ABase) {
-    TTrafficCounters d;
-    for (const TCounterKey& k : CounterKeys) {
-        d.*k.Field = SaturatedSub(ACurrent.*k.Field, ABase.*k.Field);
-    }
-    return d;
+    return ACurrent - ABase;
 }
 
 namespace {

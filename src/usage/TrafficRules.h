@@ -46,9 +46,6 @@ TTrafficRecord ReadTrafficRecord(const TSettingsFile& AFile, const QString& ASec
 // Reset, and Carried in "TrafficStart" only. A WiMAX pair not known is written empty.
 QList<TSettingsEntry> TrafficRecordEntries(const QString& ASection, const TTrafficRecord& ARecord);
 
-// Signed 64-bit arithmetic that stops at the limits instead of wrapping round (ClampedSum
-// in the history rules).
-qint64 SaturatedSub(qint64 ALeft, qint64 ARight);
 TTrafficCounters Difference(const TTrafficCounters& ACurrent, const TTrafficCounters& ABase);
 
 // What one successful read of the counters does to the day's baseline.

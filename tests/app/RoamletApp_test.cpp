@@ -306,14 +306,14 @@ TEST_F(RoamletAppTest, TheHintTheHistoryTabAndTheStatusAnswerTellTheSameEvenings
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, historyFile}, {});
     QSignalSpy booking(&app.Recorder(), &TUsageRecorder::HistoryChanged);
     ASSERT_TRUE(WaitUntil([&] { return app.PollState().Reading().Status && booking.count() > 0; }));
-    ASSERT_TRUE(app.Recorder().Evening());
+    ASSERT_TRUE(app.Recorder().Usage() && app.Recorder().Usage()->Evening);
     if (EveningState(booked, quota, QDateTime::currentDateTime())->NextLeft != expected->NextLeft ||
-        app.Recorder().Evening()->Tonight != expected->Tonight) {
+        app.Recorder().Usage()->Evening->Tonight != expected->Tonight) {
         GTEST_SKIP() << "the test crossed the edge of an evening";
     }
 
-    EXPECT_EQ(app.Recorder().Evening()->TonightBytes, expected->TonightBytes);
-    EXPECT_EQ(app.Recorder().Evening()->NextBytes, expected->NextBytes);
+    EXPECT_EQ(app.Recorder().Usage()->Evening->TonightBytes, expected->TonightBytes);
+    EXPECT_EQ(app.Recorder().Usage()->Evening->NextBytes, expected->NextBytes);
     const QString hint = EveningHintText(*expected);
     EXPECT_TRUE(app.HideForm().TrayHint().endsWith(hint))
         << app.HideForm().TrayHint().toStdString();

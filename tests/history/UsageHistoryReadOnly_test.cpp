@@ -89,7 +89,7 @@ TEST_F(UsageHistoryReadOnlyTest, ReadsWhatWasBookedAndWritesNothing) {
             ASSERT_TRUE(history.LastReading().has_value());
             EXPECT_EQ(history.LastReading()->Counters.W2Down, 1500);
             EXPECT_FALSE(history.Record(W2Read(4000), morning.addSecs(7200)));
-            EXPECT_FALSE(history.TakeAlert("recent:x", 80, morning));
+            EXPECT_FALSE(history.Remember("recent:x", 80, morning));
         }
         QStringList after = FolderState(FDir.path());
         if (crashed) {

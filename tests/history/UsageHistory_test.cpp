@@ -276,19 +276,19 @@ TEST_F(UsageHistoryTest, AFreshHistoryKnowsNothingBeforeItsFirstRead) {
 TEST_F(UsageHistoryTest, AWarningIsTakenOnceAndRemainsTakenAfterARestart) {
     {
         TUsageHistory h(File());
-        EXPECT_TRUE(h.TakeAlert("recent:2026-12-14+3", 80, At(16, 9)));
-        EXPECT_FALSE(h.TakeAlert("recent:2026-12-14+3", 80, At(16, 10)));
-        EXPECT_TRUE(h.TakeAlert("recent:2026-12-14+3", 100, At(16, 10)));
-        EXPECT_TRUE(h.TakeAlert("recent:2026-12-15+3", 80, At(17, 0)));
+        EXPECT_TRUE(h.Remember("recent:2026-12-14+3", 80, At(16, 9)));
+        EXPECT_FALSE(h.Remember("recent:2026-12-14+3", 80, At(16, 10)));
+        EXPECT_TRUE(h.Remember("recent:2026-12-14+3", 100, At(16, 10)));
+        EXPECT_TRUE(h.Remember("recent:2026-12-15+3", 80, At(17, 0)));
     }
     TUsageHistory h(File());
-    EXPECT_FALSE(h.TakeAlert("recent:2026-12-14+3", 80, At(16, 11)));
-    EXPECT_FALSE(h.TakeAlert("recent:2026-12-15+3", 80, At(17, 1)));
+    EXPECT_FALSE(h.Remember("recent:2026-12-14+3", 80, At(16, 11)));
+    EXPECT_FALSE(h.Remember("recent:2026-12-15+3", 80, At(17, 1)));
     // The highest level taken per key, read back by a reader that writes nothing.
     TUsageHistory reader(File(), TUsageHistory::TAccess::ReadOnly);
-    EXPECT_EQ(reader.TakenLevel("recent:2026-12-14+3"), 100);
-    EXPECT_EQ(reader.TakenLevel("recent:2026-12-15+3"), 80);
-    EXPECT_EQ(reader.TakenLevel("recent:2026-12-16+3"), 0);
+    EXPECT_EQ(reader.RememberedLevel("recent:2026-12-14+3"), 100);
+    EXPECT_EQ(reader.RememberedLevel("recent:2026-12-15+3"), 80);
+    EXPECT_EQ(reader.RememberedLevel("recent:2026-12-16+3"), 0);
 }
 
 // Whatever is wrong with the file, the history pauses with one line, the file stays as it was,
@@ -308,8 +308,8 @@ TEST_F(UsageHistoryTest, AFileThatIsNoDatabaseOrOfANewerVersionPausesTheHistoryA
         EXPECT_FALSE(h.Record(Counters(1), At(1, 1)));
         EXPECT_FALSE(h.Record(Counters(2), At(1, 2)));
         EXPECT_FALSE(h.Days(QDate(2026, 12, 1), QDate(2026, 12, 2)));
-        EXPECT_FALSE(h.TakeAlert("k", 80, At(1, 3)));
-        EXPECT_FALSE(h.TakenLevel("k"));
+        EXPECT_FALSE(h.Remember("k", 80, At(1, 3)));
+        EXPECT_FALSE(h.RememberedLevel("k"));
     }
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -55,6 +55,15 @@ protected:
         return !done.isEmpty() && done.first().first().toBool();
     }
     int MonthReads() const { return static_cast<int>(Paths().filter(MonthPath).size()); }
+    // Reads the day's traffic asks for, as background work, asked together; true when all
+    // have ended.
+    bool DayReads(int ACount) {
+        int done = 0;
+        for (int i = 0; i < ACount; ++i) {
+            FRecorder->ReadCounters(TCountersFor::Day, TRouterJobKind::Background, [&] { ++done; });
+        }
+        return WaitUntil([&] { return done == ACount; });
+    }
 
     QDateTime FNow{QDate(2026, 12, 16), QTime(9, 0)};
     std::unique_ptr<TUsageHistory> FHistory;
@@ -102,7 +111,7 @@ TEST_F(UsageRecorderTest, AFailedReadAfterAWakeIsTriedAgainSoonAFewTimes) {
     EXPECT_EQ(r.ReadTimer()->interval(), 300000);
 }
 
-TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaitsForTheLast) {
+TEST_F(UsageRecorderTest, OwnReadsAndTheDaysAreBookedOnceEachAndTheTimerWaitsForTheLast) {
     TUsageRecorder& r = Recorder();
     EXPECT_TRUE(r.ReadTimer()->isActive());
     EXPECT_EQ(r.ReadTimer()->interval(), 5 * 60 * 1000);
@@ -110,20 +119,21 @@ TEST_F(UsageRecorderTest, OwnReadsAndReadsMadeElsewhereAreBookedAndTheTimerWaits
     FNow = FNow.addSecs(3600);
     EXPECT_TRUE(ReadAfter(1000, 20));
     QSignalSpy changed(&r, &TUsageRecorder::HistoryChanged);
-    r.Book(TTrafficRead{{FSim.RouterState().W2Down + 5, 0, FSim.RouterState().LteDown, 0,
-                         FSim.RouterState().WDown, 0},
-                        {},
-                        true});
+    QSignalSpy told(&r, &TUsageRecorder::CountersRead);
+    QSignalSpy own(&r, &TUsageRecorder::ReadFinished);
+    Router([](TSimRouterState& s) { s.W2Down += 5; });
+    ASSERT_TRUE(DayReads(1));
     EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(told.count(), 1);
     EXPECT_TRUE(r.ReadTimer()->isActive());
-    // One shared read handed over twice (once to each who joined it) is booked once.
-    const TTrafficRead shared{{FSim.RouterState().W2Down + 7, 0, FSim.RouterState().LteDown, 0,
-                               FSim.RouterState().WDown, 0},
-                              {},
-                              true};
-    r.Book(shared, 42);
-    r.Book(shared, 42);
+    // Reads asked while one waits join it: one read of the router, booked and told once.
+    Router([](TSimRouterState& s) { s.W2Down += 2; });
+    const int reads = MonthReads();
+    ASSERT_TRUE(DayReads(3));
+    EXPECT_EQ(MonthReads(), reads + 1);
     EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(told.count(), 2);
+    EXPECT_EQ(own.count(), 0);  // none of the recorder's own
 
     const auto days = FHistory->Days(FNow.date(), FNow.date());
     ASSERT_TRUE(days);
@@ -270,11 +280,8 @@ TEST_F(UsageRecorderTest, TheEndReadsOnlyWhenTheLastBookingIsOldAndTheRouterAnsw
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><error><code>100002"
                    "</code><message></message></error>");
     ASSERT_FALSE(ReadAfter(0));
-    r.Book(TTrafficRead{
-        {FSim.RouterState().W2Down, 0, FSim.RouterState().LteDown, 0, FSim.RouterState().WDown, 0},
-        {},
-        true});
     FSim.ClearAnswer(MonthPath);
+    ASSERT_TRUE(DayReads(1));
     EXPECT_TRUE(endReads(60));
 }
 
@@ -393,7 +400,8 @@ TEST_F(UsageRecorderEveningTest, TheHintFollowsTheEveningByTheClockAlone) {
     Ini("Quota", "EveningFrom", "");
     Ini("Quota", "EveningTo", "");
     r.QuotaChanged();
-    EXPECT_FALSE(r.Evening());
+    ASSERT_TRUE(r.Usage());
+    EXPECT_FALSE(r.Usage()->Evening);
     EXPECT_EQ(r.HintLine(), "3日間 300 MB/1 GB");
     EXPECT_FALSE(r.EveningTimer()->isActive());
 }
@@ -442,9 +450,9 @@ TEST_F(UsageRecorderEveningTest, DaysWithoutTheProgramLeaveTheEveningsUnknownAnd
     FNow = At(19, 19);
     TUsageRecorder& r = Restart();
     ASSERT_TRUE(ReadAfter(2048 * MiB));
-    ASSERT_TRUE(r.Evening());
-    EXPECT_EQ(r.Evening()->TonightLimited, std::nullopt);
-    EXPECT_EQ(r.Evening()->NextLimited, std::nullopt);
+    ASSERT_TRUE(r.Usage() && r.Usage()->Evening);
+    EXPECT_EQ(r.Usage()->Evening->TonightLimited, std::nullopt);
+    EXPECT_EQ(r.Usage()->Evening->NextLimited, std::nullopt);
     EXPECT_EQ(r.HintLine(), "3日間 0 MB～2.0 GB/1 GB 今夜・明日の夜 不明 (記録のない日あり)");
     EXPECT_EQ(FAlerts->count(), 0);
 }

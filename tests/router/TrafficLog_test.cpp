@@ -285,3 +285,21 @@ TEST(TrafficLog, DailyFileName) {
             QString::fromUtf8(c.Expected));
     }
 }
+
+TEST(TrafficLog, CountersAddAndSubtractStoppingAtThe64BitLimits) {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    const auto six = [](const TTrafficCounters& c) {
+        return std::vector<qint64>{c.W2Down, c.W2Up, c.LteDown, c.LteUp, c.WDown, c.WUp};
+    };
+    EXPECT_EQ(
+        six(TTrafficCounters{max, min, 1, -1, max, 5} + TTrafficCounters{1, -1, 2, min, min, 7}),
+        (std::vector<qint64>{max, min, 3, min, -1, 12}));
+    EXPECT_EQ(
+        six(TTrafficCounters{max, min, 0, -1, max, 5} - TTrafficCounters{-1, 1, min, max, max, 7}),
+        (std::vector<qint64>{max, min, max, min, 0, -2}));
+    // Summed wide: a term past the limit does not stop the total there when a later one brings
+    // it back.
+    EXPECT_EQ(CountersTotal({max, 10, -20, 0, 0, 0}), max - 10);
+    EXPECT_EQ(CountersTotal({min, min, 0, 0, 0, 0}), min);
+}

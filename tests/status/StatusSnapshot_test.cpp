@@ -93,8 +93,7 @@ TEST(StatusSnapshotTest, TheUnbookedBytesCountAsTheNextBookingWould) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const TStatusUsage u =
-            StatusUsageOf(TDailyTotals(days), quota, c.Now, {c.LastBooked, {}, gb});
+        const TStatusUsage u = UsageNowOf(TDailyTotals(days), quota, c.Now, {c.LastBooked, {}, gb});
         EXPECT_EQ(u.TodayBytes.Min, c.TodayMin);
         EXPECT_EQ(u.TodayBytes.Max, c.TodayMax);
         // WiMAX 2+ and WiMAX since the last booking: the month's LTE figure stays as booked.

@@ -77,7 +77,7 @@ TStatusSnapshot Full() {
                                      W2Day(Today.addDays(-1), 3 * GiB),
                                      W2Day(Today, 1 * GiB)};
     const THistorySpan unbooked{Evening().addSecs(-3600), {}, {GiB / 10, 0, GiB / 5, 0, 0, 0}};
-    s.Usage = StatusUsageOf(TDailyTotals(days), s.Quota, Evening(), unbooked);
+    s.Usage = UsageNowOf(TDailyTotals(days), s.Quota, Evening(), unbooked);
     return s;
 }
 
@@ -96,7 +96,7 @@ TStatusSnapshot NoEvening() {
     s.Reading.Mode = ModeNoLimit;
     s.Reading.Charging = false;
     s.Quota = Limits(10240, 0, false);
-    s.Usage = StatusUsageOf(TDailyTotals(), s.Quota, Evening());
+    s.Usage = UsageNowOf(TDailyTotals(), s.Quota, Evening());
     return s;
 }
 
@@ -330,7 +330,8 @@ TEST_F(StatusTextTest, TheClassThePercentageAndTheEveningNowFollowTheLimits) {
                                {{c.RecentBytes, c.RecentMax < 0 ? c.RecentBytes : c.RecentMax},
                                 {c.MonthLteBytes, c.MonthLteBytes},
                                 {}},
-                               c.Evening};
+                               c.Evening,
+                               {}};
         EXPECT_EQ(StatusClass(s).toStdString(), c.Class);
         const QJsonObject json = StatusJson(s);
         EXPECT_EQ(json["percentage"], c.Percentage);
@@ -345,8 +346,8 @@ TEST_F(StatusTextTest, AnEveningTheHistoryCannotTellIsNullBesideItsBounds) {
     TStatusSnapshot s = Full();
     s.Quota = quota;
     s.Usage =
-        StatusUsageOf(TDailyTotals(), quota, Evening(),
-                      {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GiB, 0, 0, 0, 0, 0}});
+        UsageNowOf(TDailyTotals(), quota, Evening(),
+                   {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GiB, 0, 0, 0, 0, 0}});
     const QJsonObject json = StatusJson(s);
     EXPECT_TRUE(json["tonight_limited"].isNull());
     EXPECT_EQ(json["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));
@@ -366,7 +367,7 @@ TEST_F(StatusTextTest, AnEveningTheHistoryCannotTellIsNullBesideItsBounds) {
     // Read first this morning: the days before are unknown, with no upper bound.
     TDailyTotals fresh;
     fresh.CountFrom(QDateTime(Today, QTime(9, 0)));
-    s.Usage = StatusUsageOf(fresh, quota, Evening(), {QDateTime(Today, QTime(9, 0)), {}, {}});
+    s.Usage = UsageNowOf(fresh, quota, Evening(), {QDateTime(Today, QTime(9, 0)), {}, {}});
     const QJsonObject first = StatusJson(s);
     EXPECT_TRUE(first["tonight_limited"].isNull());
     EXPECT_EQ(first["tonight_unknown_reason"].toString(), QStringLiteral("記録のない日あり"));

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "history/UsageRecorder.h"
 #include "shell/SettingsFile.h"
 #include "support/WindowFixture.h"
 
@@ -14,11 +15,16 @@ class TrafficDayTest : public TWindowFixture {
 protected:
     void TearDown() override {
         FDay.reset();
+        FRecorder.reset();
+        FHistory.reset();
         TWindowFixture::TearDown();
     }
     TTrafficDay& Day() {
         if (!FDay) {
-            FDay = std::make_unique<TTrafficDay>(*FWorker, IniFile(), [this] { return FNow; });
+            FHistory = std::make_unique<TUsageHistory>(FConfig.path() + "/usage.sqlite");
+            FRecorder = std::make_unique<TUsageRecorder>(*FWorker, *FHistory, IniFile(),
+                                                         [this] { return FNow; });
+            FDay = std::make_unique<TTrafficDay>(*FRecorder, IniFile(), [this] { return FNow; });
         }
         return *FDay;
     }
@@ -27,13 +33,15 @@ protected:
     }
 
     QDateTime FNow{QDate(2015, 6, 11), QTime(23, 59, 30)};
+    std::unique_ptr<TUsageHistory> FHistory;
+    std::unique_ptr<TUsageRecorder> FRecorder;
     std::unique_ptr<TTrafficDay> FDay;
 };
 
 }  // namespace
 
-// No window is needed: the start's read takes the day's baseline, a read made elsewhere counts
-// once however often it is handed over, and the clock takes a new baseline on a new day.
+// No window is needed: the start's read takes the day's baseline, reads asked together and the
+// recorder's own count once each, and the clock takes a new baseline on a new day.
 TEST_F(TrafficDayTest, KeepsTheDayWithoutAWindow) {
     bool done = false;
     Day().Read(TRouterJobKind::Background, [&] { done = true; });
@@ -44,14 +52,23 @@ TEST_F(TrafficDayTest, KeepsTheDayWithoutAWindow) {
     EXPECT_TRUE(Day().DayChangeTimer()->isActive());
     EXPECT_EQ(Day().DayChangeTimer()->interval(), 30000 + 200);
 
-    TTrafficRead read = *Day().LastRead();
-    read.Counters.LteDown += 1000;
+    Router([](TSimRouterState& s) { s.LteDown += 1000; });
     QSignalSpy changed(&Day(), &TTrafficDay::Changed);
-    Day().Apply(read, 7);
-    Day().Apply(read, 7);
+    int reads = 0;
+    const int monthReads = static_cast<int>(Paths().filter(u"month_statistics"_qs).size());
+    Day().Read(TRouterJobKind::Background, [&] { ++reads; });
+    Day().Read(TRouterJobKind::Background, [&] { ++reads; });
+    ASSERT_TRUE(WaitUntil([&] { return reads == 2; }));
+    EXPECT_EQ(Paths().filter(u"month_statistics"_qs).size(), monthReads + 1);
     EXPECT_EQ(changed.count(), 1);
     ASSERT_TRUE(Day().Today());
     EXPECT_EQ(Day().Today()->Today.LteDown, 1000);
+    Router([](TSimRouterState& s) { s.LteDown += 500; });
+    QSignalSpy own(FRecorder.get(), &TUsageRecorder::ReadFinished);
+    FRecorder->ReadNow();
+    ASSERT_TRUE(WaitUntil([&] { return own.count() == 1; }));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(Day().Today()->Today.LteDown, 1500);
 
     const struct {
         QDateTime Now;

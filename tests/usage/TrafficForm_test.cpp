@@ -76,6 +76,8 @@ protected:
     void TearDown() override {
         FForms.clear();
         FDays.clear();
+        FRecorders.clear();
+        FHistories.clear();
         FOtherWorker.reset();
         TWindowFixture::TearDown();
     }
@@ -90,11 +92,20 @@ protected:
     }
 
     // A start of the program on AWorker (the fixture's by default): the day's traffic with the
-    // start's read, then the window on it, once its battery read was handled.
+    // start's read, then the window on it, once its battery read was handled. Without
+    // ARecorder the window shows no history, and the day's reads go through a recorder of its
+    // own, on a history of its own.
     TTrafficForm& Create(THWD15Worker* AWorker = nullptr, TUsageRecorder* ARecorder = nullptr) {
         THWD15Worker& worker = AWorker ? *AWorker : *FWorker;
-        FDays.push_back(std::make_unique<TTrafficDay>(
-            worker, IniFile(), [this] { return FNow; }, ARecorder));
+        TUsageRecorder* reads = ARecorder;
+        if (reads == nullptr) {
+            FHistories.push_back(std::make_unique<TUsageHistory>(
+                FConfig.path() + QStringLiteral("/reads-%1.sqlite").arg(FHistories.size())));
+            FRecorders.push_back(std::make_unique<TUsageRecorder>(
+                worker, *FHistories.back(), IniFile(), [this] { return FNow; }));
+            reads = FRecorders.back().get();
+        }
+        FDays.push_back(std::make_unique<TTrafficDay>(*reads, IniFile(), [this] { return FNow; }));
         bool read = false;
         FDays.back()->Read(TRouterJobKind::Background, [&] { read = true; });
         EXPECT_TRUE(WaitUntil([&] { return read; }));
@@ -140,6 +151,8 @@ protected:
 
     QDateTime FNow{QDate(2015, 6, 12), QTime(9, 5, 3)};
     std::unique_ptr<THWD15Worker> FOtherWorker;
+    std::vector<std::unique_ptr<TUsageHistory>> FHistories;
+    std::vector<std::unique_ptr<TUsageRecorder>> FRecorders;
     std::vector<std::unique_ptr<TTrafficDay>> FDays;
     std::vector<std::unique_ptr<TTrafficForm>> FForms;
 };
@@ -443,8 +456,6 @@ TEST_F(TrafficFormTest, EveryReadIsBookedAndTheHistoryTabShowsAndCopiesTheLastMo
 
     // A refresh that joins the recorder's own read, whichever asked first, books it once, and
     // the day counts it once.
-    QObject::connect(&recorder, &TUsageRecorder::CountersRead, FDays.back().get(),
-                     &TTrafficDay::Apply);
     for (const bool recorderFirst : {true, false}) {
         SCOPED_TRACE(recorderFirst ? "recorder first" : "window first");
         FSim.AddFault(MonthPath, {TSimFault::Delay, 300});

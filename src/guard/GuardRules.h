@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "history/EveningRules.h"
+#include "history/UsageNow.h"
 #include "router/RouterCodes.h"
 #include "shell/GuardSettings.h"
 #include "shell/QuotaSettings.h"
@@ -81,6 +82,9 @@ struct TGuardStep {
     QString Key;
     TGuardDone Done = TGuardDone::Nothing;
     int ToMode = ModeUnknown;
+    // A switch into a mode the guard must undo later: remembered before it is sent, so that a
+    // program killed meanwhile still undoes it; other switches are remembered once they took.
+    bool RememberFirst = false;
     QString Text;         // the notification of a switch
     QString Log;          // the log line of a switch or of what is remembered
     QString NotTakenLog;  // the log line of a switch the router did not take
@@ -88,7 +92,10 @@ struct TGuardStep {
 
 // The next step: without a mode, whether one is due (ReadMode); with a fresh read of it, what
 // to do. An evening the guard holds comes first, then tonight's start, then the LTE guard; one
-// step at a time, and the caller decides again once a step was remembered.
+// step at a time, and the caller decides again once a step was remembered. What is due is
+// decided from now alone: the end of an evening the guard held that comes due inside tonight's
+// limited evening keeps the router in no limit for tonight instead of switching it back and
+// forth.
 TGuardStep DecideGuards(const TGuardFacts& AFacts);
 
 // Whether a switch took: the router no longer reports the mode it was read in. One that cannot
@@ -99,17 +106,7 @@ bool GuardSwitchTook(int AModeBefore, int AModeAfter);
 // evening now on; none when the evening guard is off or no evening is on.
 std::optional<QString> HandSwitchKey(const TGuardFacts& AFacts);
 
-// What each guard shows: off (turned off, or without the limit it watches), waiting, or acted
-// (this month's switch made; the router held in no limit for an evening).
-enum class TGuardState { Off, Waiting, Acted };
-struct TGuardStates {
-    TGuardState Lte = TGuardState::Off;
-    TGuardState Evening = TGuardState::Off;
-    // Why a guard is off: "設定でオフ", "今月の LTE 上限なし", "直近の上限なし", "夜の制限なし";
-    // empty when it is not, or when nothing was read.
-    QString LteOffReason;
-    QString EveningOffReason;
-};
+// What each guard shows (TGuardStates, beside the usage now it is part of).
 TGuardStates GuardStates(const TGuardFacts& AFacts);
 
 // The status answer's keys: {"lte_guard": "off" | "waiting" | "acted", "evening_guard": ...,

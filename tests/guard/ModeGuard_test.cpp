@@ -1,4 +1,4 @@
-#include "history/ModeGuard.h"
+#include "guard/ModeGuard.h"
 
 #include <QSignalSpy>
 #include <QTimer>
@@ -56,7 +56,8 @@ protected:
             FWorker->Run(
                 &context, TRouterJobKind::Command, [](THWD15&) {}, [&] { done = true; });
             ASSERT_TRUE(WaitUntil([&] { return done; }));
-            if (FJobs == jobs) {
+            // A switch is a second job, asked by the first one's continuation.
+            if (FJobs == jobs && !FGuard->Busy()) {
                 return;
             }
         }
@@ -136,6 +137,8 @@ TEST_F(ModeGuardTest, ALimitedEveningIsSpentInNoLimitOnceWhateverRestartsAndCloc
     EXPECT_EQ(FAnnounced[0],
               "今夜 18:00～翌2:00 は速度制限が見込まれるため、ノーリミットに切り替えました");
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
+    ASSERT_TRUE(FRecorder->Usage());
+    EXPECT_EQ(FRecorder->Usage()->Guards.Evening, TGuardState::Acted);  // what --status reads
     EXPECT_EQ(FGuard->HintWords(), "夜 ノーリミットに自動切替中");
     ReadAfter(10 * MiB);
     At(Dec(16, 18, 5));
@@ -285,9 +288,9 @@ TEST_F(ModeGuardTest, TheMonthsLteCrossingItsShareLeavesTheLteModeOnceAMonth) {
 TEST_F(ModeGuardTest, TheLteGuardGoesByWhatCertainlyMovedThisMonth) {
     TQuotaSettings quota;
     quota.MonthLteMB = 100;
-    const THistoryTotals totals{{}, {0, 200 * MiB}, {0, 200 * MiB}};
-    const auto facts =
-        ReadGuardFacts(*FHistory, {true, 95, false}, quota, totals, std::nullopt, Dec(16, 12));
+    TUsageNow usage;
+    usage.Totals = {{}, {0, 200 * MiB}, {0, 200 * MiB}};
+    const auto facts = ReadGuardFacts(*FHistory, {true, 95, false}, quota, usage, Dec(16, 12));
     ASSERT_TRUE(facts);
     EXPECT_EQ(DecideGuards(*facts).Action, TGuardAction::None);
 }
@@ -306,4 +309,53 @@ TEST_F(ModeGuardTest, WithBothGuardsOffNothingIsEverSwitchedOrEvenRead) {
     EXPECT_TRUE(FAnnounced.isEmpty());
     EXPECT_EQ(FGuard->States().Lte, TGuardState::Off);
     EXPECT_EQ(FGuard->States().Evening, TGuardState::Off);
+}
+
+TEST_F(ModeGuardTest, ASwitchIsOneReadThePostAndOneConfirmingReadWhichTheTrayIsTold) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    QList<int> told;
+    QObject::connect(FGuard.get(), &TModeGuard::ModeRead, [&](int AMode) { told << AMode; });
+    FSim.ClearLog();
+    At(Dec(16, 18));
+    EXPECT_EQ(Switches(), QStringList{"2"});
+    EXPECT_EQ(ModeReads(), 2);
+    EXPECT_EQ(told, (QList<int>{ModeHighSpeed, ModeNoLimit}));
+}
+
+TEST_F(ModeGuardTest, AKillAfterThePostStillSwitchesBackAtTheEveningsEnd) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    // The POST and the read after it are slow: the program is gone before they are answered.
+    FSim.AddFault(ModePath, TSimFault{TSimFault::Delay, 300, 500}, 3);
+    FNow = Dec(16, 18);
+    FRecorder->EveningTimer()->start(0);
+    ASSERT_TRUE(WaitUntil([&] { return Switches().size() == 1; }));
+    Stop();
+    FSim.ClearFaults();
+
+    FNow = Dec(17, 2, 30);
+    Start();
+    EXPECT_EQ(Switches(), (QStringList{"2", "0"}));
+    EXPECT_EQ(FAnnounced,
+              QStringList{"夜の速度制限の時間が終わったため、ハイスピードに戻しました"});
+}
+
+TEST_F(ModeGuardTest, ADayOffNeverSwitchesTheRouterBackAndForth) {
+    Ini("Quota", "EveningGuard", "1");
+    BookABusyDay();
+    At(Dec(16, 18));
+    EXPECT_EQ(Switches(), QStringList{"2"});
+
+    // Not running from that evening to the next one, which is limited too: the router stays in
+    // no limit, held for tonight, and goes back at tonight's end.
+    Stop();
+    FNow = Dec(17, 20);
+    Start();
+    EXPECT_EQ(Switches(), QStringList{"2"});
+    EXPECT_EQ(FGuard->States().Evening, TGuardState::Acted);
+    EXPECT_EQ(FHistory->RememberedLevel("evening-guard:2026-12-16"), int(TGuardDone::Finished));
+    At(Dec(18, 2));
+    EXPECT_EQ(Switches(), (QStringList{"2", "0"}));
+    EXPECT_EQ(FGuard->States().Evening, TGuardState::Waiting);
 }

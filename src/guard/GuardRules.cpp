@@ -1,4 +1,4 @@
-#include "history/GuardRules.h"
+#include "guard/GuardRules.h"
 
 #include <QStringList>
 
@@ -33,16 +33,8 @@ QString EveningGuardKey(const QDate& AEveningDay) {
 namespace {
 
 const char* ModeWord(int AMode) {
-    switch (AMode) {
-        case ModeHighSpeed:
-            return "HS";
-        case ModeHighSpeedPlus:
-            return "HSP";
-        case ModeNoLimit:
-            return "NL";
-        default:
-            return "unknown";
-    }
+    const TModeWords* words = ModeWordsOf(AMode);
+    return words != nullptr ? words->Word : "unknown";
 }
 
 QString DayText(const QDate& ADay) {
@@ -82,17 +74,44 @@ TGuardStep ReadModeStep() {
     return Step(TGuardAction::ReadMode, QString(), TGuardDone::Nothing);
 }
 
+// Tonight's evening is on and limited, and the guard has not looked at it yet.
+bool EveningStartDue(const TGuardFacts& AFacts) {
+    const TGuardEvening& e = *AFacts.Evening;
+    return e.Limited == true && AFacts.Now >= e.From && AFacts.Now < e.To &&
+           AFacts.TonightDone == TGuardDone::Nothing;
+}
+
 // An evening the guard holds in no limit whose end has come: back to high speed, unless the
-// mode was changed meanwhile.
+// mode was changed meanwhile, or tonight's limited evening wants no limit now.
 std::optional<TGuardStep> EveningEndStep(const TGuardFacts& AFacts, const QDate& ADay,
                                          const QDateTime& ATo, TGuardDone ADone) {
     if (ADone != TGuardDone::Switched || AFacts.Now < ATo) {
         return std::nullopt;
     }
+    const QString key = EveningGuardKey(ADay);
+    const TGuardEvening& e = *AFacts.Evening;
+    if (ADay != e.Day && AFacts.TonightDone == TGuardDone::Switched) {
+        // Tonight holds the router now (carried over below): this evening only ends.
+        TGuardStep s = Step(TGuardAction::Remember, key, TGuardDone::Finished);
+        s.Log = QStringLiteral(
+                    "evening guard: the evening of %1 is over; the router stays in NL "
+                    "for the evening of %2")
+                    .arg(DayText(ADay), DayText(e.Day));
+        return s;
+    }
     if (!AFacts.Mode) {
         return ReadModeStep();
     }
-    const QString key = EveningGuardKey(ADay);
+    if (*AFacts.Mode == ModeNoLimit && ADay != e.Day && EveningStartDue(AFacts)) {
+        // Tonight would be switched to no limit at once: the router stays there, held for
+        // tonight, and is switched back at tonight's end.
+        TGuardStep s = Step(TGuardAction::Remember, EveningGuardKey(e.Day), TGuardDone::Switched);
+        s.Log = QStringLiteral(
+                    "evening guard: the evening of %1 is limited too; the router stays "
+                    "in NL from the evening of %2")
+                    .arg(DayText(e.Day), DayText(ADay));
+        return s;
+    }
     if (*AFacts.Mode == ModeNoLimit) {
         TGuardStep s = SwitchStep("evening guard", key, TGuardDone::Finished, ModeHighSpeed);
         s.Text = QStringLiteral("夜の速度制限の時間が終わったため、ハイスピードに戻しました");
@@ -113,8 +132,7 @@ std::optional<TGuardStep> EveningEndStep(const TGuardFacts& AFacts, const QDate&
 // Tonight's limited evening has begun and the guard has not looked at it yet.
 std::optional<TGuardStep> EveningStartStep(const TGuardFacts& AFacts) {
     const TGuardEvening& e = *AFacts.Evening;
-    if (e.Limited != true || AFacts.Now < e.From || AFacts.Now >= e.To ||
-        AFacts.TonightDone != TGuardDone::Nothing) {
+    if (!EveningStartDue(AFacts)) {
         return std::nullopt;
     }
     if (!AFacts.Mode) {
@@ -123,6 +141,7 @@ std::optional<TGuardStep> EveningStartStep(const TGuardFacts& AFacts) {
     const QString key = EveningGuardKey(e.Day);
     if (*AFacts.Mode == ModeHighSpeed) {
         TGuardStep s = SwitchStep("evening guard", key, TGuardDone::Switched, ModeNoLimit);
+        s.RememberFirst = true;
         s.Text = QStringLiteral("今夜 %1 は速度制限が見込まれるため、ノーリミットに切り替えました")
                      .arg(EveningSpanText(AFacts.Quota));
         s.Log = QStringLiteral(

@@ -1,4 +1,4 @@
-#include "history/GuardRules.h"
+#include "guard/GuardRules.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,6 +28,7 @@ struct TRow {
     const char* Key = "";
     TDone Done = TDone::Nothing;
     int ToMode = ModeUnknown;
+    bool RememberFirst = false;
 };
 
 TGuardFacts Facts(const TRow& ARow) {
@@ -221,7 +222,8 @@ TEST(GuardRules, DecideGuards) {
          .Action = TAction::Switch,
          .Key = "evening-guard:2026-12-16",
          .Done = TDone::Switched,
-         .ToMode = ModeNoLimit},
+         .ToMode = ModeNoLimit,
+         .RememberFirst = true},
         {.Name = "a start inside the evening, past midnight",
          .Now = When(12, 17, 1, 30),
          .Limited = true,
@@ -230,7 +232,8 @@ TEST(GuardRules, DecideGuards) {
          .Action = TAction::Switch,
          .Key = "evening-guard:2026-12-16",
          .Done = TDone::Switched,
-         .ToMode = ModeNoLimit},
+         .ToMode = ModeNoLimit,
+         .RememberFirst = true},
         {.Name = "limited, but in no limit already",
          .Now = When(12, 16, 18),
          .Limited = true,
@@ -333,6 +336,55 @@ TEST(GuardRules, DecideGuards) {
          .Mode = ModeNoLimit,
          .Action = TAction::None},
 
+        // A day off: the end of the evening held and tonight's limited start due together are
+        // decided from now, never switching the router back and forth.
+        {.Name = "a day off, in no limit: held on for tonight",
+         .Now = When(12, 17, 20),
+         .Limited = true,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Switched; },
+         .Mode = ModeNoLimit,
+         .Action = TAction::Remember,
+         .Key = "evening-guard:2026-12-17",
+         .Done = TDone::Switched},
+        {.Name = "a day off, held on: the last evening ends without a read",
+         .Now = When(12, 17, 20),
+         .Limited = true,
+         .Change =
+             [](auto& f) {
+                 f.PreviousDone = TDone::Switched;
+                 f.TonightDone = TDone::Switched;
+             },
+         .Mode = none,
+         .Action = TAction::Remember,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished},
+        {.Name = "a day off, changed to high speed meanwhile: tonight's start follows",
+         .Now = When(12, 17, 20),
+         .Limited = true,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Switched; },
+         .Mode = ModeHighSpeed,
+         .Action = TAction::Remember,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished},
+        {.Name = "a day off, tonight not limited: back to high speed",
+         .Now = When(12, 17, 20),
+         .Limited = false,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Switched; },
+         .Mode = ModeNoLimit,
+         .Action = TAction::Switch,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished,
+         .ToMode = ModeHighSpeed},
+        {.Name = "a day off, before tonight's start: back to high speed",
+         .Now = When(12, 17, 17),
+         .Limited = true,
+         .Change = [](auto& f) { f.PreviousDone = TDone::Switched; },
+         .Mode = ModeNoLimit,
+         .Action = TAction::Switch,
+         .Key = "evening-guard:2026-12-16",
+         .Done = TDone::Finished,
+         .ToMode = ModeHighSpeed},
+
         // Both due: the evening comes first, the LTE guard with the next decision.
         {.Name = "both due",
          .Now = When(12, 16, 18),
@@ -363,6 +415,7 @@ TEST(GuardRules, DecideGuards) {
         EXPECT_EQ(s.Key, QString::fromUtf8(row.Key));
         EXPECT_EQ(s.Done, row.Done);
         EXPECT_EQ(s.ToMode, row.ToMode);
+        EXPECT_EQ(s.RememberFirst, row.RememberFirst);
         EXPECT_EQ(s.Text.isEmpty(), row.Action != TAction::Switch);
     }
 }

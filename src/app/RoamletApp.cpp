@@ -123,6 +123,8 @@ void TRoamletApp::ConnectTray() {
                      [this] { UpdateHint(); });
     QObject::connect(FHideForm.get(), &THideForm::NetworkLineChanged, FHideForm.get(),
                      [this] { UpdateHint(); });
+    QObject::connect(FPollState.get(), &TPollState::Changed, FHideForm.get(),
+                     [this] { UpdateHint(); });
 }
 
 void TRoamletApp::ConnectGuard() {
@@ -139,8 +141,10 @@ void TRoamletApp::ConnectGuard() {
 }
 
 void TRoamletApp::UpdateHint() {
-    // The network first, then the usage totals, then the guards' words.
-    QStringList usage{FRecorder->HintLine(), FGuard->HintWords()};
+    // The network first, then why the last poll got no answer (naming the router and the
+    // cause), then the usage totals, then the guards' words.
+    QStringList usage{FPollState->Reading().Failure.Text, FRecorder->HintLine(),
+                      FGuard->HintWords()};
     usage.removeAll(QString());
     FHideForm->SetHint(JoinTrayHint(FHideForm->NetworkLine(), usage.join(u'\n')));
 }

@@ -430,7 +430,7 @@ TEST_F(RoamletAppTest, TheHintCarriesTheNetworkAndTheUsageTotalsWhileALimitIsSet
 
 // A router that accepts and never answers: the first poll goes out before the start's read of
 // the counters, so that the icon and its menu come with the poll's own time-out, the end is at
-// once, and "--status" tells the poll's reason.
+// once, and the hint and "--status" tell the poll's reason.
 TEST_F(RoamletAppTest, AHungRouterShowsTheIconWithTheFirstPollsTimeOutAndStatusTellsWhy) {
     FSim.AddFault({}, {TSimFault::Hang}, -1);
     TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
@@ -443,8 +443,10 @@ TEST_F(RoamletAppTest, AHungRouterShowsTheIconWithTheFirstPollsTimeOutAndStatusT
     ASSERT_TRUE(polled.wait(10000));
     EXPECT_TRUE(Control<QSystemTrayIcon>(&tray, HideFormControls::TrayIcon)->isVisible());
     EXPECT_FALSE(Paths().contains(QStringLiteral("api/monitoring/month_statistics")));
-    EXPECT_EQ(QJsonDocument::fromJson(app.StatusAnswer()).object()["error"].toString(),
-              FSim.HostPort() + u" の応答がありません (タイムアウト)"_qs);
+    const QString reason = FSim.HostPort() + u" の応答がありません (タイムアウト)"_qs;
+    EXPECT_EQ(QJsonDocument::fromJson(app.StatusAnswer()).object()["error"].toString(), reason);
+    // The tray's hint says the same under its own words.
+    EXPECT_EQ(tray.TrayHint(), u"データ取得失敗\n"_qs + reason);
 
     QSignalSpy ended(&tray, &THideForm::EndReady);
     Control<QAction>(&tray, HideFormControls::ExitItem)->trigger();

@@ -5,6 +5,19 @@
 
 namespace {
 
+// The test plays the running instance: it holds the guard and listens on the channel.
+struct TPlayedInstance {
+    TMutexCheck Held{QStringLiteral("Rirodavizuz Roamlet")};
+    TRoamletChannel Channel{QStringLiteral("Roamlet")};
+    QList<QStringList> Received;
+
+    TPlayedInstance() {
+        QObject::connect(&Channel, &TRoamletChannel::MacroReceived,
+                         [this](const QStringList& ALines) { Received.append(ALines); });
+    }
+    bool Ready() const { return Held.Held() && Channel.IsListening(); }
+};
+
 class CommandLineHelpTest : public TProgramFixture {
 protected:
     QString Answer(const QStringList& AArgs) {
@@ -19,14 +32,8 @@ protected:
 }  // namespace
 
 TEST_F(CommandLineHelpTest, HelpAndVersionAnswerWithoutTouchingTheRunningInstance) {
-    // The test plays the running instance: it holds the guard and listens on the channel.
-    TMutexCheck held("Rirodavizuz Roamlet");
-    ASSERT_TRUE(held.Held());
-    TRoamletChannel channel("Roamlet");
-    ASSERT_TRUE(channel.IsListening());
-    QList<QStringList> received;
-    QObject::connect(&channel, &TRoamletChannel::MacroReceived,
-                     [&](const QStringList& ALines) { received.append(ALines); });
+    TPlayedInstance instance;
+    ASSERT_TRUE(instance.Ready());
 
     const QString help = Answer({"/M=NL", "--help"});
     for (const char* word : {"/M=HS", "/M=HSP", "/M=NL", "/T=", "/H=", "/X", "/C", "--version"}) {
@@ -37,7 +44,7 @@ TEST_F(CommandLineHelpTest, HelpAndVersionAnswerWithoutTouchingTheRunningInstanc
     EXPECT_EQ(Answer({"--version"}), QStringLiteral("Roamlet %1\n").arg(ROAMLET_VERSION));
 
     WaitUntil([] { return false; }, 200);
-    EXPECT_TRUE(received.isEmpty());
+    EXPECT_TRUE(instance.Received.isEmpty());
 }
 
 TEST_F(CommandLineHelpTest, VersionNeedsNoRuntimeFolderAndNoDisplay) {
@@ -61,14 +68,9 @@ TEST_F(CommandLineHelpTest, AnUnknownOptionIsRefusedAndStartsNothing) {
     }
     EXPECT_EQ(ExitOf(Start({"--follow"})), 2) << "a word of --status alone";
 
-    TMutexCheck held("Rirodavizuz Roamlet");
-    ASSERT_TRUE(held.Held());
-    TRoamletChannel channel("Roamlet");
-    ASSERT_TRUE(channel.IsListening());
-    QList<QStringList> received;
-    QObject::connect(&channel, &TRoamletChannel::MacroReceived,
-                     [&](const QStringList& ALines) { received.append(ALines); });
+    TPlayedInstance instance;
+    ASSERT_TRUE(instance.Ready());
     EXPECT_EQ(ExitOf(Start({"/M=NL", "--Status"})), 2);
     WaitUntil([] { return false; }, 200);
-    EXPECT_TRUE(received.isEmpty()) << "nothing handed over, not even the good words";
+    EXPECT_TRUE(instance.Received.isEmpty()) << "nothing handed over, not even the good words";
 }

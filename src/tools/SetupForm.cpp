@@ -287,7 +287,9 @@ QWidget* TSetupForm::CreateGuardPage() {
     percent->setContentsMargins(20, 0, 0, 0);  // under the box it belongs to
     percent->addWidget(label);
     percent->addWidget(UpDown_LteGuardPercent);
-    percent->addWidget(new QLabel(QStringLiteral("%"), TabSheet_Guard));
+    auto* unit = new QLabel(QStringLiteral("%"), TabSheet_Guard);
+    unit->setBuddy(UpDown_LteGuardPercent);  // greyed with its field, as the captions are
+    percent->addWidget(unit);
     percent->addStretch();
     auto* layout = new QVBoxLayout(TabSheet_Guard);
     layout->setSpacing(6);

@@ -661,6 +661,12 @@ TEST_F(SetupFormTest, TheGuardsLoadAndSaveAndThePercentFollowsItsBox) {
         EXPECT_EQ(evening->isChecked(), c.Evening);
         c.Change();
         EXPECT_EQ(percent->isEnabled(), lte->isChecked());
+        // Its caption and its unit are greyed with it.
+        for (const QLabel* label : percent->parentWidget()->findChildren<QLabel*>()) {
+            if (label->buddy() == percent || label->text() == u"%") {
+                EXPECT_EQ(label->isEnabled(), percent->isEnabled()) << label->text().toStdString();
+            }
+        }
         Button(SetupFormControls::OkButton)->click();
         const TSettingsFile file(FPath);
         EXPECT_EQ(QStringList({file.ReadString("Quota", "LteGuard", "?"),

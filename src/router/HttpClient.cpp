@@ -83,8 +83,8 @@ struct THttpClient::TParts {
     TCookieJar Cookies;
     QPointer<QNetworkAccessManager> Manager;  // of the thread that used the client last
     qint64 MaxAnswerBytes = DefaultMaxAnswerBytes;
-    long ConnectTimeoutMs = 5000;
-    long ReadTimeoutSec = 20;
+    long ConnectTimeoutMs = DefaultConnectTimeoutMs;
+    long ReadTimeoutSec = DefaultReadTimeoutSec;
     std::atomic<bool> Aborted{false};
     QDeadlineTimer Deadline{QDeadlineTimer::Forever};
 

@@ -36,6 +36,11 @@ struct TCookie {
 class THttpClient {
 public:
     static constexpr qint64 DefaultMaxAnswerBytes = 4 * 1024 * 1024;
+    static constexpr long DefaultConnectTimeoutMs = 5000;
+    static constexpr long DefaultReadTimeoutSec = 20;
+    // The longest one request takes with the defaults: connecting, then the answer.
+    static constexpr long DefaultRequestLimitMs =
+        DefaultConnectTimeoutMs + DefaultReadTimeoutSec * 1000;
 
     // A client with no connection yet: 5 s to connect, 20 s for a stalled answer, the default cap.
     THttpClient();

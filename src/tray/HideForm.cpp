@@ -7,6 +7,7 @@
 #include "common/CommonLib.h"
 #include "common/ProgramLog.h"
 #include "history/UsageRecorder.h"
+#include "router/HttpClient.h"
 #include "shell/CommandWords.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
@@ -19,9 +20,9 @@ Q_LOGGING_CATEGORY(TrayLog, "roamlet.tray")
 // At login the panel often comes up after the program.
 constexpr int TrayHostWaitMs = 30000;
 constexpr int TrayHostStepMs = 500;
-// One request's time-out in the router client: connecting (5 s) and the answer (20 s). A first
-// poll still out by then has a router that does not answer; it may take a few such requests.
-constexpr int FirstPollPatienceMs = 25000;
+// One request's time-out in the router client. A first poll still out by then has a router that
+// does not answer; it may take a few such requests.
+constexpr int FirstPollPatienceMs = THttpClient::DefaultRequestLimitMs;
 // How long a balloon stays: Qt's default, which XEmbed trays and most notification servers keep.
 constexpr int BalloonMs = 10000;
 // A balloon asked right after the icon is shown points at no place: an XEmbed tray needs a

@@ -233,24 +233,35 @@ TEST_F(TrayStatusNotifierE2eTest, MessagesArriveAsNotificationsOnceEach) {
         s.Router.LteDown += 2 * 1024 * 1024;
     });
     ASSERT_TRUE(FHost.CallItem("Activate"));
-    ASSERT_TRUE(WaitUntil([&] { return server.Notices().size() >= 2; }, 20000))
-        << server.Notices().size();
+    // Two notices of one moment go out as one: either way each text arrives once.
+    const QStringList texts = {
+        "LTE へ接続しました",
+        // A fresh history: what moved this month before its first read is not known.
+        "今月の LTE 通信量が 2 MB 以上 になり、上限 1 MB の 100% に達しました"};
+    const auto bodies = [&] {
+        QString all;
+        for (const TNotificationServer::TNotice& notice : server.Notices()) {
+            EXPECT_EQ(notice.AppName, "Roamlet");
+            EXPECT_EQ(notice.Summary, "Roamlet");
+            all += notice.Body + u'\n';
+        }
+        return all;
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const QString all = bodies();
+            return all.contains(texts[0]) && all.contains(texts[1]);
+        },
+        20000))
+        << bodies().toStdString();
     // A few more polls and reads bring nothing new.
     const int reads = StatusReads();
     ASSERT_TRUE(WaitUntil([&] { return StatusReads() >= reads + 2; }, 20000));
-    ASSERT_EQ(server.Notices().size(), 2);
-    QStringList bodies;
-    for (const TNotificationServer::TNotice& notice : server.Notices()) {
-        EXPECT_EQ(notice.AppName, "Roamlet");
-        EXPECT_EQ(notice.Summary, "Roamlet");
-        bodies << notice.Body;
+    const QString all = bodies();
+    for (const QString& text : texts) {
+        EXPECT_EQ(all.count(text), 1) << all.toStdString();
     }
-    bodies.sort();
-    // A fresh history: what moved this month before its first read is not known.
-    EXPECT_EQ(
-        bodies,
-        QStringList({"LTE へ接続しました",
-                     "今月の LTE 通信量が 2 MB 以上 になり、上限 1 MB の 100% に達しました"}));
+    EXPECT_LE(server.Notices().size(), 2);
 }
 
 // On Wayland (a headless compositor, the host on GDK's Wayland back-end, the program on Qt's

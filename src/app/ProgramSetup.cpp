@@ -21,10 +21,14 @@ QStringList IgnoredHostLines(const QString& AEnvironment, const QString& AConfig
     return lines;
 }
 
+QString UserIniFileName(bool ACreateFolder) {
+    return GetFolder_UserApp(QStringLiteral("Roamlet"), ACreateFolder) +
+           QStringLiteral("/Roamlet.ini");
+}
+
 TProgramSetup UserProgramSetup(bool ACreateFolder) {
     TProgramSetup setup;
-    setup.IniFileName = GetFolder_UserApp(QStringLiteral("Roamlet"), ACreateFolder) +
-                        QStringLiteral("/Roamlet.ini");
+    setup.IniFileName = UserIniFileName(ACreateFolder);
     setup.AutoStart = UserAutoStart();
     setup.HistoryFileName = UserUsageHistoryFileName();
     setup.SleepBusAddress = QString();

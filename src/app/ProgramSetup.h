@@ -29,6 +29,10 @@ inline const QString ChannelTopic = QStringLiteral("Roamlet");
 QStringList IgnoredHostLines(const QString& AEnvironment, const QString& AConfigured,
                              const QString& AUsed);
 
+// The settings file in the user's application-data folder, its folder created when missing and
+// ACreateFolder.
+QString UserIniFileName(bool ACreateFolder);
+
 // The settings file in the user's application-data folder (its folder created when missing and
 // ACreateFolder), the usage history in the user's data folder, and the router host that
 // ROAMLET_ROUTER, else the settings file's [Router] Host, else the built-in name gives; a value

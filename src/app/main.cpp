@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QLoggingCategory>
 
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "shell/CommandWords.h"
 #include "shell/MutexCheck.h"
 #include "shell/RuntimeDir.h"
+#include "shell/TaskTraySettings.h"
 #include "shell/UiLanguage.h"
 
 namespace {
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     {
         QApplication app(qtArgc, qtArgv);
         qInstallMessageHandler(QtHandler);
-        InstallQtTranslation(app, ChooseUiLanguage(QLocale::system().uiLanguages(), QString()));
+        InstallUiLanguage(app, ReadUiLanguageChoice(UserIniFileName(false)));
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
             if (platform != "offscreen") {
                 LogLine(AppLog(),

@@ -8,6 +8,7 @@ const QString Section = QStringLiteral("TaskTray");
 const QString SignalVisibleKey = QStringLiteral("SignalVisible");
 const QString BattLevelVisibleKey = QStringLiteral("BattLevelVisible");
 const QString UpdateSecKey = QStringLiteral("UpdateSec");
+const QString LanguageKey = QStringLiteral("Language");
 
 }  // namespace
 
@@ -27,4 +28,12 @@ void WriteTaskTraySettings(const QString& AIniFileName, const TTaskTraySettings&
             {{Section, SignalVisibleKey, TSettingsFile::BoolText(ASettings.SignalVisible)},
              {Section, BattLevelVisibleKey, TSettingsFile::BoolText(ASettings.BattLevelVisible)},
              {Section, UpdateSecKey, QString::number(ASettings.UpdateSec)}});
+}
+
+QString ReadUiLanguageChoice(const QString& AIniFileName) {
+    return TSettingsFile(AIniFileName).ReadString(Section, LanguageKey, QString()).trimmed();
+}
+
+void WriteUiLanguageChoice(const QString& AIniFileName, const QString& ALanguage) {
+    TSettingsFile(AIniFileName).WriteEntries({{Section, LanguageKey, ALanguage}});
 }

@@ -15,3 +15,9 @@ TTaskTraySettings ReadTaskTraySettings(const QString& AIniFileName);
 
 // Writes the three keys, in order; throws ESettingsWriteError, leaving later keys unwritten.
 void WriteTaskTraySettings(const QString& AIniFileName, const TTaskTraySettings& ASettings);
+
+// Key "Language" of the same section, the UI language: empty follows the desktop, "ja" or "en".
+// Read at the start only. Written alone, so that a file never chosen in holds no empty key;
+// throws ESettingsWriteError.
+QString ReadUiLanguageChoice(const QString& AIniFileName);
+void WriteUiLanguageChoice(const QString& AIniFileName, const QString& ALanguage);

@@ -50,3 +50,22 @@ bool InstallQtTranslation(QCoreApplication& AApp, TUiLanguage ALanguage) {
     }
     return QCoreApplication::installTranslator(translator);
 }
+
+bool InstallRoamletTranslation(QCoreApplication& AApp, TUiLanguage ALanguage) {
+    if (ALanguage != TUiLanguage::English) {
+        return true;
+    }
+    auto* translator = new QTranslator(&AApp);
+    if (!translator->load(EnglishWordsFile)) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+TUiLanguage InstallUiLanguage(QCoreApplication& AApp, const QString& AChoice) {
+    const TUiLanguage language = ChooseUiLanguage(QLocale::system().uiLanguages(), AChoice);
+    InstallQtTranslation(AApp, language);
+    InstallRoamletTranslation(AApp, language);
+    return language;
+}

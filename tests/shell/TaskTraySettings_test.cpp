@@ -78,6 +78,17 @@ TEST_F(TaskTraySettingsTest, WriteKeepsTheRestOfAHandEditedFile) {
               "[Traffic]\nW2Down=1\n");
 }
 
+TEST_F(TaskTraySettingsTest, TheLanguageChoiceIsItsOwnKey) {
+    WriteTaskTraySettings(FPath, {});
+    EXPECT_FALSE(Get().contains("Language"));
+    EXPECT_TRUE(ReadUiLanguageChoice(FPath).isEmpty());
+    WriteUiLanguageChoice(FPath, QStringLiteral("en"));
+    WriteTaskTraySettings(FPath, {});
+    EXPECT_EQ(ReadUiLanguageChoice(FPath), QStringLiteral("en"));
+    Put("[TaskTray]\nLanguage = ja \n");
+    EXPECT_EQ(ReadUiLanguageChoice(FPath), QStringLiteral("ja"));
+}
+
 TEST_F(TaskTraySettingsTest, RefusedWriteReachesTheCaller) {
     const QString missing = FDir.filePath("gone/Roamlet.ini");
     EXPECT_THROW(WriteTaskTraySettings(missing, {}), ESettingsWriteError);

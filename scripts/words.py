@@ -9,7 +9,7 @@ Qt's translation system and has a finished English entry in translations/roamlet
                              write their English in the .ts, by hand or with Qt Linguist)
 
 Japanese literals that are not words for the user (a match against the router's own text, say)
-carry the comment `// words: kept` on their line.
+carry the comment `// words: kept` on their line or the line before.
 """
 import os
 import re
@@ -59,35 +59,27 @@ def unfinished(ts_path):
     return found
 
 
-LITERAL = re.compile(r'(?:u8|u|L|U)?"((?:[^"\\\n]|\\.)*)"')
-COMMENT = re.compile(r"//[^\n]*|/\*.*?\*/", re.S)
+TOKEN = re.compile(r'(?:u8|u|L|U)?R"([^(\s]*)\((.*?)\)\1"'  # raw string
+                   r'|(?:u8|u|L|U)?"((?:[^"\\\n]|\\.)*)"'  # string
+                   r"|'(?:[^'\\\n]|\\.)*'|//[^\n]*|/\*.*?\*/", re.S)
 
 
 def unescape(text):
     return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
 
 
-def strip_comments(code):
-    # Keeps string literals whole and line numbers where they were.
-    out, pos = [], 0
-    token = re.compile(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'|//[^\n]*|/\*.*?\*/', re.S)
-    for m in token.finditer(code):
-        out.append(code[pos:m.start()])
-        text = m.group(0)
-        if text.startswith("/"):
-            out.append(re.sub(r"[^\n]", " ", text) if KEPT not in text else text)
-        else:
-            out.append(text)
-        pos = m.end()
-    out.append(code[pos:])
-    return "".join(out)
+def literals(code):
+    """Yields (line, text) for each string literal of the code, comments skipped."""
+    for m in TOKEN.finditer(code):
+        line = code.count("\n", 0, m.start()) + 1
+        if m.group(2) is not None:
+            yield line, m.group(2)
+        elif m.group(3) is not None:
+            yield line, unescape(m.group(3))
 
 
 def unwrapped(ts_path):
-    sources = set()
-    for _, message in messages(ts_path):
-        sources.add(message.findtext("source") or "")
-    joined = "\n".join(sources)
+    joined = "\n".join(message.findtext("source") or "" for _, message in messages(ts_path))
     found = []
     for folder, _, files in os.walk(os.path.join(ROOT, SOURCES)):
         for name in sorted(files):
@@ -95,14 +87,15 @@ def unwrapped(ts_path):
                 continue
             path = os.path.join(folder, name)
             with open(path, encoding="utf-8") as f:
-                code = strip_comments(f.read())
-            for number, line in enumerate(code.split("\n"), 1):
-                if KEPT in line:
+                code = f.read()
+            lines = code.split("\n")
+            for number, text in literals(code):
+                # The mark stands on the literal's line or on the line before it.
+                if any(KEPT in lines[n - 1] for n in (number, number - 1) if n >= 1):
                     continue
-                for m in LITERAL.finditer(line):
-                    text = unescape(m.group(1))
-                    if JAPANESE.search(text) and text not in joined:
-                        found.append(f"{os.path.relpath(path, ROOT)}:{number}: \"{m.group(1)}\"")
+                if JAPANESE.search(text) and text not in joined:
+                    first = text.split("\n")[0]
+                    found.append(f"{os.path.relpath(path, ROOT)}:{number}: \"{first}\"")
     return found
 
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-const char16_t* const Help =
+// Both languages at once, whatever the desktop's: a script's author reads it once.
+const char16_t* const Help =  // words: kept
     uR"(使い方: roamlet [/M=HS | /M=HSP | /M=NL] [/T=ファイル] [/H=ファイル] [/X] [/C]
 Usage:  roamlet [/M=HS | /M=HSP | /M=NL] [/T=FILE] [/H=FILE] [/X] [/C]
         roamlet --status | --status=json [--follow] [--format 'TEMPLATE']
@@ -65,6 +66,9 @@ When Roamlet already runs, the words are handed to the running instance.
 Router: ROAMLET_ROUTER (host[:port]), else [Router] Host of the settings file, else hwd15.home
 設定ファイル / Settings file: ~/.config/Roamlet/Roamlet.ini
 履歴 / Usage history: ~/.local/share/Roamlet/usage.sqlite
+言語: 英語を先に選んだデスクトップでは英語、ほかは日本語。設定ファイルの [TaskTray] Language= (ja / en) が優先
+Language: English where the desktop's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) put English
+before Japanese, else Japanese; [TaskTray] Language= (ja or en) of the settings file goes first
 )";
 
 // The "--" words the program takes, as the help lists them: the one table to add a word to.

@@ -142,6 +142,7 @@ TEST_F(StatusFollowTest, AClosedOutputEndsItQuietly) {
     // The bar reads one line and goes; the follower notices at its next read.
     QProcess shell;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    SetDesktopLanguage(env);
     env.insert("XDG_CONFIG_HOME", FConfig.path());
     env.insert("XDG_DATA_HOME", FConfig.path() + "/data");
     env.insert("XDG_RUNTIME_DIR", FRuntime.path());

@@ -15,6 +15,7 @@
 #include "shell/ChannelFrame.h"
 #include "shell/MutexCheck.h"
 #include "support/AppEnvironment.h"
+#include "support/DesktopLanguage.h"
 #include "support/WaitUntil.h"
 
 inline QString ProgramPath() {
@@ -57,6 +58,7 @@ protected:
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             env.remove(name);
         }
+        SetDesktopLanguage(env);
         env.insert("XDG_CONFIG_HOME", FConfig.path());
         env.insert("XDG_DATA_HOME", FConfig.path() + "/data");
         env.insert("XDG_RUNTIME_DIR", FRuntime.path());

@@ -11,6 +11,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include "support/DesktopLanguage.h"
+
 namespace {
 
 constexpr unsigned long PollIntervalMs = 100;
@@ -195,6 +197,7 @@ QProcessEnvironment TXvfbTray::Environment() const {
           "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
         environment.remove(QString::fromLatin1(name));
     }
+    SetDesktopLanguage(environment);
     environment.insert(QStringLiteral("DISPLAY"), FDisplay);
     environment.insert(QStringLiteral("XAUTHORITY"), FTemp.filePath(QStringLiteral("Xauthority")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -21,8 +21,8 @@
     <message>
         <source>このアプリケーションを利用して起こったいかなる
 損害も作者は負いません</source>
-        <translation>The authors accept no liability for any damage
-arising from the use of this application</translation>
+        <translation>The authors are not liable for any
+damage from using this application</translation>
     </message>
     <message>
         <source>▼作者</source>

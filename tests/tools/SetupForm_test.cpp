@@ -35,6 +35,7 @@
 #include "support/Controls.h"
 #include "support/EnglishWords.h"
 #include "support/IniFileFixture.h"
+#include "support/QtPrinters.h"
 
 namespace {
 

@@ -74,7 +74,7 @@ TApiForm::TApiForm(THWD15Worker& AHWD15, const QString& AApiListFileName, QWidge
       HWD15(&AHWD15),
       FApiListFileName(AApiListFileName) {
     setObjectName(QStringLiteral("ApiForm"));
-    setWindowTitle(QStringLiteral("API接続"));
+    setWindowTitle(tr("API接続"));
     resize(739, 489);
     FormCreate();
 }
@@ -112,15 +112,15 @@ void TApiForm::BuildLeftPane() {
     LabeledEdit1->setObjectName(QStringLiteral("LabeledEdit1"));
     LabeledEdit1->setEchoMode(QLineEdit::Password);
     LabeledEdit1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    Button1 = new QPushButton(QStringLiteral("ログイン(&L)"), panel4);
+    Button1 = new QPushButton(tr("ログイン(&L)"), panel4);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("ログアウト(&O)"), panel4);
+    Button2 = new QPushButton(tr("ログアウト(&O)"), panel4);
     Button2->setObjectName(QStringLiteral("Button2"));
     auto* grid = new QGridLayout(panel4);
     grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(3);
     // The field beside its label and the buttons below: the pane may be only 260 wide.
-    grid->addWidget(NewLabel(QStringLiteral("パスワード(&P):"), LabeledEdit1, panel4), 0, 0);
+    grid->addWidget(NewLabel(tr("パスワード(&P):"), LabeledEdit1, panel4), 0, 0);
     grid->addWidget(LabeledEdit1, 0, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -172,7 +172,7 @@ void TApiForm::BuildRightPane() {
     auto* tabSheet1 = new QWidget;
     tabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     Memo_GetResponse = NewMemo(QStringLiteral("Memo_GetResponse"), true, tabSheet1);
-    CheckBox1 = new QCheckBox(QStringLiteral("選択と同時にGET(&S)"), tabSheet1);
+    CheckBox1 = new QCheckBox(tr("選択と同時にGET(&S)"), tabSheet1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     Button5 = new QPushButton(QStringLiteral("&GET"), tabSheet1);
@@ -239,8 +239,7 @@ void TApiForm::LoadApiList() {
         return;
     }
     if (!file.Error.isEmpty()) {
-        Message(QStringLiteral("APIリストファイルを読み込めません。\n%1\n%2")
-                    .arg(FApiListFileName, file.Error),
+        Message(tr("APIリストファイルを読み込めません。\n%1\n%2").arg(FApiListFileName, file.Error),
                 QMessageBox::Critical);
         return;
     }
@@ -268,9 +267,9 @@ void TApiForm::LoadApiList() {
     }
     if (leftOut) {
         Message(
-            QStringLiteral("APIリストファイルの一部を読み込みませんでした。\n%1\n"
-                           "読み込むのは先頭の 1 MiB、%2 行までで、%3 文字、%4 階層を"
-                           "超える行は読み込みません。")
+            tr("APIリストファイルの一部を読み込みませんでした。\n%1\n"
+               "読み込むのは先頭の 1 MiB、%2 行までで、%3 文字、%4 階層を"
+               "超える行は読み込みません。")
                 .arg(FApiListFileName, QString::number(ApiListMaxLines),
                      QString::number(ApiListMaxLineLength), QString::number(ApiListMaxSegments)),
             QMessageBox::Critical);
@@ -301,7 +300,7 @@ void TApiForm::Button5Click() {
         return;
     }
     RunRequest([path](THWD15& c, QString& t) { return c.ApiGet(path, t, false); }, true, FGetSeq,
-               seq, Memo_GetResponse, QStringLiteral("(取得できませんでした)"));
+               seq, Memo_GetResponse, tr("(取得できませんでした)"));
 }
 
 void TApiForm::RunRequest(TRawRequest ARequest, bool AReplaceWaiting, const quint64& ALatestSeq,
@@ -339,7 +338,7 @@ void TApiForm::Button4Click() {
     xml.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const quint64 seq = ++FPostSeq;
     RunRequest([path, xml](THWD15& c, QString& t) { return c.ApiPost(path, xml, t, false); }, false,
-               FPostSeq, seq, Memo_PostResponse, QStringLiteral("取得に失敗しました"));
+               FPostSeq, seq, Memo_PostResponse, tr("取得に失敗しました"));
 }
 
 void TApiForm::Button3Click() {
@@ -363,9 +362,9 @@ void TApiForm::Button1Click() {
         [this](std::optional<TApiAnswer> r) {
             Done();
             if (r && r->Ok) {
-                Message(QStringLiteral("ログイン完了"), QMessageBox::Information);
+                Message(tr("ログイン完了"), QMessageBox::Information);
             } else {
-                Message(WithReason(QStringLiteral("ログインできませんでした"), ReasonOf(r)),
+                Message(WithReason(tr("ログインできませんでした"), ReasonOf(r)),
                         QMessageBox::Critical);
             }
             Q_EMIT RequestFinished();
@@ -400,14 +399,13 @@ void TApiForm::Button2Click() {
             const TLogoutResult result = r ? r->Result : TLogoutResult::Failed;
             switch (result) {
                 case TLogoutResult::NotLoggedIn:
-                    Message(QStringLiteral("ログインしていません"), QMessageBox::Information);
+                    Message(tr("ログインしていません"), QMessageBox::Information);
                     break;
                 case TLogoutResult::LoggedOut:
-                    Message(QStringLiteral("ログアウトしました"), QMessageBox::Information);
+                    Message(tr("ログアウトしました"), QMessageBox::Information);
                     break;
                 case TLogoutResult::Failed:
-                    Message(WithReason(QStringLiteral("ログアウトに失敗しました"),
-                                       r ? r->Reason : QString()),
+                    Message(WithReason(tr("ログアウトに失敗しました"), r ? r->Reason : QString()),
                             QMessageBox::Critical);
                     break;
             }

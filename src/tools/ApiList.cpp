@@ -1,5 +1,6 @@
 #include "tools/ApiList.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -96,7 +97,7 @@ TApiListFile ReadApiListFile(const QString& AFileName) {
     }
     result.Exists = true;
     if (info.isDir()) {
-        result.Error = QStringLiteral("フォルダです");
+        result.Error = QCoreApplication::translate("ApiList", "フォルダです");
         return result;
     }
     QFile file(AFileName);

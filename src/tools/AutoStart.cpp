@@ -67,7 +67,7 @@ QString TAutoStart::Entry() const {
                "Type=Application\n"
                "Name=Roamlet\n"
                "Comment=Watch an HWD15 mobile router from the system tray\n"
-               "Comment[ja]=タスクトレイから HWD15 モバイルルータを見守ります\n"
+               "Comment[ja]=タスクトレイから HWD15 モバイルルータを見守ります\n"  // words: kept
                "Exec=%1\n"
                "Icon=roamlet\n"
                "Terminal=false\n"

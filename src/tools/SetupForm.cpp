@@ -1,6 +1,7 @@
 #include "tools/SetupForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/CommonLib.h"
 #include "common/CommonLibGui.h"
@@ -60,7 +62,7 @@ QLabel* NewInertNote(const QString& AText, const char* AName, QWidget* AParent) 
 }
 
 QString RecentLimitNeeded() {
-    return QStringLiteral("直近の上限を設定すると有効になります");
+    return TSetupForm::tr("直近の上限を設定すると有効になります");
 }
 
 QTimeEdit* NewTimeField(const char* AName, QWidget* AParent) {
@@ -82,7 +84,8 @@ TSetupForm::TSetupForm(const QString& AIniFileName, const TAutoStart& AAutoStart
       AutoStart(AAutoStart),
       FOpenFolder([](const QString& AFolder) { ShellExec(AFolder, QString(), true); }) {
     setObjectName(QStringLiteral("SetupForm"));
-    setWindowTitle(QStringLiteral("設定"));
+    //: the window title
+    setWindowTitle(tr("設定"));
     CreateControls();
     FormCreate();
 }
@@ -91,13 +94,13 @@ void TSetupForm::CreateControls() {
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     AddTabSwitchKeys(PageControl1);
-    PageControl1->addTab(CreateTrayPage(), QStringLiteral("タスクトレイ"));
-    PageControl1->addTab(CreateOtherPage(), QStringLiteral("その他"));
-    PageControl1->addTab(CreateQuotaPage(), QStringLiteral("通信量"));
-    PageControl1->addTab(CreateGuardPage(), QStringLiteral("自動切替"));
+    PageControl1->addTab(CreateTrayPage(), tr("タスクトレイ"));
+    PageControl1->addTab(CreateOtherPage(), tr("その他"));
+    PageControl1->addTab(CreateQuotaPage(), tr("通信量"));
+    PageControl1->addTab(CreateGuardPage(), tr("自動切替"));
 
     Button1 = NewButton(QStringLiteral("OK"), "Button1", this);
-    Button2 = NewButton(QStringLiteral("キャンセル"), "Button2", this);
+    Button2 = NewButton(tr("キャンセル"), "Button2", this);
     connect(Button1, &QPushButton::clicked, this, &TSetupForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TSetupForm::Button2Click);
 
@@ -111,8 +114,10 @@ void TSetupForm::CreateControls() {
     layout->addWidget(PageControl1);
     layout->addLayout(buttons);
 
-    // The limits' tab needs more height than the others; the width stays.
-    setFixedSize(308, std::max(232, minimumSizeHint().height()));
+    // The limits' tab needs more height than the others; the width stays unless the words need
+    // more, as the English do.
+    setFixedSize(std::max(308, minimumSizeHint().width()),
+                 std::max(232, minimumSizeHint().height()));
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen != nullptr) {
         move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
@@ -124,12 +129,12 @@ void TSetupForm::CreateControls() {
 QWidget* TSetupForm::CreateTrayPage() {
     TabSheet3 = new QWidget;
     TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-    CheckBox_ShowSignal = new QCheckBox(QStringLiteral("アンテナレベル(&S)"), TabSheet3);
+    CheckBox_ShowSignal = new QCheckBox(tr("アンテナレベル(&S)"), TabSheet3);
     CheckBox_ShowSignal->setObjectName(QStringLiteral("CheckBox_ShowSignal"));
-    CheckBox_ShowBattLevel = new QCheckBox(QStringLiteral("バッテリー残量(&B)"), TabSheet3);
+    CheckBox_ShowBattLevel = new QCheckBox(tr("バッテリー残量(&B)"), TabSheet3);
     CheckBox_ShowBattLevel->setObjectName(QStringLiteral("CheckBox_ShowBattLevel"));
 
-    auto* label = new QLabel(QStringLiteral("更新間隔(&U):"), TabSheet3);
+    auto* label = new QLabel(tr("更新間隔(&U):"), TabSheet3);
     label->setObjectName(QStringLiteral("Label1"));
     // The up-down control holds the position; its own field is the number field.
     UpDown_UpdateSec = NewNumberField("UpDown_UpdateSec", UpdateSecMin, UpdateSecMax, TabSheet3);
@@ -139,7 +144,8 @@ QWidget* TSetupForm::CreateTrayPage() {
     Edit2->setObjectName(QStringLiteral("Edit2"));
     UpDown_UpdateSec->setFixedWidth(72);
     label->setBuddy(UpDown_UpdateSec);
-    auto* unit = new QLabel(QStringLiteral("秒"), TabSheet3);
+    //: the unit of the update interval
+    auto* unit = new QLabel(tr("秒"), TabSheet3);
     unit->setObjectName(QStringLiteral("Label2"));
 
     auto* interval = new QHBoxLayout;
@@ -159,10 +165,10 @@ QWidget* TSetupForm::CreateTrayPage() {
 QWidget* TSetupForm::CreateOtherPage() {
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-    Button3 = NewButton(QStringLiteral("設定ファイルの場所を開く(&O)"), "Button3", TabSheet1);
-    Button4 = NewButton(QStringLiteral("Roamlet の &Webサイト"), "Button4", TabSheet1);
+    Button3 = NewButton(tr("設定ファイルの場所を開く(&O)"), "Button3", TabSheet1);
+    Button4 = NewButton(tr("Roamlet の &Webサイト"), "Button4", TabSheet1);
     connect(Button3, &QPushButton::clicked, this, &TSetupForm::Button3Click);
-    CheckBox_AutoStart = new QCheckBox(QStringLiteral("ログイン時に起動(&L)"), TabSheet1);
+    CheckBox_AutoStart = new QCheckBox(tr("ログイン時に起動(&L)"), TabSheet1);
     CheckBox_AutoStart->setObjectName(QStringLiteral("CheckBox_AutoStart"));
     CheckBox_AutoStart->setEnabled(!AutoStart.FileName.isEmpty());
     Memo1 = new QPlainTextEdit(TabSheet1);
@@ -171,11 +177,32 @@ QWidget* TSetupForm::CreateOtherPage() {
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
 
+    // "&G" (gengo) is the LTE switch's letter; "&I" is free in both languages.
+    auto* label = new QLabel(tr("言語(&I):"), TabSheet1);
+    label->setObjectName(QStringLiteral("Label_Language"));
+    ComboBox_Language = new QComboBox(TabSheet1);
+    ComboBox_Language->setObjectName(QStringLiteral("ComboBox_Language"));
+    ComboBox_Language->addItem(tr("デスクトップの言語"));
+    // Each language under its own name, so that a reader of either finds it in the other.
+    ComboBox_Language->addItem(QStringLiteral("日本語"));  // words: kept
+    ComboBox_Language->addItem(QStringLiteral("English"));
+    label->setBuddy(ComboBox_Language);
+    // The words are loaded once, at the start.
+    auto* note = new QLabel(tr("次回の起動から有効になります"), TabSheet1);
+    note->setObjectName(QStringLiteral("Label_LanguageNote"));
+    auto* language = new QGridLayout;
+    language->setVerticalSpacing(2);
+    language->addWidget(label, 0, 0);
+    language->addWidget(ComboBox_Language, 0, 1);
+    language->addWidget(note, 1, 1);
+    language->setColumnStretch(2, 1);
+
     auto* layout = new QVBoxLayout(TabSheet1);
     layout->setSpacing(4);
     layout->addWidget(Button3, 0, Qt::AlignLeft);
     layout->addWidget(Button4, 0, Qt::AlignLeft);
     layout->addWidget(CheckBox_AutoStart);
+    layout->addLayout(language);
     layout->addWidget(Memo1);
     return TabSheet1;
 }
@@ -199,35 +226,37 @@ QWidget* TSetupForm::CreateQuotaPage() {
     // A limit of 0 means none, which a bare "0" would not say.
     const auto limitField = [&](const char* AName) {
         QSpinBox* f = NewNumberField(AName, 0, int(QuotaMBMax), TabSheet_Quota);
-        f->setSpecialValueText(QStringLiteral("なし"));
+        //: a limit of 0: no limit
+        f->setSpecialValueText(tr("なし"));
         return f;
     };
     UpDown_RecentDays =
-        addRow(QStringLiteral("直近の日数(&D):"),
+        addRow(tr("直近の日数(&D):"),
                NewNumberField("UpDown_RecentDays", RecentDaysMin, RecentDaysMax, TabSheet_Quota),
-               QStringLiteral("日"));
-    UpDown_RecentMB = addRow(QStringLiteral("直近の上限(&R):"), limitField("UpDown_RecentMB"),
-                             QStringLiteral("MB"));
+               //: the unit of the recent days
+               tr("日"));
+    UpDown_RecentMB =
+        addRow(tr("直近の上限(&R):"), limitField("UpDown_RecentMB"), QStringLiteral("MB"));
     // "&L" is the login box's on the other tab.
-    UpDown_MonthLteMB = addRow(QStringLiteral("今月の LTE 上限(&M):"),
-                               limitField("UpDown_MonthLteMB"), QStringLiteral("MB"));
-    UpDown_MonthMB = addRow(QStringLiteral("今月の上限(&T):"), limitField("UpDown_MonthMB"),
-                            QStringLiteral("MB"));
+    UpDown_MonthLteMB =
+        addRow(tr("今月の LTE 上限(&M):"), limitField("UpDown_MonthLteMB"), QStringLiteral("MB"));
+    UpDown_MonthMB =
+        addRow(tr("今月の上限(&T):"), limitField("UpDown_MonthMB"), QStringLiteral("MB"));
     UpDown_AlertPercent = addRow(
-        QStringLiteral("警告する割合(&A):"),
+        tr("警告する割合(&A):"),
         NewNumberField("UpDown_AlertPercent", AlertPercentMin, AlertPercentMax, TabSheet_Quota),
         QStringLiteral("%"));
     // "&Y" for the evening ("夜"): "&L" is taken.
-    CheckBox_Evening = new QCheckBox(QStringLiteral("夜の速度制限を見込む(&Y)"), TabSheet_Quota);
+    CheckBox_Evening = new QCheckBox(tr("夜の速度制限を見込む(&Y)"), TabSheet_Quota);
     CheckBox_Evening->setObjectName(QStringLiteral("CheckBox_Evening"));
     grid->addWidget(CheckBox_Evening, grid->rowCount(), 0, 1, 3);
     // The evening is decided by the recent limit: without it, nothing to foresee.
     Label_EveningNote = NewInertNote(RecentLimitNeeded(), "Label_EveningNote", TabSheet_Quota);
     grid->addWidget(Label_EveningNote, grid->rowCount(), 0, 1, 4);
-    TimeEdit_EveningFrom = addRow(QStringLiteral("夜の制限 開始(&E):"),
+    TimeEdit_EveningFrom = addRow(tr("夜の制限 開始(&E):"),
                                   NewTimeField("TimeEdit_EveningFrom", TabSheet_Quota), QString());
-    TimeEdit_EveningTo = addRow(QStringLiteral("終了(&N):"),
-                                NewTimeField("TimeEdit_EveningTo", TabSheet_Quota), QString());
+    TimeEdit_EveningTo =
+        addRow(tr("終了(&N):"), NewTimeField("TimeEdit_EveningTo", TabSheet_Quota), QString());
     // The span the two times mean, 24 hours when they are equal.
     Label_EveningSpan = new QLabel(TabSheet_Quota);
     Label_EveningSpan->setObjectName(QStringLiteral("Label_EveningSpan"));
@@ -242,10 +271,10 @@ QWidget* TSetupForm::CreateQuotaPage() {
     }
     grid->setColumnStretch(3, 1);
 
-    auto* note = new QLabel(QStringLiteral("上限は WiMAX 2+ と LTE の合計で、\n"
-                                           "ノーリミットモードの通信は数えません。\n"
-                                           "直近の上限は今日を含む日数分です\n"
-                                           "(1 GB = 1024 MB)。"),
+    auto* note = new QLabel(tr("上限は WiMAX 2+ と LTE の合計で、\n"
+                               "ノーリミットモードの通信は数えません。\n"
+                               "直近の上限は今日を含む日数分です\n"
+                               "(1 GB = 1024 MB)。"),
                             TabSheet_Quota);
     note->setObjectName(QStringLiteral("Label_QuotaNote"));
 
@@ -260,26 +289,25 @@ QWidget* TSetupForm::CreateQuotaPage() {
 QWidget* TSetupForm::CreateGuardPage() {
     TabSheet_Guard = new QWidget;
     TabSheet_Guard->setObjectName(QStringLiteral("TabSheet_Guard"));
-    CheckBox_LteGuard =
-        new QCheckBox(QStringLiteral("今月の LTE が上限に近づいたら\nハイスピードに切り替える(&G)"),
-                      TabSheet_Guard);
+    CheckBox_LteGuard = new QCheckBox(
+        tr("今月の LTE が上限に近づいたら\nハイスピードに切り替える(&G)"), TabSheet_Guard);
     CheckBox_LteGuard->setObjectName(QStringLiteral("CheckBox_LteGuard"));
-    auto* label = new QLabel(QStringLiteral("上限の割合(&P):"), TabSheet_Guard);
+    auto* label = new QLabel(tr("上限の割合(&P):"), TabSheet_Guard);
     UpDown_LteGuardPercent = NewNumberField("UpDown_LteGuardPercent", LteGuardPercentMin,
                                             LteGuardPercentMax, TabSheet_Guard);
     UpDown_LteGuardPercent->setFixedWidth(64);
     label->setBuddy(UpDown_LteGuardPercent);
     connect(CheckBox_LteGuard, &QCheckBox::toggled, this, &TSetupForm::ShowWhatTakesEffect);
-    Label_LteGuardNote = NewInertNote(QStringLiteral("今月の LTE 上限を設定すると有効になります"),
+    Label_LteGuardNote = NewInertNote(tr("今月の LTE 上限を設定すると有効になります"),
                                       "Label_LteGuardNote", TabSheet_Guard);
-    CheckBox_EveningGuard = new QCheckBox(
-        QStringLiteral("速度制限が見込まれる夜は\nノーリミットに切り替える(&V)"), TabSheet_Guard);
+    CheckBox_EveningGuard =
+        new QCheckBox(tr("速度制限が見込まれる夜は\nノーリミットに切り替える(&V)"), TabSheet_Guard);
     CheckBox_EveningGuard->setObjectName(QStringLiteral("CheckBox_EveningGuard"));
     Label_EveningGuardNote =
         NewInertNote(RecentLimitNeeded(), "Label_EveningGuardNote", TabSheet_Guard);
-    auto* note = new QLabel(QStringLiteral("夜の終わりにハイスピードに戻します。\n"
-                                           "手動でモードを変えたあとは、LTE は\n"
-                                           "その月、夜はその夜のあいだ切り替えません。"),
+    auto* note = new QLabel(tr("夜の終わりにハイスピードに戻します。\n"
+                               "手動でモードを変えたあとは、LTE は\n"
+                               "その月、夜はその夜のあいだ切り替えません。"),
                             TabSheet_Guard);
     note->setObjectName(QStringLiteral("Label_GuardNote"));
 
@@ -323,6 +351,8 @@ void TSetupForm::FormShow() {
     CheckBox_ShowBattLevel->setChecked(s.BattLevelVisible);
     UpDown_UpdateSec->setValue(s.UpdateSec);
     CheckBox_AutoStart->setChecked(AutoStart.Enabled());
+    FShownLanguageRow = UiLanguageRow(ReadUiLanguageChoice(IniFileName));
+    ComboBox_Language->setCurrentIndex(FShownLanguageRow);
     const TQuotaSettings q = ReadQuotaSettings(IniFileName);
     UpDown_RecentDays->setValue(q.RecentDays);
     UpDown_RecentMB->setValue(int(q.RecentMB));
@@ -370,8 +400,8 @@ void TSetupForm::ShowEveningSpan() {
     q.EveningFrom = TimeEdit_EveningFrom->time();
     q.EveningTo = TimeEdit_EveningTo->time();
     Label_EveningSpan->setText(CheckBox_Evening->isChecked()
-                                   ? QStringLiteral("夜の制限: ") + EveningSpanCaption(q)
-                                   : QStringLiteral("夜の速度制限は見込みません"));
+                                   ? tr("夜の制限: %1").arg(EveningSpanCaption(q))
+                                   : tr("夜の速度制限は見込みません"));
 }
 
 void TSetupForm::Button1Click() {
@@ -389,7 +419,7 @@ void TSetupForm::Button1Click() {
                            .MonthMB = UpDown_MonthMB->value()};
     // The login entry first: when it is refused, nothing at all is written.
     if (!AutoStart.Set(CheckBox_AutoStart->isChecked())) {
-        MsgDlg(QStringLiteral("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,
+        MsgDlg(tr("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,
                QMessageBox::Ok, this);
         return;
     }
@@ -399,6 +429,10 @@ void TSetupForm::Button1Click() {
         WriteGuardSettings(IniFileName, {.LteGuard = CheckBox_LteGuard->isChecked(),
                                          .LteGuardPercent = UpDown_LteGuardPercent->value(),
                                          .EveningGuard = CheckBox_EveningGuard->isChecked()});
+        if (const std::optional<QString> language =
+                UiLanguageToWrite(FShownLanguageRow, ComboBox_Language->currentIndex())) {
+            WriteUiLanguageChoice(IniFileName, *language);
+        }
     } catch (const ESettingsWriteError& e) {
         MsgDlg(e.Message(), QMessageBox::Critical, QMessageBox::Ok, this);
         return;

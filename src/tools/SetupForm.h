@@ -8,6 +8,7 @@
 #include "tools/AutoStart.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,8 +19,8 @@ class QTabWidget;
 class QWidget;
 
 // The settings dialog: the tray's three settings, the program's version, the folder that holds
-// the settings file, the traffic limits the usage history watches, and the automatic mode
-// switches. Not modal; closing it only
+// the settings file, the language of the next start, the traffic limits the usage history
+// watches, and the automatic mode switches. Not modal; closing it only
 // hides it. It reads and writes the settings file itself and asks for the settings to be applied
 // through UpdateSettingsRequested.
 class TSetupForm : public QWidget {
@@ -76,6 +77,9 @@ private:
     QPushButton* Button3 = nullptr;
     QPushButton* Button4 = nullptr;
     QCheckBox* CheckBox_AutoStart = nullptr;
+    // "言語": the rows of UiLanguageValues; the row shown is written again only when changed.
+    QComboBox* ComboBox_Language = nullptr;
+    int FShownLanguageRow = 0;
     QPlainTextEdit* Memo1 = nullptr;
     QWidget* TabSheet_Quota = nullptr;
     QSpinBox* UpDown_RecentDays = nullptr;

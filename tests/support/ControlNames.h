@@ -57,6 +57,7 @@ inline constexpr const char* UpdateSecField = "UpDown_UpdateSec";
 inline constexpr const char* UpdateSecEdit = "Edit2";  // the number field's own line edit
 // The other page.
 inline constexpr const char* AutoStartBox = "CheckBox_AutoStart";
+inline constexpr const char* LanguageBox = "ComboBox_Language";  // "言語", from the next start
 inline constexpr const char* VersionMemo = "Memo1";
 // The limits' page; each number field is "UpDown_" and its settings key.
 inline constexpr const char* NumberFieldPrefix = "UpDown_";

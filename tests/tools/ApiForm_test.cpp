@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,8 +13,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 #include "support/ControlNames.h"
 #include "support/Controls.h"
+#include "support/EnglishWords.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -119,6 +123,49 @@ TEST_F(ApiFormTest, StartsOnGetWithTheTreeLoadedAndOnlyTheFirstTopLevelNodeExpan
     EXPECT_EQ(Item(u"api/monitoring"_qs)->childCount(), 2);
     EXPECT_TRUE(FMessages.isEmpty());
     EXPECT_TRUE(Paths().isEmpty());
+}
+
+// Every caption drawn whole and every Alt letter reaching one control of those shown together, in
+// Japanese and in the longer English.
+TEST_F(ApiFormTest, EveryCaptionIsWholeWithAnAltLetterOfItsOwnInBothLanguages) {
+    WriteList(StandardList);
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        std::optional<TEnglishWords> words;
+        if (english) {
+            words.emplace();
+        }
+        TApiForm form(*FWorker, ListFile());
+        form.show();
+        EXPECT_EQ(form.windowTitle(), english ? u"API Console"_qs : u"API接続"_qs);
+        auto* pages = Control<QTabWidget>(&form, ApiFormControls::Pages);
+        for (int index = 0; index < pages->count(); ++index) {
+            pages->setCurrentIndex(index);
+            QApplication::processEvents();
+            QList<QWidget*> shown;
+            for (QWidget* w : form.findChildren<QWidget*>()) {
+                if (w->isVisible() && !w->property("text").toString().isEmpty()) {
+                    shown << w;
+                }
+            }
+            for (QWidget* w : shown) {
+                const QString text = w->property("text").toString();
+                const std::string name = (w->objectName() + " " + text).toStdString();
+                EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << name;
+                if (qobject_cast<QLineEdit*>(w) == nullptr) {
+                    EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+                    EXPECT_GE(w->height(), w->sizeHint().height()) << name;
+                }
+                const QKeySequence letter = QKeySequence::mnemonic(text);
+                for (QWidget* other : shown) {
+                    EXPECT_TRUE(other == w || letter.isEmpty() ||
+                                QKeySequence::mnemonic(other->property("text").toString()) !=
+                                    letter)
+                        << name << " / " << other->objectName().toStdString();
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ApiFormTest, TheListIsReadAtTheFirstShowingThatFindsItAndClosingKeepsEverything) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QKeySequence>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -22,13 +24,18 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 #include "common/CommonLib.h"
+#include "history/EveningRules.h"
+#include "shell/QuotaSettings.h"
 #include "shell/SettingsFile.h"
 #include "support/AppEnvironment.h"
 #include "support/ControlNames.h"
 #include "support/Controls.h"
+#include "support/EnglishWords.h"
 #include "support/IniFileFixture.h"
+#include "support/QtPrinters.h"
 
 namespace {
 
@@ -469,45 +476,115 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
     EXPECT_EQ(Field(SetupFormControls::RecentMBField)->value(), 3072);
 }
 
-// The fixed size leaves the limits' and the switches' tabs little room: a longer caption or a
-// wider number would be cut, and a letter taken twice would reach only one of its controls.
-TEST_F(SetupFormTest, TheQuotaAndGuardTabsShowEveryCaptionWholeWithAltLettersOfTheirOwn) {
-    auto* pages = Control<QTabWidget>(FForm.get(), SetupFormControls::Pages);
-    const auto everyWidget = FForm->findChildren<QWidget*>();
-    // With every limit set, and with none: the notes that say what a limit turns on.
-    for (const char* limits :
-         {"RecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\n", "RecentMB=0\n"}) {
-        for (const char* pageName : {SetupFormControls::QuotaPage, SetupFormControls::GuardPage}) {
-            SCOPED_TRACE(limits);
-            Put("[Quota]\n" + QByteArray(limits) +
-                "EveningFrom=13:00\nEveningTo=13:00\nLteGuard=1\nLteGuardPercent=100\n");
-            FForm->hide();
-            FForm->show();
-            QWidget* page = Control<QWidget>(FForm.get(), pageName);
-            pages->setCurrentWidget(page);
-            QApplication::processEvents();
-            for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (w->isHidden()) {
-                    continue;
+// The fixed size leaves the tabs little room, and the English words are longer: a caption would
+// be cut, or run into its neighbour, and a letter taken twice would reach only one of its
+// controls. The dialog may grow for the English; the Japanese keeps its width.
+TEST_F(SetupFormTest, EveryTabShowsEveryCaptionWholeWithAltLettersOfTheirOwnInBothLanguages) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        std::optional<TEnglishWords> words;
+        if (english) {
+            words.emplace();
+        }
+        TSetupForm form(FPath, FAutoStart);
+        auto* pages = Control<QTabWidget>(&form, SetupFormControls::Pages);
+        const auto everyWidget = form.findChildren<QWidget*>();
+        // With every limit set, and with none: the notes that say what a limit turns on.
+        for (const char* limits :
+             {"RecentMB=10000000\nMonthLteMB=9999999\nMonthMB=9999999\n", "RecentMB=0\n"}) {
+            for (int index = 0; index < pages->count(); ++index) {
+                SCOPED_TRACE(limits);
+                Put("[Quota]\n" + QByteArray(limits) +
+                    "EveningFrom=13:00\nEveningTo=13:00\nLteGuard=1\nLteGuardPercent=100\n");
+                form.hide();
+                form.show();
+                pages->setCurrentIndex(index);
+                QApplication::processEvents();
+                EXPECT_LE(pages->tabBar()->sizeHint().width(), pages->width());
+                QWidget* page = pages->widget(index);
+                QList<QWidget*> shown;
+                for (QWidget* w : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                    if (!w->isHidden()) {
+                        shown << w;
+                    }
                 }
-                const QString name = w->objectName() + " " + w->property("text").toString();
-                EXPECT_TRUE(page->rect().contains(w->geometry())) << name.toStdString();
-                EXPECT_GE(w->width(), w->sizeHint().width()) << name.toStdString();
-                EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
-                const QKeySequence letter = QKeySequence::mnemonic(w->property("text").toString());
-                if (letter.isEmpty()) {
-                    continue;
-                }
-                for (QWidget* other : everyWidget) {
-                    if (other != w && other->property("text").canConvert<QString>()) {
-                        EXPECT_NE(QKeySequence::mnemonic(other->property("text").toString()),
-                                  letter)
-                            << name.toStdString() << " / " << other->objectName().toStdString();
+                for (QWidget* w : shown) {
+                    const QString text = w->property("text").toString();
+                    const std::string name = (w->objectName() + " " + text).toStdString();
+                    EXPECT_TRUE(page->rect().contains(w->geometry())) << name;
+                    for (QWidget* other : shown) {
+                        EXPECT_TRUE(other == w || !other->geometry().intersects(w->geometry()))
+                            << name << " / " << other->objectName().toStdString();
+                    }
+                    // A text area scrolls: it needs no room of its own.
+                    if (qobject_cast<QPlainTextEdit*>(w) == nullptr) {
+                        EXPECT_GE(w->width(), w->sizeHint().width()) << name;
+                        EXPECT_GE(w->height(), w->sizeHint().height()) << name;
+                    }
+                    const QKeySequence letter = QKeySequence::mnemonic(text);
+                    if (letter.isEmpty()) {
+                        continue;
+                    }
+                    for (QWidget* other : everyWidget) {
+                        if (other != w && other->property("text").canConvert<QString>()) {
+                            EXPECT_NE(QKeySequence::mnemonic(other->property("text").toString()),
+                                      letter)
+                                << name << " / " << other->objectName().toStdString();
+                        }
                     }
                 }
             }
         }
+        EXPECT_EQ(form.minimumSize(), form.maximumSize());
+        if (!english) {
+            EXPECT_EQ(form.width(), 308);
+        }
     }
+}
+
+// The dialog shows the language the start reads and writes it only when another is chosen: a
+// file never chosen in gets no key, and a value written by hand stays.
+TEST_F(SetupFormTest, TheLanguageIsWrittenOnlyWhenAnotherIsChosen) {
+    auto* box = Control<QComboBox>(FForm.get(), SetupFormControls::LanguageBox);
+    ASSERT_NE(box, nullptr);
+    struct TCase {
+        const char* InFile;  // the section's Language key
+        int Shown;           // the desktop's, Japanese, English
+        int Chosen;
+        const char* Written;  // "-": no key
+    };
+    const TCase cases[] = {
+        {.InFile = "", .Shown = 0, .Chosen = 0, .Written = "-"},
+        {.InFile = "", .Shown = 0, .Chosen = 1, .Written = "ja"},
+        {.InFile = "", .Shown = 0, .Chosen = 2, .Written = "en"},
+        {.InFile = "Language=en\n", .Shown = 2, .Chosen = 0, .Written = ""},
+        {.InFile = "Language=ja\n", .Shown = 1, .Chosen = 2, .Written = "en"},
+        {.InFile = "Language=ja\n", .Shown = 1, .Chosen = 1, .Written = "ja"},
+        {.InFile = "Language=en_US\n", .Shown = 2, .Chosen = 2, .Written = "en_US"},
+        {.InFile = "Language=fr\n", .Shown = 0, .Chosen = 0, .Written = "fr"},
+        {.InFile = "Language=fr\n", .Shown = 0, .Chosen = 1, .Written = "ja"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.InFile);
+        SCOPED_TRACE(c.Chosen);
+        Put("[TaskTray]\n" + QByteArray(c.InFile));
+        FForm->show();
+        EXPECT_EQ(box->currentIndex(), c.Shown);
+        box->setCurrentIndex(c.Chosen);
+        Button(SetupFormControls::OkButton)->click();
+        EXPECT_TRUE(FForm->isHidden());
+        EXPECT_EQ(TSettingsFile(FPath).ReadString("TaskTray", "Language", "-"), c.Written);
+    }
+
+    // Each language under its own name in either language; only the desktop's is translated.
+    const QStringList japanese{box->itemText(0), box->itemText(1), box->itemText(2)};
+    EXPECT_EQ(japanese, QStringList({u"デスクトップの言語"_qs, u"日本語"_qs, u"English"_qs}));
+    const TEnglishWords words;
+    TSetupForm form(FPath, FAutoStart);
+    auto* englishBox = Control<QComboBox>(&form, SetupFormControls::LanguageBox);
+    EXPECT_EQ(
+        QStringList({englishBox->itemText(0), englishBox->itemText(1), englishBox->itemText(2)}),
+        QStringList({u"Desktop's language"_qs, u"日本語"_qs, u"English"_qs}));
 }
 
 // A setting that does nothing without its limit is greyed, with a note saying which limit turns it
@@ -767,6 +844,17 @@ TEST_F(SetupFormTest, TheEveningTimesLoadAndSaveAndTheBoxTurnsTheEveningOff) {
                       file.ReadString("Quota", "EveningTo", "?"),
                   c.Written);
     }
+
+    // The English puts the span after its caption too.
+    Put("[Quota]\nRecentMB=1000\nEveningFrom=19:30\nEveningTo=01:00\n");
+    const TEnglishWords words;
+    TSetupForm english(FPath, FAutoStart);
+    english.show();
+    TQuotaSettings q;
+    q.EveningFrom = QTime(19, 30);
+    q.EveningTo = QTime(1, 0);
+    EXPECT_EQ(Control<QLabel>(&english, SetupFormControls::EveningSpanLabel)->text(),
+              u"Evening slowdown: "_qs + EveningSpanCaption(q));
 }
 
 TEST_F(SetupFormTest, OpensTheSettingsFolderWithoutTheFile) {

@@ -1,5 +1,7 @@
 #include "tray/TrayTexts.h"
 
+#include <QCoreApplication>
+
 #include "router/NetworkTypes.h"
 #include "router/RouterCodes.h"
 
@@ -32,19 +34,21 @@ std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth, const QStr
             hint = QStringLiteral("5G");
             break;
         case NetConnectedUntyped:
-            hint = QStringLiteral("接続中");
+            hint = QCoreApplication::translate("TrayTexts", "接続中");
             break;
         case NetNotConnected:
-            hint = QStringLiteral("未接続");
+            hint = QCoreApplication::translate("TrayTexts", "未接続");
             break;
         case NetNoStatus:
-            hint = QStringLiteral("データ取得失敗");
+            hint = QCoreApplication::translate("TrayTexts", "データ取得失敗");
             break;
         default:
             if (UnknownTypeOf(ACurrentNet) < 0) {
                 return std::nullopt;
             }
-            hint = QStringLiteral("種別 %1").arg(UnknownTypeOf(ACurrentNet));
+            //: the hint for a network type code no table knows
+            hint =
+                QCoreApplication::translate("TrayTexts", "種別 %1").arg(UnknownTypeOf(ACurrentNet));
     }
     if (ACurrentNet >= 0 && !AOperator.isEmpty()) {
         hint += QStringLiteral(" (%1)").arg(AOperator);
@@ -64,5 +68,5 @@ std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet,
     if (ALastCurrentMode < 0 || ACurrentNet < 0 || ACurrentNet == ALastCurrentMode) {
         return std::nullopt;
     }
-    return AHint + QStringLiteral(" へ接続しました");
+    return QCoreApplication::translate("TrayTexts", "%1 へ接続しました").arg(AHint);
 }

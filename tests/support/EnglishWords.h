@@ -15,9 +15,7 @@ public:
         EXPECT_TRUE(FTranslator.load(EnglishWordsFile)) << "the English words are not built in";
         QCoreApplication::installTranslator(&FTranslator);
     }
-    ~TEnglishWords() {
-        QCoreApplication::removeTranslator(&FTranslator);
-    }
+    ~TEnglishWords() { QCoreApplication::removeTranslator(&FTranslator); }
     TEnglishWords(const TEnglishWords&) = delete;
     TEnglishWords& operator=(const TEnglishWords&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -15,13 +16,13 @@ namespace {
 QString CaptionFor(QMessageBox::Icon AKind) {
     switch (AKind) {
         case QMessageBox::Information:
-            return QStringLiteral("情報");
+            return QCoreApplication::translate("CommonLibGui", "情報");
         case QMessageBox::Critical:
-            return QStringLiteral("エラー");
+            return QCoreApplication::translate("CommonLibGui", "エラー");
         case QMessageBox::Warning:
-            return QStringLiteral("警告");
+            return QCoreApplication::translate("CommonLibGui", "警告");
         case QMessageBox::Question:
-            return QStringLiteral("確認");
+            return QCoreApplication::translate("CommonLibGui", "確認");
         case QMessageBox::NoIcon:
             break;
     }

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -40,24 +41,30 @@ TRouterFailureKind FailureKindOf(THttpError AError) {
 // why, where the transfer could tell: "hwd15.home に接続できません (名前を解決できません)".
 QString FailureText(TRouterFailureKind AKind, long AStatus, const QString& AHost = {},
                     const QString& ACause = {}) {
-    const QString cause = ACause.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ACause);
     switch (AKind) {
         case TRouterFailureKind::None:
             return {};
         case TRouterFailureKind::NoConnection:
-            return QStringLiteral("%1 に接続できません").arg(AHost) + cause;
+            return ACause.isEmpty()
+                       ? QCoreApplication::translate("HWD15Transport", "%1 に接続できません")
+                             .arg(AHost)
+                       //: %1 the router's host, %2 why (the name is unknown, refused, ...)
+                       : QCoreApplication::translate("HWD15Transport", "%1 に接続できません (%2)")
+                             .arg(AHost, ACause);
         case TRouterFailureKind::Timeout:
-            return QStringLiteral("%1 の応答がありません (タイムアウト)").arg(AHost);
+            return QCoreApplication::translate("HWD15Transport",
+                                               "%1 の応答がありません (タイムアウト)")
+                .arg(AHost);
         case TRouterFailureKind::HttpStatus:
-            return QStringLiteral("HTTP ステータス %1").arg(AStatus);
+            return QCoreApplication::translate("HWD15Transport", "HTTP ステータス %1").arg(AStatus);
         case TRouterFailureKind::RouterError:
             break;  // carries the router's code: see NoteRouterError
         case TRouterFailureKind::TooLarge:
-            return QStringLiteral("応答が大きすぎます");
+            return QCoreApplication::translate("HWD15Transport", "応答が大きすぎます");
         case TRouterFailureKind::Malformed:
-            return QStringLiteral("応答が途切れたか壊れています");
+            return QCoreApplication::translate("HWD15Transport", "応答が途切れたか壊れています");
         case TRouterFailureKind::Aborted:
-            return QStringLiteral("中断されました");
+            return QCoreApplication::translate("HWD15Transport", "中断されました");
     }
     return {};
 }
@@ -133,8 +140,10 @@ void THWD15::NoteRouterError(const QString& AAnswer) {
     QString message;
     if (IsXmlError(AAnswer, code, message)) {
         FLastFailure.Kind = TRouterFailureKind::RouterError;
-        FLastFailure.Text = code.isEmpty() ? QStringLiteral("ルータがエラーを返しました")
-                                           : QStringLiteral("ルータのエラー %1").arg(code);
+        FLastFailure.Text =
+            code.isEmpty()
+                ? QCoreApplication::translate("HWD15Transport", "ルータがエラーを返しました")
+                : QCoreApplication::translate("HWD15Transport", "ルータのエラー %1").arg(code);
     }
 }
 

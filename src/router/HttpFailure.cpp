@@ -1,5 +1,7 @@
 #include "router/HttpFailure.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString OrFixed(const QString& ASocketText, const char* AFixed) {
@@ -9,11 +11,11 @@ QString OrFixed(const QString& ASocketText, const char* AFixed) {
 QString CauseWords(TNoConnectionCause ACause) {
     switch (ACause) {
         case TNoConnectionCause::HostNotFound:
-            return QStringLiteral("名前を解決できません");
+            return QCoreApplication::translate("HttpFailure", "名前を解決できません");
         case TNoConnectionCause::Refused:
-            return QStringLiteral("接続を拒否されました");
+            return QCoreApplication::translate("HttpFailure", "接続を拒否されました");
         case TNoConnectionCause::Unreachable:
-            return QStringLiteral("ネットワークに届きません");
+            return QCoreApplication::translate("HttpFailure", "ネットワークに届きません");
         case TNoConnectionCause::Unknown:
             break;
     }
@@ -68,7 +70,7 @@ QString TransferCause(const TTransferEnd& AEnd) {
         return {};
     }
     if (AEnd.TimedOut) {
-        return QStringLiteral("タイムアウト");
+        return QCoreApplication::translate("HttpFailure", "タイムアウト");
     }
     return AEnd.Connected ? QString() : CauseWords(AEnd.NoConnection);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QString>
+
 // The router's network and mode codes. They stay plain ints: the fields and arguments that carry
 // them (varCurrentNet, SetWimaxMode's mode, ...) are integers throughout.
 
@@ -33,17 +36,23 @@ inline constexpr int ModeHighSpeedPlus = 1;  // high speed plus area, the LTE mo
 inline constexpr int ModeNoLimit = 2;        // no limit (NL)
 
 // Each mode's word (the command words', the status's and the log's) and its name, beside its
-// code: the one table of them.
+// code: the one table of them. The name is the Japanese source of a translation: show it
+// through ModeName.
 struct TModeWords {
     int Code;
     const char* Word;
-    const char16_t* Name;
+    const char* Name;
 };
 inline constexpr TModeWords ModeWordTable[] = {
-    {ModeHighSpeed, "HS", u"ハイスピード"},
-    {ModeHighSpeedPlus, "HSP", u"ハイスピードプラスエリア"},
-    {ModeNoLimit, "NL", u"ノーリミット"},
+    {ModeHighSpeed, "HS", QT_TRANSLATE_NOOP("RouterCodes", "ハイスピード")},
+    {ModeHighSpeedPlus, "HSP", QT_TRANSLATE_NOOP("RouterCodes", "ハイスピードプラスエリア")},
+    {ModeNoLimit, "NL", QT_TRANSLATE_NOOP("RouterCodes", "ノーリミット")},
 };
+
+// The mode's name in the user's language.
+inline QString ModeName(const TModeWords& AWords) {
+    return QCoreApplication::translate("RouterCodes", AWords.Name);
+}
 
 // AMode's row of ModeWordTable; nullptr for a code without one (ModeUnknown).
 constexpr const TModeWords* ModeWordsOf(int AMode) {

@@ -2,6 +2,7 @@
 
 #include <QAnyStringView>
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -194,11 +195,15 @@ QByteArray WithValue(const QByteArray& AText, const QString& ASection, const QSt
     return out + '[' + ASection.toUtf8() + ']' + le + keyLine;
 }
 
+QString CannotWriteText(const QString& AFileName) {
+    return QCoreApplication::translate("SettingsFile", "%1 に書き込めません").arg(AFileName);
+}
+
 }  // namespace
 
 ESettingsWriteError::ESettingsWriteError(const QString& AFileName)
-    : std::runtime_error(QStringLiteral("%1 に書き込めません").arg(AFileName).toStdString()),
-      FMessage(QStringLiteral("%1 に書き込めません").arg(AFileName)) {}
+    : std::runtime_error(CannotWriteText(AFileName).toStdString()),
+      FMessage(CannotWriteText(AFileName)) {}
 
 TSettingsFile::TSettingsFile(QString AFileName) : FFileName(std::move(AFileName)) {}
 

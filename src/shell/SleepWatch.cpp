@@ -77,7 +77,7 @@ void TSleepWatch::TakeHold() {
     QDBusMessage call =
         QDBusMessage::createMethodCall(LogindService, LogindPath, LogindManager, "Inhibit");
     call << QStringLiteral("sleep") << QStringLiteral("Roamlet")
-         << QStringLiteral("スリープ前の通信量を記録します") << QStringLiteral("delay");
+         << tr("スリープ前の通信量を記録します") << QStringLiteral("delay");
     FHold->Taking = true;
     auto* watcher = new QDBusPendingCallWatcher(FHold->Bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

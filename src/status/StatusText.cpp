@@ -138,7 +138,7 @@ QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
     router.removeAll(QString());
     QStringList topics{router.join(u' ')};
     if (const auto mode = ModeWordsOf(ASnapshot.Reading.Mode)) {
-        topics << QString::fromUtf16(mode->Name);
+        topics << ModeName(*mode);
     }
     if (const auto& u = ASnapshot.Usage) {
         const QString usage = UsageHintLine(u->Totals, ASnapshot.Quota, u->Evening,

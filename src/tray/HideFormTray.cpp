@@ -48,34 +48,33 @@ void THideForm::CreateTrayMenu() {
     FModeGroup = new QActionGroup(PopupMenu1);
     // Optional exclusivity lets all three marks be cleared while the router is asked.
     FModeGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
-    pop_ModeHighSpeed = AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ハイスピード(&H)"),
-                                    "pop_ModeHighSpeed");
-    pop_ModeHighSpeedPlus =
-        AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ハイスピードプラスエリア(&P) - LTE"),
-                    "pop_ModeHighSpeedPlus");
+    pop_ModeHighSpeed =
+        AddModeItem(PopupMenu1, FModeGroup, tr("ハイスピード(&H)"), "pop_ModeHighSpeed");
+    pop_ModeHighSpeedPlus = AddModeItem(
+        PopupMenu1, FModeGroup, tr("ハイスピードプラスエリア(&P) - LTE"), "pop_ModeHighSpeedPlus");
     pop_ModeNoLimit =
-        AddModeItem(PopupMenu1, FModeGroup, QStringLiteral("ノーリミット(&N)"), "pop_ModeNoLimit");
+        AddModeItem(PopupMenu1, FModeGroup, tr("ノーリミット(&N)"), "pop_ModeNoLimit");
     // In the menu below the mode items only while the router has no modes to switch, so that
     // a panel that ignores hidden items never shows it.
-    pop_ModeNone = new QAction(NoModeApiReason, PopupMenu1);
+    pop_ModeNone = new QAction(NoModeApiReasonText(), PopupMenu1);
     pop_ModeNone->setObjectName(QStringLiteral("pop_ModeNone"));
     pop_ModeNone->setEnabled(false);
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N1"));
 
-    pop_Forms = PopupMenu1->addMenu(QStringLiteral("ツール(&T)"));
+    pop_Forms = PopupMenu1->addMenu(tr("ツール(&T)"));
     pop_Forms->setObjectName(QStringLiteral("pop_Forms"));
-    pop_DataForm = pop_Forms->addAction(QStringLiteral("データ使用量(&D)..."));
+    pop_DataForm = pop_Forms->addAction(tr("データ使用量(&D)..."));
     pop_DataForm->setObjectName(QStringLiteral("pop_DataForm"));
     // The style draws the default item bold and sizes the menu for it; a bold font set on the
     // action itself is drawn bold but measured plain, and the caption comes out elided.
     pop_Forms->setDefaultAction(pop_DataForm);
-    pop_ApiDebug = pop_Forms->addAction(QStringLiteral("&API接続..."));
+    pop_ApiDebug = pop_Forms->addAction(tr("&API接続..."));
     pop_ApiDebug->setObjectName(QStringLiteral("pop_ApiDebug"));
     pop_Forms->addSeparator()->setObjectName(QStringLiteral("N3"));
-    pop_SetupForm = pop_Forms->addAction(QStringLiteral("設定(&S)..."));
+    pop_SetupForm = pop_Forms->addAction(tr("設定(&S)..."));
     pop_SetupForm->setObjectName(QStringLiteral("pop_SetupForm"));
     PopupMenu1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    pop_Exit = PopupMenu1->addAction(QStringLiteral("終了(&X)"));
+    pop_Exit = PopupMenu1->addAction(tr("終了(&X)"));
     pop_Exit->setObjectName(QStringLiteral("pop_Exit"));
 
     for (QAction* a : {pop_ModeHighSpeed, pop_ModeHighSpeedPlus, pop_ModeNoLimit}) {
@@ -222,7 +221,7 @@ void THideForm::PopupMenu1Popup() {
                                          pop_ModeNone);
             }
             for (QAction* a : {pop_ModeHighSpeed, pop_ModeHighSpeedPlus, pop_ModeNoLimit}) {
-                a->setToolTip(modes ? QString() : NoModeApiReason);
+                a->setToolTip(modes ? QString() : NoModeApiReasonText());
             }
             pop_ModeHighSpeed->setEnabled(modes);
             pop_ModeHighSpeedPlus->setEnabled(modes && !m.WildControl);

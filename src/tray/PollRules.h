@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
@@ -41,8 +42,11 @@ inline const TPollDrawing ModeSwitchDrawing{
 
 // Why the mode items are greyed, and a mode word is not carried out, for a router without the
 // WiMAX mode API (ModeUnsupported).
-inline const QString NoModeApiReason =
-    QStringLiteral("このルーターには通信モードの切り替えがありません");
+inline constexpr const char* NoModeApiReason =
+    QT_TRANSLATE_NOOP("PollRules", "このルーターには通信モードの切り替えがありません");
+inline QString NoModeApiReasonText() {
+    return QCoreApplication::translate("PollRules", NoModeApiReason);
+}
 inline const QString NoModeApiLog = QStringLiteral(
     "the router has no WiMAX mode API (it answers \"not supported\"); the mode word /M is not "
     "carried out");

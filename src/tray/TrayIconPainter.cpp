@@ -183,7 +183,7 @@ QFont ChooseTextFont(int ASize) {
     const int designedPixelSize = Scaled(12, ASize);
     const int smallestPixelSize = Scaled(8, ASize);
     const QStringList preferred = {QStringLiteral("MS UI Gothic"), QStringLiteral("IPAGothic"),
-                                   QStringLiteral("IPAゴシック")};
+                                   QStringLiteral("IPAゴシック")};  // words: kept
     QStringList candidates;
     for (const QString& family : preferred) {
         if (QFontDatabase::hasFamily(family)) {

@@ -1,50 +1,51 @@
 #include "tray/TrayTexts.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <iterator>
+
 #include "router/NetworkTypes.h"
 #include "router/RouterCodes.h"
 
+namespace {
+
+// Each network's word in the hint; those that are not a network's own name are the sources of
+// their translations.
+struct TNetworkWord {
+    int Net;
+    const char* Word;
+};
+constexpr TNetworkWord NetworkWords[] = {
+    {NetWimax2, "WiMAX2+"},
+    {NetLte, "LTE"},
+    {NetWimax, "WiMAX"},
+    {Net2G, "2G"},
+    {Net3G, "3G"},
+    {NetCdma, "CDMA"},
+    {NetLteCa, "4G+"},
+    {Net5G, "5G"},
+    {NetConnectedUntyped, QT_TRANSLATE_NOOP("TrayTexts", "接続中")},
+    {NetNotConnected, QT_TRANSLATE_NOOP("TrayTexts", "未接続")},
+    {NetNoStatus, QT_TRANSLATE_NOOP("TrayTexts", "データ取得失敗")},
+};
+
+}  // namespace
+
 std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth, const QString& AOperator) {
     QString hint;
-    switch (ACurrentNet) {
-        case NetWimax2:
-            hint = QStringLiteral("WiMAX2+");
-            break;
-        case NetLte:
-            hint = QStringLiteral("LTE");
-            break;
-        case NetWimax:
-            hint = ANLBandWidth > 1000 ? QStringLiteral("WiMAX(%1MHz)").arg(ANLBandWidth / 1000)
-                                       : QStringLiteral("WiMAX");
-            break;
-        case Net2G:
-            hint = QStringLiteral("2G");
-            break;
-        case Net3G:
-            hint = QStringLiteral("3G");
-            break;
-        case NetCdma:
-            hint = QStringLiteral("CDMA");
-            break;
-        case NetLteCa:
-            hint = QStringLiteral("4G+");
-            break;
-        case Net5G:
-            hint = QStringLiteral("5G");
-            break;
-        case NetConnectedUntyped:
-            hint = QStringLiteral("接続中");
-            break;
-        case NetNotConnected:
-            hint = QStringLiteral("未接続");
-            break;
-        case NetNoStatus:
-            hint = QStringLiteral("データ取得失敗");
-            break;
-        default:
-            if (UnknownTypeOf(ACurrentNet) < 0) {
-                return std::nullopt;
-            }
-            hint = QStringLiteral("種別 %1").arg(UnknownTypeOf(ACurrentNet));
+    const auto* row =
+        std::find_if(std::begin(NetworkWords), std::end(NetworkWords),
+                     [&](const TNetworkWord& AWord) { return AWord.Net == ACurrentNet; });
+    if (ACurrentNet == NetWimax && ANLBandWidth > 1000) {
+        hint = QStringLiteral("WiMAX(%1MHz)").arg(ANLBandWidth / 1000);
+    } else if (row != std::end(NetworkWords)) {
+        hint = QCoreApplication::translate("TrayTexts", row->Word);
+    } else if (UnknownTypeOf(ACurrentNet) >= 0) {
+        //: the hint for a network type code no table knows
+        hint = QCoreApplication::translate("TrayTexts", "種別 %1").arg(UnknownTypeOf(ACurrentNet));
+    } else {
+        return std::nullopt;
     }
     if (ACurrentNet >= 0 && !AOperator.isEmpty()) {
         hint += QStringLiteral(" (%1)").arg(AOperator);
@@ -64,5 +65,5 @@ std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet,
     if (ALastCurrentMode < 0 || ACurrentNet < 0 || ACurrentNet == ALastCurrentMode) {
         return std::nullopt;
     }
-    return AHint + QStringLiteral(" へ接続しました");
+    return QCoreApplication::translate("TrayTexts", "%1 へ接続しました").arg(AHint);
 }

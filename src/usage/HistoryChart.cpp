@@ -1,5 +1,6 @@
 #include "usage/HistoryChart.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
@@ -35,13 +36,18 @@ constexpr QColor EveningColor{176, 0, 176};
 constexpr QColor SpanColor{112, 112, 112};
 
 // The legend: each with a swatch of its mark's colour, a square filled or outlined as the mark.
+// Text is the source of its translation.
 struct TLegend {
-    QString Text;
+    const char* Text;
     QColor Color;
 };
-const TLegend LimitedLegend{QStringLiteral("■速度制限の夜"), EveningColor};
-const TLegend UnknownLegend{QStringLiteral("□不明な夜"), EveningColor};
-const TLegend SpanLegend{QStringLiteral("■日をまたぐ通信"), SpanColor};
+const TLegend LimitedLegend{QT_TRANSLATE_NOOP("HistoryChart", "■速度制限の夜"), EveningColor};
+const TLegend UnknownLegend{QT_TRANSLATE_NOOP("HistoryChart", "□不明な夜"), EveningColor};
+const TLegend SpanLegend{QT_TRANSLATE_NOOP("HistoryChart", "■日をまたぐ通信"), SpanColor};
+
+QString ChartWords(const char* ASource) {
+    return QCoreApplication::translate("HistoryChart", ASource);
+}
 
 // A short history keeps a month's bar width, growing leftwards from today.
 constexpr int MonthSlots = 31;
@@ -273,17 +279,17 @@ QList<TLimit> DailyLimits(const QList<THistoryDay>& ADays, const TQuotaSettings&
     QList<TLimit> limits;
     if (AQuota.RecentMB > 0) {
         limits << TLimit{DailyShare(AQuota.RecentMB, AQuota.RecentDays), RecentLimitColor,
-                         QStringLiteral("直近上限/日")};
+                         QCoreApplication::translate("HistoryChart", "直近上限/日")};
     }
     const QDate last = ADays.last().Day;
     const int monthDays = last.isValid() ? last.daysInMonth() : 31;
     if (AQuota.MonthLteMB > 0) {
         limits << TLimit{DailyShare(AQuota.MonthLteMB, monthDays), LteColor,
-                         QStringLiteral("LTE上限/日")};
+                         QCoreApplication::translate("HistoryChart", "LTE上限/日")};
     }
     if (AQuota.MonthMB > 0) {
         limits << TLimit{DailyShare(AQuota.MonthMB, monthDays), MonthLimitColor,
-                         QStringLiteral("月上限/日")};
+                         QCoreApplication::translate("HistoryChart", "月上限/日")};
     }
     return limits;
 }
@@ -294,8 +300,9 @@ void SetNoHistory(THistoryChartLayout& ALayout, const QRect& ARect, QRect APlot)
     APlot.setLeft(ARect.left() + Pad);
     APlot.setRight(ARect.right() - Pad);
     ALayout.Plot = APlot;
-    const QString text = metrics.elidedText(QStringLiteral("履歴はまだありません"), Qt::ElideRight,
-                                            std::max(APlot.width(), 0));
+    const QString text =
+        metrics.elidedText(QCoreApplication::translate("HistoryChart", "履歴はまだありません"),
+                           Qt::ElideRight, std::max(APlot.width(), 0));
     QRect box = TextBox(metrics, text);
     box.moveCenter(APlot.center());
     ALayout.Labels << THistoryChartLabel{box, text, TextColor};
@@ -503,7 +510,7 @@ THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
     }
     const QList<TLegend> legends = Legends(ADays, AMarks);
     for (const TLegend& legend : legends) {
-        sideTexts << legend.Text;
+        sideTexts << ChartWords(legend.Text);
     }
     AddScale(layout, ARect, plot, highest, sideTexts);
     QRect tomorrow;
@@ -523,7 +530,7 @@ THistoryChartLayout HistoryChartLayout(const QRect& ARect, const QFont& AFont,
     const int lineHeight = QFontMetrics(layout.Font).height();
     int row = ARect.bottom() - lineHeight / 2;
     for (const TLegend& legend : legends) {
-        side << TSideLabel{row, legend.Text, legend.Color};
+        side << TSideLabel{row, ChartWords(legend.Text), legend.Color};
         row -= lineHeight;
     }
     AddSideLabels(layout, ARect, side);
@@ -614,13 +621,13 @@ QString HistoryDayToolTip(const THistoryDay& ADay, const QList<THistorySpan>& AS
     QStringList lines{ADay.Day.toString(QStringLiteral("yyyy/MM/dd"))};
     for (size_t r = 0; r < table.size(); ++r) {
         const qint64 bytes = table[r][2];
-        lines << TrafficRowNames[r] + QStringLiteral(" ") +
+        lines << TrafficRowName(r) + QStringLiteral(" ") +
                      (bytes >= BytesPerGB ? GBText(bytes) : TrafficCellText(bytes, true));
     }
     const QString at = QStringLiteral("M/d H:mm");
     for (const THistorySpan& span : ASpans) {
         if (ADay.Day >= span.Start.date() && ADay.Day <= span.End.date()) {
-            lines << QStringLiteral("日をまたぐ通信 %1～%2 %3")
+            lines << QCoreApplication::translate("HistoryChart", "日をまたぐ通信 %1～%2 %3")
                          .arg(span.Start.toString(at), span.End.toString(at),
                               AmountText(SpanBytes(span)));
         }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -30,6 +32,9 @@
 namespace {
 
 constexpr int ColumnCount = 4;
+const std::array<const char*, ColumnCount> ColumnCaptions = {
+    QT_TRANSLATE_NOOP("TTrafficForm", "モード"), QT_TRANSLATE_NOOP("TTrafficForm", "ダウンロード"),
+    QT_TRANSLATE_NOOP("TTrafficForm", "アップロード"), QT_TRANSLATE_NOOP("TTrafficForm", "合計")};
 constexpr int ShownDayCount = 31;  // the history tab's: today and the 30 days before it
 
 // The width of a cell that shows the widest count whole, exact to the byte, in the list's own
@@ -64,8 +69,11 @@ int ByteColumnWidth(QTableWidget* AList) {
 QTableWidget* CreateList(QWidget* APage, const char* AName) {
     auto* list = new QTableWidget(0, ColumnCount, APage);
     list->setObjectName(QLatin1String(AName));
-    list->setHorizontalHeaderLabels({QStringLiteral("モード"), QStringLiteral("ダウンロード"),
-                                     QStringLiteral("アップロード"), QStringLiteral("合計")});
+    QStringList captions;
+    for (const char* caption : ColumnCaptions) {
+        captions << QCoreApplication::translate("TTrafficForm", caption);
+    }
+    list->setHorizontalHeaderLabels(captions);
     for (int c = 0; c < ColumnCount; ++c) {
         list->horizontalHeaderItem(c)->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) |
                                                         Qt::AlignVCenter);
@@ -98,7 +106,8 @@ void ResetRows(QTableWidget* AList) {
     AList->setRowCount(static_cast<int>(TrafficRowNames.size()));
     for (int r = 0; r < AList->rowCount(); ++r) {
         for (int c = 0; c < ColumnCount; ++c) {
-            auto* item = new QTableWidgetItem(c == 0 ? TrafficRowNames[r] : QString());
+            auto* item =
+                new QTableWidgetItem(c == 0 ? TrafficRowName(static_cast<size_t>(r)) : QString());
             item->setTextAlignment((c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             AList->setItem(r, c, item);
         }
@@ -127,7 +136,7 @@ TTrafficForm::TTrafficForm(THWD15Worker& AHWD15, TTrafficDay& ADay, TUsageRecord
     setObjectName(QStringLiteral("TrafficForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("通信量"));
+    setWindowTitle(tr("通信量"));
 
     CreatePages();
     CreateButtons();
@@ -144,11 +153,11 @@ void TTrafficForm::CreatePages() {
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     ListView1 = CreateList(TabSheet1, "ListView1");
-    PageControl1->addTab(TabSheet1, QStringLiteral("アプリの起動時から"));
+    PageControl1->addTab(TabSheet1, tr("アプリの起動時から"));
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     ListView2 = CreateList(TabSheet2, "ListView2");
-    PageControl1->addTab(TabSheet2, QStringLiteral("ルータのカウンタ"));
+    PageControl1->addTab(TabSheet2, tr("ルータのカウンタ"));
     if (Recorder != nullptr) {
         CreateHistoryPage();
     }
@@ -166,7 +175,7 @@ void TTrafficForm::CreateHistoryPage() {
     layout->setSpacing(2);
     layout->addWidget(HistoryChart1, 1);
     layout->addWidget(Label_Totals);
-    PageControl1->addTab(TabSheet3, QStringLiteral("履歴"));
+    PageControl1->addTab(TabSheet3, tr("履歴"));
     connect(Recorder, &TUsageRecorder::HistoryChanged, this, &TTrafficForm::FillHistory);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int AIndex) {
         // The chart has no units to choose.
@@ -176,11 +185,11 @@ void TTrafficForm::CreateHistoryPage() {
 }
 
 void TTrafficForm::CreateButtons() {
-    Button1 = new QPushButton(QStringLiteral("コピー(&C)"), this);
+    Button1 = new QPushButton(tr("コピー(&C)"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &TTrafficForm::Button1Click);
 
-    CheckBox1 = new QCheckBox(QStringLiteral("&MB/KB表示"), this);
+    CheckBox1 = new QCheckBox(tr("&MB/KB表示"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(true);
     connect(CheckBox1, &QCheckBox::clicked, this, &TTrafficForm::CheckBox1Click);
@@ -188,7 +197,7 @@ void TTrafficForm::CreateButtons() {
     Label_Status = new QLabel(this);
     Label_Status->setObjectName(QStringLiteral("Label_Status"));
 
-    Button2 = new QPushButton(QStringLiteral("閉じる"), this);
+    Button2 = new QPushButton(tr("閉じる"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setDefault(true);  // Enter; Esc closes through the dialog's reject()
     connect(Button2, &QPushButton::clicked, this, &TTrafficForm::Button2Click);
@@ -279,7 +288,7 @@ void TTrafficForm::FillHistory() {
     const auto evening = usage ? usage->Evening : std::nullopt;
     QString text = days && totals
                        ? QuotaTotalsText(*totals, quota)
-                       : QStringLiteral("履歴を利用できません: ") + Recorder->History().FileName();
+                       : tr("履歴を利用できません: %1").arg(Recorder->History().FileName());
     if (days && evening) {
         text += u'\n' + EveningTotalsText(*evening, quota);
     }
@@ -321,7 +330,7 @@ void TTrafficForm::Timer_DayChangeTimer() {
 
 void TTrafficForm::ShowDay() {
     // Says so while the baseline cannot be saved, instead of a message at every refresh.
-    Label_Status->setText(Day->Saved() ? QString() : QStringLiteral("基準値を保存できません"));
+    Label_Status->setText(Day->Saved() ? QString() : tr("基準値を保存できません"));
     Label_Status->setToolTip(Day->SaveError());
     if (const auto& today = Day->Today()) {
         PageControl1->setTabText(0, FirstTabCaption(today->Baseline.Time));

@@ -1,5 +1,7 @@
 #include "usage/TrafficRules.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "common/CommonLib.h"
@@ -9,8 +11,13 @@
 const QString TrafficStartSection = QStringLiteral("TrafficStart");
 const QString TrafficLastSection = QStringLiteral("Traffic");
 
-const std::array<QString, 4> TrafficRowNames = {QStringLiteral("WiMAX2+"), QStringLiteral("LTE"),
-                                                QStringLiteral("WiMAX"), QStringLiteral("合計")};
+// The networks' names are the same in every language.
+const std::array<const char*, 4> TrafficRowNames = {"WiMAX2+", "LTE", "WiMAX",
+                                                    QT_TRANSLATE_NOOP("TrafficRules", "合計")};
+
+QString TrafficRowName(size_t ARow) {
+    return QCoreApplication::translate("TrafficRules", TrafficRowNames.at(ARow));
+}
 
 namespace {
 
@@ -230,13 +237,13 @@ QString TrafficCellText(qint64 ABytes, bool AUnits) {
 }
 
 QString FirstTabCaption(const QDateTime& ABaselineTime) {
-    return QStringLiteral("今日のアプリ初回起動から (") +
-           ABaselineTime.toString(QStringLiteral("M/d H:mm")) + QStringLiteral(" \uFF5E)");
+    return QCoreApplication::translate("TrafficRules", "今日のアプリ初回起動から (%1 ～)")
+        .arg(ABaselineTime.toString(QStringLiteral("M/d H:mm")));
 }
 
 QString SecondTabCaption(const QDateTime& AResetDate) {
-    return QStringLiteral("ルータのカウンタ (") + AResetDate.toString(QStringLiteral("M/d")) +
-           QStringLiteral(" \uFF5E)");
+    return QCoreApplication::translate("TrafficRules", "ルータのカウンタ (%1 ～)")
+        .arg(AResetDate.toString(QStringLiteral("M/d")));
 }
 
 QString BatteryCaption(const QString& ADefCaption, int ABattLevel) {

@@ -99,7 +99,9 @@ TTrafficUpdate UpdateTrafficFile(TSettingsFile& AFile, const TTrafficRead& ARead
 
 // The four rows of a list ("WiMAX2+", "LTE", "WiMAX", "合計"), each received, sent and sum.
 using TTrafficTable = std::array<std::array<qint64, 3>, 4>;
-extern const std::array<QString, 4> TrafficRowNames;
+// The rows' names as the sources of their translations: shown through TrafficRowName.
+extern const std::array<const char*, 4> TrafficRowNames;
+QString TrafficRowName(size_t ARow);
 TTrafficTable TrafficTable(const TTrafficCounters& ACounters);
 
 // A cell: KByte1024 (MB, no GB, with a blank; empty when negative) while AUnits is set, else

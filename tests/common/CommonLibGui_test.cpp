@@ -19,8 +19,10 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "support/AppEnvironment.h"
+#include "support/EnglishWords.h"
 
 namespace {
 
@@ -92,17 +94,23 @@ void CloseNextBox(TSeenBox& ASeen) {
 
 TEST(MsgDlg, CaptionsAndResult) {
     struct TCase {
+        bool English;
         QMessageBox::Icon Kind;
         const char* Title;
     };
     const TCase cases[] = {
-        {QMessageBox::Information, "情報"},
-        {QMessageBox::Critical, "エラー"},
+        {false, QMessageBox::Information, "情報"},       {false, QMessageBox::Critical, "エラー"},
+        {true, QMessageBox::Information, "Information"}, {true, QMessageBox::Critical, "Error"},
+        {true, QMessageBox::Warning, "Warning"},         {true, QMessageBox::Question, "Confirm"},
     };
     QWidget owner;
     owner.setGeometry(100, 100, 400, 300);
     owner.show();
     for (const TCase& c : cases) {
+        std::optional<TEnglishWords> english;
+        if (c.English) {
+            english.emplace();
+        }
         TSeenBox seen;
         CloseNextBox(seen);
         EXPECT_EQ(MsgDlg("message", c.Kind, QMessageBox::Ok, &owner), QMessageBox::Ok);

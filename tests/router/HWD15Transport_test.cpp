@@ -1,5 +1,6 @@
 #include <thread>
 
+#include "support/EnglishWords.h"
 #include "support/RouterTestSupport.h"
 
 namespace {
@@ -445,6 +446,22 @@ TEST_F(HWD15TransportTest, TheLastFailureNamesANoConnectionAndTheRoutersErrorCod
     EXPECT_TRUE(FClient->ApiGet(TestPath, answer, false));
     EXPECT_EQ(FClient->LastFailure().Kind, TRouterFailureKind::RouterError);
     EXPECT_EQ(FClient->LastFailure().Text, u"ルータのエラー 100002");
+}
+
+// The English reasons name the host where English puts it, the cause after it.
+TEST_F(HWD15TransportTest, TheFailureReasonsInEnglishNameTheHostInTheirOwnOrder) {
+    const TEnglishWords english;
+    THWD15 closed(QStringLiteral("127.0.0.1:1"));
+    QString answer;
+    EXPECT_FALSE(closed.ApiGet(TestPath, answer, false));
+    EXPECT_EQ(closed.LastFailure().Text, u"Cannot connect to 127.0.0.1:1 (connection refused)");
+
+    FSim.AddFault(TestPath, {TSimFault::Hang}, -1);
+    THWD15 hung(FSim.HostPort());
+    hung.SetDeadline(QDeadlineTimer(300));
+    EXPECT_FALSE(hung.ApiGet(TestPath, answer, false));
+    EXPECT_EQ(hung.LastFailure().Text,
+              u"No answer from "_qs + FSim.HostPort() + u" (timed out)"_qs);
 }
 
 // A hung router within the whole read's deadline: the request under way ends as a time-out with

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "history/UsageRecorder.h"
 #include "router/RouterCodes.h"
@@ -15,6 +16,7 @@
 #include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/DrawnText.h"
+#include "support/EnglishWords.h"
 #include "support/HideFormFixture.h"
 #include "tray/PollRules.h"
 #include "tray/StateCheckTimer.h"
@@ -42,6 +44,18 @@ QImage Expected(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
 
 QAction* Item(THideForm& AForm, const char* AName) {
     return Control<QAction>(&AForm, AName);
+}
+
+bool HasJapanese(const QString& AText) {
+    return std::any_of(AText.begin(), AText.end(), [](QChar c) {
+        return (c >= u'\u3000' && c <= u'\u30ff') || (c >= u'\u4e00' && c <= u'\u9fff');
+    });
+}
+
+// The letter after "&", upper case; none without one.
+QChar AltLetter(const QString& ACaption) {
+    const qsizetype at = ACaption.indexOf(u'&');
+    return at >= 0 && at + 1 < ACaption.size() ? ACaption.at(at + 1).toUpper() : QChar();
 }
 
 }  // namespace
@@ -334,22 +348,42 @@ TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) 
     EXPECT_FALSE(QFile::exists(file + ".late"));
 }
 
+// In both languages, the menus built inside the language's scope: the English carries no
+// Japanese and keeps each menu's Alt letters apart.
 TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
-    THideForm& form = Form();
-    for (QMenu* menu : {Control<QMenu>(&form, HideFormControls::Menu),
-                        Control<QMenu>(&form, HideFormControls::ToolsMenu)}) {
-        ASSERT_NE(menu, nullptr);
-        menu->popup(QPoint(100, 100));
-        ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
-        // The painter gets a caption in runs (script, mnemonic); an elided one has a "…" inside.
-        const QString drawn = DrawnTexts(*menu).join(QString());
-        for (QAction* a : menu->actions()) {
-            if (!a->isSeparator()) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        std::optional<TEnglishWords> words;
+        if (english) {
+            words.emplace();
+        }
+        FForm.reset();
+        THideForm& form = Form();
+        for (QMenu* menu : {Control<QMenu>(&form, HideFormControls::Menu),
+                            Control<QMenu>(&form, HideFormControls::ToolsMenu)}) {
+            ASSERT_NE(menu, nullptr);
+            menu->popup(QPoint(100, 100));
+            ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+            // The painter gets a caption in runs (script, mnemonic); an elided one has a "…"
+            // inside.
+            const QString drawn = DrawnTexts(*menu).join(QString());
+            QString letters;
+            for (QAction* a : menu->actions()) {
+                if (a->isSeparator()) {
+                    continue;
+                }
                 EXPECT_TRUE(drawn.contains(QString(a->text()).remove(u'&')))
                     << a->text().toStdString();
+                EXPECT_EQ(HasJapanese(a->text()), !english) << a->text().toStdString();
+                const QChar letter = AltLetter(a->text());
+                EXPECT_FALSE(letter.isNull() || letters.contains(letter))
+                    << a->text().toStdString();
+                letters += letter;
             }
+            menu->hide();
         }
-        menu->hide();
+        // Shown in the menu only for a router without modes.
+        EXPECT_EQ(HasJapanese(Item(form, "pop_ModeNone")->text()), !english);
     }
 }
 

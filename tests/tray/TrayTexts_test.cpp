@@ -7,6 +7,7 @@
 #include "history/EveningRules.h"
 #include "router/RouterCodes.h"
 #include "support/AppEnvironment.h"
+#include "support/EnglishWords.h"
 
 namespace {
 
@@ -111,6 +112,16 @@ TEST(TrayTexts, BalloonOnlyBetweenDifferentConnectedNetworks) {
         }
     }
     EXPECT_EQ(TrayBalloonTitle, QStringLiteral("Roamlet"));
+}
+
+// English puts the network after the verb, and the code after its word.
+TEST(TrayTexts, TheEnglishWordsKeepTheirOwnOrder) {
+    const TEnglishWords english;
+    EXPECT_EQ(TrayBalloonText(NetWimax2, NetLte, QStringLiteral("LTE (Example Mobile)")),
+              u"Connected to LTE (Example Mobile)");
+    EXPECT_EQ(TrayHintFor(NetUnknownTypeBase + 7, 0, QStringLiteral("Example Mobile")),
+              u"Type 7 (Example Mobile)");
+    EXPECT_EQ(TrayHintFor(NetNoStatus, 0), u"Cannot read the router");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "support/AppEnvironment.h"
 #include "support/ControlNames.h"
 #include "support/DrawnText.h"
+#include "support/EnglishWords.h"
 #include "support/WaitUntil.h"
 
 void PrintTo(const QColor& AColor, std::ostream* AOut) {
@@ -282,52 +283,60 @@ TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
     const TQuotaSettings quotas[] = {
         {}, Quota(10240, 3, 7168), Quota(7168, 31, 7168), Quota(QuotaMBMax, 1, 1)};
     const QSize sizes[] = {WindowSize, {922, 190}, {300, 60}, {461, 40}};
-    for (const QList<THistoryDay>& days : {month, shortHistory, QList<THistoryDay>()}) {
-        for (const TQuotaSettings& quota : quotas) {
-            for (const QSize size : sizes) {
-                SCOPED_TRACE(QStringLiteral("%1 days, %2x%3, limits %4/%5")
-                                 .arg(days.size())
-                                 .arg(size.width())
-                                 .arg(size.height())
-                                 .arg(quota.RecentMB)
-                                 .arg(quota.MonthLteMB)
-                                 .toStdString());
-                const QRect rect(QPoint(0, 0), size);
-                // Today's evening and tomorrow's, an unknown one and a span over two days, with
-                // their legends, where a limit is set.
-                THistoryMarks marks;
-                if (!days.isEmpty() && quota.RecentMB != 0) {
-                    const QDate today = days.last().Day;
-                    marks.Limited = {today, today.addDays(1)};
-                    marks.Unknown = {today.addDays(-1)};
-                    marks.Spans = {{QDateTime(today.addDays(-2), QTime(23, 0)),
-                                    QDateTime(today.addDays(-1), QTime(7, 0)),
-                                    {GB, 0, 0, 0, 0, 0}}};
-                }
-                const QList<QDate>& evenings = marks.Limited;
-                const THistoryChartLayout layout =
-                    HistoryChartLayout(rect, QFont(), days, quota, marks);
-                EXPECT_GE(layout.Plot.height() * 2, size.height());
-                const auto& labels = layout.Labels;
-                ASSERT_FALSE(labels.isEmpty());
-                for (int i = 0; i < labels.size(); ++i) {
-                    EXPECT_TRUE(rect.contains(labels[i].Box)) << labels[i].Text.toStdString();
-                    for (int j = i + 1; j < labels.size(); ++j) {
-                        EXPECT_FALSE(labels[i].Box.intersects(labels[j].Box))
-                            << labels[i].Text.toStdString() << " / "
-                            << labels[j].Text.toStdString();
+    // In both languages: the English legends and limits are longer.
+    for (const bool english : {false, true}) {
+        std::optional<TEnglishWords> words;
+        if (english) {
+            words.emplace();
+        }
+        for (const QList<THistoryDay>& days : {month, shortHistory, QList<THistoryDay>()}) {
+            for (const TQuotaSettings& quota : quotas) {
+                for (const QSize size : sizes) {
+                    SCOPED_TRACE(QStringLiteral("%6: %1 days, %2x%3, limits %4/%5")
+                                     .arg(days.size())
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(quota.RecentMB)
+                                     .arg(quota.MonthLteMB)
+                                     .arg(english ? "English" : "Japanese")
+                                     .toStdString());
+                    const QRect rect(QPoint(0, 0), size);
+                    // Today's evening and tomorrow's, an unknown one and a span over two days, with
+                    // their legends, where a limit is set.
+                    THistoryMarks marks;
+                    if (!days.isEmpty() && quota.RecentMB != 0) {
+                        const QDate today = days.last().Day;
+                        marks.Limited = {today, today.addDays(1)};
+                        marks.Unknown = {today.addDays(-1)};
+                        marks.Spans = {{QDateTime(today.addDays(-2), QTime(23, 0)),
+                                        QDateTime(today.addDays(-1), QTime(7, 0)),
+                                        {GB, 0, 0, 0, 0, 0}}};
                     }
-                    for (const QRect& band : layout.Evenings + layout.UnknownEvenings) {
-                        EXPECT_FALSE(band.intersects(labels[i].Box))
-                            << labels[i].Text.toStdString();
+                    const QList<QDate>& evenings = marks.Limited;
+                    const THistoryChartLayout layout =
+                        HistoryChartLayout(rect, QFont(), days, quota, marks);
+                    EXPECT_GE(layout.Plot.height() * 2, size.height());
+                    const auto& labels = layout.Labels;
+                    ASSERT_FALSE(labels.isEmpty());
+                    for (int i = 0; i < labels.size(); ++i) {
+                        EXPECT_TRUE(rect.contains(labels[i].Box)) << labels[i].Text.toStdString();
+                        for (int j = i + 1; j < labels.size(); ++j) {
+                            EXPECT_FALSE(labels[i].Box.intersects(labels[j].Box))
+                                << labels[i].Text.toStdString() << " / "
+                                << labels[j].Text.toStdString();
+                        }
+                        for (const QRect& band : layout.Evenings + layout.UnknownEvenings) {
+                            EXPECT_FALSE(band.intersects(labels[i].Box))
+                                << labels[i].Text.toStdString();
+                        }
                     }
-                }
-                EXPECT_EQ(layout.Evenings.size(), evenings.size());
-                EXPECT_EQ(layout.UnknownEvenings.size(), marks.Unknown.size());
-                EXPECT_EQ(layout.Spans.size(), marks.Spans.size());
-                for (const QRect& band : layout.Evenings) {
-                    EXPECT_TRUE(rect.contains(band));
-                    EXPECT_LT(band.bottom(), layout.Plot.top()) << "on the bars";
+                    EXPECT_EQ(layout.Evenings.size(), evenings.size());
+                    EXPECT_EQ(layout.UnknownEvenings.size(), marks.Unknown.size());
+                    EXPECT_EQ(layout.Spans.size(), marks.Spans.size());
+                    for (const QRect& band : layout.Evenings) {
+                        EXPECT_TRUE(rect.contains(band));
+                        EXPECT_LT(band.bottom(), layout.Plot.top()) << "on the bars";
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "usage/TrafficForm.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -15,14 +16,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "history/UsageRecorder.h"
 #include "support/ControlNames.h"
 #include "support/Controls.h"
+#include "support/EnglishWords.h"
 #include "support/WindowFixture.h"
 #include "usage/HistoryChart.h"
 #include "usage/TrafficDay.h"
+#include "usage/TrafficRules.h"
 
 namespace {
 
@@ -64,6 +69,18 @@ QList<QStringList> Rows(const TTrafficForm& AForm, int AList) {
         rows << Row(AForm, AList, r);
     }
     return rows;
+}
+
+bool HasJapanese(const QString& AText) {
+    return std::any_of(AText.begin(), AText.end(), [](QChar c) {
+        return (c >= u'\u3000' && c <= u'\u30ff') || (c >= u'\u4e00' && c <= u'\u9fff');
+    });
+}
+
+// The letter after "&", upper case; none without one.
+QChar AltLetter(const QString& ACaption) {
+    const qsizetype at = ACaption.indexOf(u'&');
+    return at >= 0 && at + 1 < ACaption.size() ? ACaption.at(at + 1).toUpper() : QChar();
 }
 
 QByteArray FileBytes(const QString& APath) {
@@ -414,6 +431,73 @@ TEST_F(TrafficFormTest, TheWidestByteCountsShowWholeInBothLists) {
         }
         EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
         EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    }
+}
+
+// In both languages, the window built inside the language's scope: every tab beside the
+// longest dated captions, column and row caption, button, box and the status shows whole, the
+// Alt letters differ, and the English carries no Japanese.
+TEST_F(TrafficFormTest, EveryCaptionShowsWholeInBothLanguages) {
+    Ini("Other", "Key", "1");
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+    ASSERT_TRUE(QFile::setPermissions(IniFile(), readOnly));  // the status says so
+    TUsageHistory history(FConfig.path() + "/usage.sqlite");
+    TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        std::optional<TEnglishWords> words;
+        if (english) {
+            words.emplace();
+        }
+        TTrafficForm& form = Create(nullptr, &recorder);
+        const QDateTime longest(QDate(2000, 12, 31), QTime(23, 59));
+        Pages(form)->setTabText(0, FirstTabCaption(longest));
+        Pages(form)->setTabText(1, SecondTabCaption(longest));
+        EXPECT_GE(Pages(form)->width(), Pages(form)->tabBar()->sizeHint().width());
+        QStringList captions{form.windowTitle()};
+        for (int i = 0; i < Pages(form)->count(); ++i) {
+            captions << Pages(form)->tabText(i);
+        }
+        for (int list : {1, 2}) {
+            const QTableWidget* view = List(form, list);
+            const QHeaderView* header = view->horizontalHeader();
+            for (int c = 0; c < view->columnCount(); ++c) {
+                EXPECT_LE(header->sectionSizeHint(c), header->sectionSize(c)) << "column " << c;
+                captions << view->horizontalHeaderItem(c)->text();
+            }
+            const QAbstractItemView* asView = view;  // the hint is public there
+            EXPECT_LE(asView->sizeHintForColumn(0), view->columnWidth(0));
+            for (int r = 0; r < view->rowCount(); ++r) {
+                captions << view->item(r, 0)->text();
+            }
+        }
+        QString letters;
+        for (const char* name : {TrafficFormControls::CopyButton, TrafficFormControls::UnitsBox,
+                                 TrafficFormControls::CloseButton}) {
+            const auto* button = Control<QAbstractButton>(&form, name);
+            // A push button's hint has a floor of its own: its text and the bevel's margins.
+            const int needed = qobject_cast<const QCheckBox*>(button)
+                                   ? button->sizeHint().width()
+                                   : button->fontMetrics().horizontalAdvance(
+                                         QString(button->text()).remove(u'&')) +
+                                         12;
+            EXPECT_LE(needed, button->width()) << name;
+            captions << button->text();
+            const QChar letter = AltLetter(button->text());
+            EXPECT_FALSE(letters.contains(letter) && !letter.isNull()) << name;
+            letters += letter;
+        }
+        const auto* status = Control<QLabel>(&form, TrafficFormControls::StatusLabel);
+        ASSERT_FALSE(status->text().isEmpty());
+        EXPECT_LE(status->sizeHint().width(), status->width());
+        EXPECT_LT(status->geometry().right(),
+                  Control<QWidget>(&form, TrafficFormControls::CloseButton)->x());
+        captions << status->text();
+        for (const QString& caption : captions) {
+            EXPECT_EQ(HasJapanese(caption),
+                      !english && caption != u"WiMAX2+" && caption != u"LTE" && caption != u"WiMAX")
+                << caption.toStdString();
+        }
     }
 }
 

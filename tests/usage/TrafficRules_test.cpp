@@ -12,6 +12,7 @@
 
 #include "router/ClearTime.h"
 #include "shell/SettingsFile.h"
+#include "support/EnglishWords.h"
 
 namespace {
 
@@ -528,6 +529,13 @@ TEST(TrafficRules, Captions) {
     EXPECT_TRUE(FirstTabCaption(Now).contains(QChar(0xFF5E)));
     EXPECT_EQ(BatteryCaption(QStringLiteral("通信量"), 80), QStringLiteral("通信量 (BATT: 80%)"));
     EXPECT_EQ(BatteryCaption(QStringLiteral("通信量"), 0), QStringLiteral("通信量 (BATT: 0%)"));
+
+    // English keeps the time inside its own words, with a dash for the open range.
+    const TEnglishWords english;
+    EXPECT_EQ(FirstTabCaption(QDateTime(QDate(2015, 6, 12), QTime(9, 5, 3))),
+              u"Since First Start Today (6/12 9:05 \u2013)");
+    EXPECT_EQ(SecondTabCaption(ResetJune1), u"Router's Counters (6/1 \u2013)");
+    EXPECT_EQ(TrafficRowName(3), u"Total");
 }
 
 TEST(TrafficRules, CopyTextIsTabSeparatedRowsEndedByCrLf) {

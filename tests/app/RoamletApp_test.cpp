@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <optional>
+
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
@@ -28,6 +30,7 @@
 #include "support/ConnectedRouter.h"
 #include "support/ControlNames.h"
 #include "support/Controls.h"
+#include "support/EnglishWords.h"
 #include "support/FakeLogind.h"
 #include "support/QtPrinters.h"
 #include "support/WindowFixture.h"
@@ -122,35 +125,43 @@ QWidget* TopLevel(const char* AName) {
 
 }  // namespace
 
-TEST_F(RoamletAppTest, NoTwoControlsSeenTogetherAnswerToTheSameAltLetter) {
-    TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
-    for (const TTabbedWindow& tabbed : TabbedWindows(app)) {
-        QWidget* window = tabbed.Window;
-        const auto* tabs = Control<QTabWidget>(window, tabbed.Pages);
-        ASSERT_NE(tabs, nullptr);
-        // What shows with every page (the window's own controls), then each page's own.
-        QList<QList<const QWidget*>> shown(tabs->count() + 1);
-        for (const QWidget* control : window->findChildren<QWidget*>()) {
-            int page = 0;
-            for (int i = 0; i < tabs->count(); ++i) {
-                page = tabs->widget(i)->isAncestorOf(control) ? i + 1 : page;
-            }
-            shown[page].append(control);
+TEST_F(RoamletAppTest, NoTwoControlsSeenTogetherAnswerToTheSameAltLetterInEitherLanguage) {
+    for (const bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "Japanese");
+        std::optional<TEnglishWords> words;
+        if (english) {
+            words.emplace();
         }
-        for (int i = 0; i < tabs->count(); ++i) {
-            SCOPED_TRACE((window->objectName() + u' ' + tabs->tabText(i)).toStdString());
-            QMap<QString, QString> taken;  // letter, caption
-            for (const QWidget* control : shown[0] + shown[i + 1]) {
-                QString caption;
-                const QKeySequence letter = MnemonicOf(control, &caption);
-                if (letter.isEmpty()) {
-                    continue;
+        // Built inside the language's scope: the captions are set as the windows are made.
+        TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
+        for (const TTabbedWindow& tabbed : TabbedWindows(app)) {
+            QWidget* window = tabbed.Window;
+            const auto* tabs = Control<QTabWidget>(window, tabbed.Pages);
+            ASSERT_NE(tabs, nullptr);
+            // What shows with every page (the window's own controls), then each page's own.
+            QList<QList<const QWidget*>> shown(tabs->count() + 1);
+            for (const QWidget* control : window->findChildren<QWidget*>()) {
+                int page = 0;
+                for (int i = 0; i < tabs->count(); ++i) {
+                    page = tabs->widget(i)->isAncestorOf(control) ? i + 1 : page;
                 }
-                const QString key = letter.toString();
-                EXPECT_FALSE(taken.contains(key))
-                    << key.toStdString() << ": \"" << taken.value(key).toStdString() << "\" and \""
-                    << caption.toStdString() << '"';
-                taken.insert(key, caption);
+                shown[page].append(control);
+            }
+            for (int i = 0; i < tabs->count(); ++i) {
+                SCOPED_TRACE((window->objectName() + u' ' + tabs->tabText(i)).toStdString());
+                QMap<QString, QString> taken;  // letter, caption
+                for (const QWidget* control : shown[0] + shown[i + 1]) {
+                    QString caption;
+                    const QKeySequence letter = MnemonicOf(control, &caption);
+                    if (letter.isEmpty()) {
+                        continue;
+                    }
+                    const QString key = letter.toString();
+                    EXPECT_FALSE(taken.contains(key))
+                        << key.toStdString() << ": \"" << taken.value(key).toStdString()
+                        << "\" and \"" << caption.toStdString() << '"';
+                    taken.insert(key, caption);
+                }
             }
         }
     }

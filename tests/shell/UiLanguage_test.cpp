@@ -51,4 +51,14 @@ TEST(UiLanguageTest, JapaneseTranslatesQtsOwnWords) {
     EXPECT_TRUE(app->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).isEmpty());
 }
 
+TEST(UiLanguageTest, EnglishBringsOurWordsJapaneseKeepsTheSource) {
+    QCoreApplication* app = QCoreApplication::instance();
+    ASSERT_TRUE(InstallRoamletTranslation(*app, TUiLanguage::Japanese));
+    EXPECT_TRUE(app->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).isEmpty());
+    ASSERT_TRUE(InstallRoamletTranslation(*app, TUiLanguage::English));
+    const QString exit = QCoreApplication::translate("THideForm", "終了(&X)");
+    qDeleteAll(app->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+    EXPECT_EQ(exit, QStringLiteral("E&xit"));
+}
+
 }  // namespace

@@ -80,7 +80,7 @@
     <message>
         <source>今日あと %1 で%2 制限</source>
         <extracomment>what may still move today before the next evening is limited: &quot;今日あと 1.5 GB で明日の夜 制限&quot;</extracomment>
-        <translation>slowed %2 after %1 more today</translation>
+        <translation>%1 more today slows %2</translation>
     </message>
     <message>
         <source>前日</source>
@@ -89,8 +89,8 @@
     <message numerus="yes">
         <source>前日までの%n日間</source>
         <translation>
-            <numerusform>the %n day before</numerusform>
-            <numerusform>the %n days before</numerusform>
+            <numerusform>%n day before</numerusform>
+            <numerusform>%n days before</numerusform>
         </translation>
     </message>
     <message>

@@ -528,25 +528,25 @@ TEST(EveningRules, InEnglishEachVerdictIsOneTemplate) {
     };
     const TCase cases[] = {
         {"hint", EveningHintText(tonight),
-         "slowed tonight, slowed tomorrow night after 9.5 GB more today"},
+         "slowed tonight, 9.5 GB more today slows tomorrow night"},
         {"hint in no-limit mode", EveningHintText(tonight, true),
-         "slowed tonight (but not in No Limit), slowed tomorrow night after 9.5 GB more today"},
+         "slowed tonight (but not in No Limit), 9.5 GB more today slows tomorrow night"},
         {"hint, both unknown", EveningHintText(unknown),
          "slowdown tonight and tomorrow night unknown (days without records)"},
         {"hint, small hours", EveningHintText(smallHours), "slowed this evening"},
         {"hint, 24 hours", EveningHintText(allDayNow), "slowed now, slowed from 13:00 today"},
         {"tab", EveningTotalsText(tonight, q),
-         "Tonight 18:00–02:00: slowed (the 3 days before: 10.0 GB / 10 GB); slowed tomorrow night "
-         "after 9.5 GB more today"},
+         "Tonight 18:00–02:00: slowed (3 days before: 10.0 GB / 10 GB); 9.5 GB more today slows "
+         "tomorrow night"},
         {"tab, unknown", EveningTotalsText(unknown, q),
-         "Tonight 18:00–02:00: unknown (the 3 days before: 0 MB–10.0 GB / 10 GB); slowdown "
+         "Tonight 18:00–02:00: unknown (3 days before: 0 MB–10.0 GB / 10 GB); slowdown "
          "tomorrow night unknown"},
         {"tab, 24 hours", EveningTotalsText(allDayNow, allDay),
-         "Now 13:00–13:00: slowed (the 3 days before: 10.0 GB / 10 GB); slowed from 13:00 today"},
+         "Now 13:00–13:00: slowed (3 days before: 10.0 GB / 10 GB); slowed from 13:00 today"},
         {"tab's tool tip", EveningReasonsText(unknown),
          "tonight: days without records\ntomorrow night: days without records"},
         {"notice", EveningNotice(tonight, q)->Text,
-         "A slowdown is expected tonight, 18:00–02:00 (the 3 days before: 10.0 GB / cap 10 GB)."},
+         "A slowdown is expected tonight, 18:00–02:00 (3 days before: 10.0 GB / cap 10 GB)."},
         {"notice, one day", EveningNotice(tonight, Quota(1, 1024))->Text,
          "A slowdown is expected tonight, 18:00–02:00 (the day before: 10.0 GB / cap 1 GB)."},
         {"warning", EveningWarningText(Quota(3, 1024, QTime(19, 30), QTime(23, 0))),

@@ -449,9 +449,9 @@ TEST_F(StatusTextTest, InEnglishTheLineAndTheTooltipListTheirParts) {
     const TCase cases[] = {
         {"full", full,
          "WiMAX2+, signal 4/4, battery 80% (charging)\ntoday 1.3 GB, 3 days 8.3/10 GB, LTE this "
-         "month 3.2/7 GB, slowed tonight, slowed tomorrow night after 1.7 GB more today",
+         "month 3.2/7 GB, slowed tonight, 1.7 GB more today slows tomorrow night",
          "WiMAX2+, signal 4/4, battery 80% (charging), today 1.3 GB, 3 days 8.3/10 GB, LTE this "
-         "month 3.2/7 GB, slowed tonight, slowed tomorrow night after 1.7 GB more today"},
+         "month 3.2/7 GB, slowed tonight, 1.7 GB more today slows tomorrow night"},
         {"unknown evenings", open,
          "WiMAX2+, signal 4/4, battery 80%\ntoday 0 MB–12.0 GB, 3 days 0 MB–12.0 GB/10 GB, LTE "
          "this "
@@ -470,6 +470,6 @@ TEST_F(StatusTextTest, InEnglishTheLineAndTheTooltipListTheirParts) {
     }
     // In no-limit mode a limited tonight says that the router is not slowed.
     full.Reading.Mode = ModeNoLimit;
-    EXPECT_TRUE(StatusLine(full).contains(u"slowed tonight (but not in No Limit), slowed"_qs))
+    EXPECT_TRUE(StatusLine(full).contains(u"slowed tonight (but not in No Limit), 1.7 GB more"_qs))
         << StatusLine(full).toStdString();
 }

@@ -157,7 +157,9 @@ QByteArray TRoamletApp::StatusAnswer() const {
         snap.Reading.Status = *last.Status;
         snap.Reading.Failure = last.Failure.Text;
     } else {
-        snap.Reading.Failure = QStringLiteral("Roamlet はまだルータの状態を読んでいません");
+        //: the running program's status before its first poll
+        snap.Reading.Failure =
+            QCoreApplication::translate("RoamletApp", "Roamlet はまだルータの状態を読んでいません");
     }
     snap.Reading.ReadAt = last.At;
     snap.Reading.Mode = last.Mode;

@@ -13,6 +13,8 @@
 #include "shell/ChannelClient.h"
 #include "shell/ChannelFrame.h"
 #include "shell/RuntimeDir.h"
+#include "shell/TaskTraySettings.h"
+#include "shell/UiLanguage.h"
 #include "status/StatusTemplate.h"
 #include "status/StatusText.h"
 
@@ -99,30 +101,39 @@ int RunStatusCommand(const QStringList& AParams, TStatusForm AForm) {
         LogLine(AppLog(), refusal);
         return 2;
     }
+    // The user's language before any word is made; the router client's sockets want the
+    // application object too. No display is asked for.
+    int qtArgc = 1;
+    char name[] = "roamlet";
+    char* qtArgv[] = {name, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    InstallUiLanguage(app, ReadUiLanguageChoice(UserIniFileName(false)));
     if (options->Follow) {
         return RunStatusFollow(*options);
     }
+    // A running instance's answer comes in its own words, whatever ours are.
     const QString runtime = RoamletRuntimeDir();
     if (!runtime.isEmpty()) {
         const TStatusAsk ask = AskStatus(ChannelSocketPath(runtime, ChannelTopic));
         if (ask.Kind == TStatusAsk::NoAnswer) {
-            Print(stderr, QStringLiteral("動いている Roamlet が答えません").toUtf8());
+            //: --status: a running instance that did not answer
+            Print(stderr,
+                  QCoreApplication::translate("StatusCommand", "動いている Roamlet が答えません")
+                      .toUtf8());
             return 1;
         }
         if (ask.Kind == TStatusAsk::Answered) {
             const QJsonDocument doc = QJsonDocument::fromJson(ask.Text);
             if (!doc.isObject()) {
-                Print(stderr, QStringLiteral("動いている Roamlet の答えが読めません").toUtf8());
+                //: --status: a running instance's answer that is no status
+                Print(stderr, QCoreApplication::translate("StatusCommand",
+                                                          "動いている Roamlet の答えが読めません")
+                                  .toUtf8());
                 return 1;
             }
             return PrintAnswer(*options, doc.object());
         }
     }
-    // The router client's sockets want an application object; no display is asked for.
-    int qtArgc = 1;
-    char name[] = "roamlet";
-    char* qtArgv[] = {name, nullptr};
-    QCoreApplication app(qtArgc, qtArgv);
     const QDeadlineTimer deadline(StatusReadLimitMs);
     const TProgramSetup setup = UserProgramSetup(false);
     return PrintAnswer(*options, StatusJson(ReadRouterStatus(setup, deadline)));

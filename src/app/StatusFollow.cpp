@@ -207,10 +207,6 @@ int RunStatusFollow(const TStatusOptions& AOptions) {
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGTERM, EndQuietly);
     std::signal(SIGINT, EndQuietly);
-    int qtArgc = 1;
-    char name[] = "roamlet";
-    char* qtArgv[] = {name, nullptr};
-    QCoreApplication app(qtArgc, qtArgv);
     TStatusFollower follower(AOptions);
     QTimer::singleShot(0, &follower, &TStatusFollower::Start);
     return QCoreApplication::exec();

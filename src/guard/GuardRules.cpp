@@ -1,5 +1,6 @@
 #include "guard/GuardRules.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "history/HistoryRules.h"
@@ -31,6 +32,11 @@ QString EveningGuardKey(const QDate& AEveningDay) {
 }
 
 namespace {
+
+// The words' context: the unit's name.
+struct TGuardWords {
+    Q_DECLARE_TR_FUNCTIONS(GuardRules)
+};
 
 const char* ModeWord(int AMode) {
     const TModeWords* words = ModeWordsOf(AMode);
@@ -114,7 +120,8 @@ std::optional<TGuardStep> EveningEndStep(const TGuardFacts& AFacts, const QDate&
     }
     if (*AFacts.Mode == ModeNoLimit) {
         TGuardStep s = SwitchStep("evening guard", key, TGuardDone::Finished, ModeHighSpeed);
-        s.Text = QStringLiteral("夜の速度制限の時間が終わったため、ハイスピードに戻しました");
+        //: the evening guard's notification at the end of an evening it held in no limit
+        s.Text = TGuardWords::tr("夜の速度制限の時間が終わったため、ハイスピードに戻しました");
         s.Log = QStringLiteral(
                     "evening guard: the evening of %1 is over; switched from NL back "
                     "to HS")
@@ -142,7 +149,8 @@ std::optional<TGuardStep> EveningStartStep(const TGuardFacts& AFacts) {
     if (*AFacts.Mode == ModeHighSpeed) {
         TGuardStep s = SwitchStep("evening guard", key, TGuardDone::Switched, ModeNoLimit);
         s.RememberFirst = true;
-        s.Text = QStringLiteral("今夜 %1 は速度制限が見込まれるため、ノーリミットに切り替えました")
+        //: the evening guard's notification at the start of a limited evening: its span
+        s.Text = TGuardWords::tr("今夜 %1 は速度制限が見込まれるため、ノーリミットに切り替えました")
                      .arg(EveningSpanText(AFacts.Quota));
         s.Log = QStringLiteral(
                     "evening guard: the evening of %1 is limited; switched from HS to "
@@ -177,8 +185,10 @@ std::optional<TGuardStep> LteStep(const TGuardFacts& AFacts) {
     TGuardStep s = SwitchStep("LTE guard", LteGuardKey(month), TGuardDone::Switched, ModeHighSpeed);
     const QString amount = AmountText(*AFacts.MonthLteBytes);
     const QString limit = LimitGBText(AFacts.Quota.MonthLteMB);
+    //: the LTE guard's notification: the month's LTE total and the share of its limit ("上限 7 GB
+    //: の 95%")
     s.Text =
-        QStringLiteral(
+        TGuardWords::tr(
             "今月の LTE 通信量が %1 になり、%2 に達したため、ハイスピードに切り替えました")
             .arg(amount, LimitShareText(AFacts.Quota.MonthLteMB, AFacts.Settings.LteGuardPercent));
     s.Log = QStringLiteral(
@@ -236,15 +246,23 @@ TGuardStates GuardStates(const TGuardFacts& AFacts) {
             s.Evening = TGuardState::Waiting;
         }
     }
-    const QString turnedOff = QStringLiteral("設定でオフ");
+    //: why a guard is off: the user turned it off
+    const QString turnedOff = TGuardWords::tr("設定でオフ");
     if (s.Lte == TGuardState::Off) {
+        //: why the LTE guard is off: no monthly LTE limit is set
         s.LteOffReason =
-            !AFacts.Settings.LteGuard ? turnedOff : QStringLiteral("今月の LTE 上限なし");
+            !AFacts.Settings.LteGuard ? turnedOff : TGuardWords::tr("今月の LTE 上限なし");
     }
     if (s.Evening == TGuardState::Off) {
-        s.EveningOffReason = !AFacts.Settings.EveningGuard ? turnedOff
-                             : AFacts.Quota.RecentMB <= 0  ? QStringLiteral("直近の上限なし")
-                                                           : QStringLiteral("夜の制限なし");
+        if (!AFacts.Settings.EveningGuard) {
+            s.EveningOffReason = turnedOff;
+        } else if (AFacts.Quota.RecentMB <= 0) {
+            //: why the evening guard is off: no limit of the rolling window is set
+            s.EveningOffReason = TGuardWords::tr("直近の上限なし");
+        } else {
+            //: why the evening guard is off: no evening is set
+            s.EveningOffReason = TGuardWords::tr("夜の制限なし");
+        }
     }
     return s;
 }
@@ -278,10 +296,12 @@ QJsonObject GuardStatusJson(const TGuardStates& AStates) {
 QString GuardHintText(const TGuardStates& AStates) {
     QStringList words;
     if (AStates.Lte == TGuardState::Acted) {
-        words << QStringLiteral("LTE 自動切替済み");
+        //: the tray hint's words once the LTE guard switched out of LTE this month
+        words << TGuardWords::tr("LTE 自動切替済み");
     }
     if (AStates.Evening == TGuardState::Acted) {
-        words << QStringLiteral("夜 ノーリミットに自動切替中");
+        //: the tray hint's words while the evening guard holds the router in no limit
+        words << TGuardWords::tr("夜 ノーリミットに自動切替中");
     }
-    return words.join(u' ');
+    return JoinWords(words);
 }

@@ -1,10 +1,16 @@
 #include "history/EveningRules.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
+
+// The words' context: the unit's name.
+struct TEveningWords {
+    Q_DECLARE_TR_FUNCTIONS(EveningRules)
+};
 
 // Equal times wrap too: the evening lasts until the same time the next day.
 bool Wraps(const QTime& AFrom, const QTime& ATo) {
@@ -71,55 +77,37 @@ QDate EveningFirstDay(const TQuotaSettings& AQuota, const QDateTime& ANow) {
     return tonight.addDays(-std::max(AQuota.RecentDays, 1));
 }
 
+namespace {
+
+// One form for both ends of an evening: "3:30～5:00", never "03:30～5:00".
+QString TimeText(const QTime& ATime) {
+    //: the form of the evening's times, a QTime format: "18:00", "2:00"
+    return ATime.toString(TEveningWords::tr("H:mm"));
+}
+
+}  // namespace
+
 QString EveningSpanText(const TQuotaSettings& AQuota) {
-    // One form for both ends: "3:30～5:00", never "03:30～5:00".
-    const QString form = QStringLiteral("H:mm");
-    const QString to = AQuota.EveningTo.toString(form);
-    return AQuota.EveningFrom.toString(form) + u'～' +
-           (Wraps(AQuota.EveningFrom, AQuota.EveningTo) ? QStringLiteral("翌") + to : to);
+    const QString from = TimeText(AQuota.EveningFrom);
+    const QString to = TimeText(AQuota.EveningTo);
+    if (Wraps(AQuota.EveningFrom, AQuota.EveningTo)) {
+        //: an evening that ends the next morning: "18:00～翌2:00"
+        return TEveningWords::tr("%1～翌%2").arg(from, to);
+    }
+    //: an evening that ends the same day: "19:30～23:00"
+    return TEveningWords::tr("%1～%2").arg(from, to);
 }
 
 QString EveningSpanCaption(const TQuotaSettings& AQuota) {
     const QString span = EveningSpanText(AQuota);
-    return AQuota.EveningFrom == AQuota.EveningTo ? span + QStringLiteral(" (24時間)") : span;
+    if (AQuota.EveningFrom != AQuota.EveningTo) {
+        return span;
+    }
+    //: a limit that lasts the whole day: "13:00～翌13:00 (24時間)"
+    return TEveningWords::tr("%1 (24時間)").arg(span);
 }
 
 namespace {
-
-// The words of the evening's verdicts and names, in one table.
-struct TEveningWords {
-    QString Tonight;       // the evening ahead or on
-    QString AllDayNow;     // the same, for a 24-hour limit: it is always on
-    QString TodayEvening;  // the next one, in the small hours of tonight's
-    QString TomorrowEvening;
-    QString AllDayFrom;  // the next one of a 24-hour limit: "今日13:00から"
-    QString Limited;
-    QString NotLimited;
-    QString Unknown;       // with its reason: "不明 (記録のない日あり)"
-    QString UnknownShort;  // the reason in a tool tip instead
-    QString Over;
-    QString NotSlowed;  // beside a limited tonight while the router is in no-limit mode
-    QString Both;       // two names sharing one verdict: "今夜・明日の夜"
-    QString WithinDay;  // "今日あと 1.5 GB で明日の夜 制限"
-    QString Reason;     // a tool tip's line: "今夜: 記録のない日あり"
-};
-
-const TEveningWords Words{
-    .Tonight = QStringLiteral("今夜"),
-    .AllDayNow = QStringLiteral("今"),
-    .TodayEvening = QStringLiteral("今日の夜"),
-    .TomorrowEvening = QStringLiteral("明日の夜"),
-    .AllDayFrom = QStringLiteral("%1%2から"),
-    .Limited = QStringLiteral(" 制限あり"),
-    .NotLimited = QStringLiteral(" 制限なし"),
-    .Unknown = QStringLiteral(" 不明 (%1)"),
-    .UnknownShort = QStringLiteral(" 不明"),
-    .Over = QStringLiteral(" 終了"),
-    .NotSlowed = QStringLiteral(" (ノーリミット中)"),
-    .Both = QStringLiteral("%1・%2"),
-    .WithinDay = QStringLiteral("今日あと %1 で%2 制限"),
-    .Reason = QStringLiteral("%1: %2"),
-};
 
 // A 24-hour limit: each evening runs into the next, so "tonight" is now and the next one is
 // named by its start.
@@ -127,40 +115,64 @@ bool AllDay(const TEveningState& AState) {
     return AState.TonightFrom.isValid() && AState.TonightTo == AState.TonightFrom.addDays(1);
 }
 
-QString TonightName(const TEveningState& AState) {
-    return AllDay(AState) ? Words.AllDayNow : Words.Tonight;
+// The evening ahead or on: "今夜", or "今" for a 24-hour limit, which is always on. The history
+// tab's line begins with it (AAtLineStart).
+QString TonightName(const TEveningState& AState, bool AAtLineStart = false) {
+    if (AllDay(AState)) {
+        //: a 24-hour limit's evening, which is always on
+        return AAtLineStart ? TEveningWords::tr("今", "at the start of a line")
+                            : TEveningWords::tr("今");
+    }
+    return AAtLineStart ? TEveningWords::tr("今夜", "at the start of a line")
+                        : TEveningWords::tr("今夜");
 }
 
+// The next evening: tomorrow's, or today's in the small hours of tonight's; a 24-hour limit's by
+// its start.
 QString NextName(const TEveningState& AState) {
     if (AllDay(AState)) {
-        return Words.AllDayFrom.arg(
-            AState.NextDecided ? QStringLiteral("今日") : QStringLiteral("明日"),
-            AState.TonightTo.time().toString(QStringLiteral("H:mm")));
+        const QString time = TimeText(AState.TonightTo.time());
+        if (AState.NextDecided) {
+            //: the next 24-hour limit, by its start: "今日13:00から"
+            return TEveningWords::tr("今日%1から").arg(time);
+        }
+        //: the next 24-hour limit, by its start: "明日13:00から"
+        return TEveningWords::tr("明日%1から").arg(time);
     }
-    return AState.NextDecided ? Words.TodayEvening : Words.TomorrowEvening;
+    return AState.NextDecided ? TEveningWords::tr("今日の夜") : TEveningWords::tr("明日の夜");
 }
 
-// A verdict's words; an unknown one with its reason, or without it where a tool tip says it.
-QString VerdictText(const std::optional<bool>& ALimited, const QString& AReason, bool AWithReason) {
+// A named evening's verdict: "今夜 制限あり"; an unknown one with its reason, or without it
+// where a tool tip says it.
+QString VerdictText(const QString& AName, const std::optional<bool>& ALimited,
+                    const QString& AReason, bool AWithReason) {
     if (!ALimited) {
-        return AWithReason ? Words.Unknown.arg(AReason) : Words.UnknownShort;
+        //: an evening the history cannot tell: "今夜 不明 (記録のない日あり)"
+        return AWithReason ? TEveningWords::tr("%1 不明 (%2)").arg(AName, AReason)
+                           : TEveningWords::tr("%1 不明").arg(AName);
     }
-    return *ALimited ? Words.Limited : Words.NotLimited;
+    return *ALimited ? TEveningWords::tr("%1 制限あり").arg(AName)
+                     : TEveningWords::tr("%1 制限なし").arg(AName);
 }
 
 // The next evening: limited, unknown, not limited (once decided), or what today may still move
 // before it is.
 QString NextText(const TEveningState& AState, bool AWithReason) {
     if (AState.NextLimited == false && !AState.NextDecided) {
-        return Words.WithinDay.arg(AmountText(AState.NextLeft), NextName(AState));
+        //: what may still move today before the next evening is limited: "今日あと 1.5 GB
+        //: で明日の夜 制限"
+        return TEveningWords::tr("今日あと %1 で%2 制限")
+            .arg(AmountText(AState.NextLeft), NextName(AState));
     }
-    return NextName(AState) + VerdictText(AState.NextLimited, AState.NextReason(), AWithReason);
+    return VerdictText(NextName(AState), AState.NextLimited, AState.NextReason(), AWithReason);
 }
 
 // "前日までの3日間", or "前日" for one day.
 QString DaysBeforeText(const TQuotaSettings& AQuota) {
-    return AQuota.RecentDays <= 1 ? QStringLiteral("前日")
-                                  : QStringLiteral("前日までの%1日間").arg(AQuota.RecentDays);
+    if (AQuota.RecentDays <= 1) {
+        return TEveningWords::tr("前日");
+    }
+    return TEveningWords::tr("前日までの%n日間", nullptr, AQuota.RecentDays);
 }
 
 }  // namespace
@@ -170,48 +182,65 @@ QString EveningHintText(const TEveningState& AState, bool ANoLimitNow) {
     if (tonightShown && !AState.TonightLimited && !AState.NextLimited &&
         AState.TonightReason() == AState.NextReason()) {
         // Both unknown for one reason: said once, which keeps the tray's hint within its length.
-        return Words.Both.arg(TonightName(AState), NextName(AState)) +
-               Words.Unknown.arg(AState.TonightReason());
+        //: tonight and the next evening unknown for one reason: "今夜・明日の夜 不明
+        //: (記録のない日あり)"
+        return TEveningWords::tr("%1・%2 不明 (%3)")
+            .arg(TonightName(AState), NextName(AState), AState.TonightReason());
     }
     QStringList parts;
     if (tonightShown) {
-        // The router in no-limit mode is not slowed by tonight's limit: said beside it.
-        const bool notSlowed = ANoLimitNow && AState.TonightLimited == true;
-        parts << TonightName(AState) +
-                     VerdictText(AState.TonightLimited, AState.TonightReason(), true) +
-                     (notSlowed ? Words.NotSlowed : QString());
+        if (ANoLimitNow && AState.TonightLimited == true) {
+            // The router in no-limit mode is not slowed by tonight's limit: said beside it.
+            //: a limited evening while the router is in no-limit mode: "今夜 制限あり
+            //: (ノーリミット中)"
+            parts << TEveningWords::tr("%1 制限あり (ノーリミット中)").arg(TonightName(AState));
+        } else {
+            parts << VerdictText(TonightName(AState), AState.TonightLimited, AState.TonightReason(),
+                                 true);
+        }
     }
     parts << NextText(AState, true);
-    return parts.join(u' ');
+    return JoinWords(parts);
 }
 
 QString UsageHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota,
                       const std::optional<TEveningState>& AEvening, bool ANoLimitNow) {
-    QStringList parts{QuotaHintLine(ATotals, AQuota)};
-    if (AEvening) {
-        parts << EveningHintText(*AEvening, ANoLimitNow);
-    }
-    parts.removeAll(QString());
-    return parts.join(u' ');
+    return JoinWords({QuotaHintLine(ATotals, AQuota),
+                      AEvening ? EveningHintText(*AEvening, ANoLimitNow) : QString()});
 }
 
 QString EveningTotalsText(const TEveningState& AState, const TQuotaSettings& AQuota) {
-    const QString tonight = AState.TonightOver
-                                ? Words.Over
-                                : VerdictText(AState.TonightLimited, AState.TonightReason(), false);
-    return QStringLiteral("%1 %2%3 (%4 %5 / %6)　%7")
-        .arg(TonightName(AState), EveningSpanText(AQuota), tonight, DaysBeforeText(AQuota),
-             BoundsText(AState.TonightBytes), LimitGBText(AQuota.RecentMB),
-             NextText(AState, false));
+    // A whole line for each verdict of tonight's: the words around the span and the figures
+    // keep their order in any language.
+    QString line;
+    if (AState.TonightOver) {
+        //: the history tab's evening line: tonight's evening, its span, that it is over, the days
+        //: that decided it (their total / the limit), then the next evening
+        line = TEveningWords::tr("%1 %2 終了 (%3 %4 / %5)　%6");
+    } else if (!AState.TonightLimited) {
+        //: the history tab's evening line: tonight's evening unknown; see the line "終了"
+        line = TEveningWords::tr("%1 %2 不明 (%3 %4 / %5)　%6");
+    } else if (*AState.TonightLimited) {
+        //: the history tab's evening line: tonight's evening limited; see the line "終了"
+        line = TEveningWords::tr("%1 %2 制限あり (%3 %4 / %5)　%6");
+    } else {
+        //: the history tab's evening line: tonight's evening not limited; see the line "終了"
+        line = TEveningWords::tr("%1 %2 制限なし (%3 %4 / %5)　%6");
+    }
+    return line.arg(TonightName(AState, true), EveningSpanText(AQuota), DaysBeforeText(AQuota),
+                    BoundsText(AState.TonightBytes), LimitGBText(AQuota.RecentMB),
+                    NextText(AState, false));
 }
 
 QString EveningReasonsText(const TEveningState& AState) {
+    // "今夜: 記録のない日あり": a name and a reason, whole words each.
+    const QString reason = QStringLiteral("%1: %2");
     QStringList lines;
     if (!AState.TonightOver && !AState.TonightLimited) {
-        lines << Words.Reason.arg(TonightName(AState), AState.TonightReason());
+        lines << reason.arg(TonightName(AState), AState.TonightReason());
     }
     if (!AState.NextLimited) {
-        lines << Words.Reason.arg(NextName(AState), AState.NextReason());
+        lines << reason.arg(NextName(AState), AState.NextReason());
     }
     return lines.join(u'\n');
 }
@@ -220,8 +249,8 @@ QString EveningWarningText(const TQuotaSettings& AQuota) {
     if (!AQuota.HasEvening()) {
         return QString();
     }
-    return QStringLiteral("明日 ") + EveningSpanText(AQuota) +
-           QStringLiteral(" は速度制限の見込みです");
+    //: what a full rolling window means: "明日 18:00～翌2:00 は速度制限の見込みです"
+    return TEveningWords::tr("明日 %1 は速度制限の見込みです").arg(EveningSpanText(AQuota));
 }
 
 std::optional<TEveningNotice> EveningNotice(const TEveningState& AState,
@@ -231,7 +260,9 @@ std::optional<TEveningNotice> EveningNotice(const TEveningState& AState,
     }
     return TEveningNotice{
         QStringLiteral("evening:") + AState.Tonight.toString(QStringLiteral("yyyy-MM-dd")),
-        QStringLiteral("今夜 %1 は速度制限の見込みです (%2 %3 / 上限 %4)")
+        //: the notification of a limited evening: its span, the days that decided it, their total
+        //: and the limit
+        TEveningWords::tr("今夜 %1 は速度制限の見込みです (%2 %3 / 上限 %4)")
             .arg(EveningSpanText(AQuota), DaysBeforeText(AQuota), BoundsText(AState.TonightBytes),
                  LimitGBText(AQuota.RecentMB))};
 }

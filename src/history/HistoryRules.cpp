@@ -1,5 +1,6 @@
 #include "history/HistoryRules.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -9,6 +10,11 @@
 #include "router/ClearTime.h"
 
 namespace {
+
+// The words' context: the unit's name.
+struct THistoryWords {
+    Q_DECLARE_TR_FUNCTIONS(HistoryRules)
+};
 
 qint64 Grown(qint64 APrevious, qint64 ACurrent) {
     APrevious = std::max<qint64>(APrevious, 0);
@@ -169,8 +175,10 @@ QString UnknownReason(const TBoundedBytes& ABytes) {
     if (ABytes.Known()) {
         return QString();
     }
-    return ABytes.UnrecordedDay ? QStringLiteral("記録のない日あり")
-                                : QStringLiteral("日付をまたぐ記録あり");
+    if (ABytes.UnrecordedDay) {
+        return THistoryWords::tr("記録のない日あり");
+    }
+    return THistoryWords::tr("日付をまたぐ記録あり");
 }
 
 QDate RecentWindowStart(const QDate& AToday, int ADays) {
@@ -206,15 +214,15 @@ QString BoundsText(const TBoundedBytes& ABytes) {
         return min;
     }
     if (!ABytes.Bounded()) {
-        return min + QStringLiteral(" 以上");
+        //: a total without an upper bound: "819 MB 以上"
+        return THistoryWords::tr("%1 以上").arg(min);
     }
     const QString max = AmountText(ABytes.Max);
     // One unit when both have it: "8.0～9.5 GB".
     const QString unit = min.right(3);
-    if (max.endsWith(unit)) {
-        return min.chopped(unit.size()) + u'～' + max;
-    }
-    return min + u'～' + max;
+    //: a total known within bounds: "8.0～9.5 GB", "819 MB～1.2 GB"
+    const QString range = THistoryWords::tr("%1～%2");
+    return range.arg(max.endsWith(unit) ? min.chopped(unit.size()) : min, max);
 }
 
 QString LimitGBText(qint64 AMB) {
@@ -229,7 +237,8 @@ QString LimitGBText(qint64 AMB) {
 }
 
 QString LimitShareText(qint64 ALimitMB, int APercent) {
-    return QStringLiteral("上限 %1 の %2%").arg(LimitGBText(ALimitMB)).arg(APercent);
+    //: a share of a limit: "上限 7 GB の 95%"
+    return THistoryWords::tr("上限 %1 の %2%").arg(LimitGBText(ALimitMB)).arg(APercent);
 }
 
 namespace {
@@ -240,7 +249,8 @@ QString UsedOfLimit(const TBoundedBytes& ABytes, qint64 ALimitMB) {
     const QString used = BoundsText(ABytes);
     const QString limit = LimitGBText(ALimitMB);
     const QString gb = QStringLiteral(" GB");
-    if (used.endsWith(gb) && limit.endsWith(gb) && !used.contains(QStringLiteral(" MB"))) {
+    if (ABytes.Bounded() && used.endsWith(gb) && limit.endsWith(gb) &&
+        !used.contains(QStringLiteral(" MB"))) {
         return used.chopped(gb.size()) + u'/' + limit;
     }
     return used + u'/' + limit;
@@ -248,20 +258,29 @@ QString UsedOfLimit(const TBoundedBytes& ABytes, qint64 ALimitMB) {
 
 }  // namespace
 
+QString JoinWords(QStringList AParts) {
+    AParts.removeAll(QString());
+    //: between the parts of the tray hint's and the status line's words
+    return AParts.join(THistoryWords::tr(" "));
+}
+
 QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota) {
     QStringList parts;
     if (AQuota.RecentMB > 0) {
-        parts << QStringLiteral("%1日間 %2")
-                     .arg(AQuota.RecentDays)
+        //: the tray hint's rolling window against its limit: "3日間 8.5/10 GB"
+        parts << THistoryWords::tr("%n日間 %1", nullptr, AQuota.RecentDays)
                      .arg(UsedOfLimit(ATotals.Recent, AQuota.RecentMB));
     }
     if (AQuota.MonthLteMB > 0) {
-        parts << QStringLiteral("今月LTE ") + UsedOfLimit(ATotals.MonthLte, AQuota.MonthLteMB);
+        //: the tray hint's LTE of the month against its limit: "今月LTE 1.0/7 GB"
+        parts << THistoryWords::tr("今月LTE %1")
+                     .arg(UsedOfLimit(ATotals.MonthLte, AQuota.MonthLteMB));
     }
     if (AQuota.MonthMB > 0) {
-        parts << QStringLiteral("今月 ") + UsedOfLimit(ATotals.Month, AQuota.MonthMB);
+        //: the tray hint's WiMAX 2+ and LTE of the month against its limit: "今月 2.0/7 GB"
+        parts << THistoryWords::tr("今月 %1").arg(UsedOfLimit(ATotals.Month, AQuota.MonthMB));
     }
-    return parts.join(QStringLiteral(" "));
+    return JoinWords(parts);
 }
 
 namespace {
@@ -273,28 +292,36 @@ qint64 Percent(qint64 ABytes, qint64 ALimitMB) {
 
 QString TotalBesideLimit(const TBoundedBytes& ABytes, qint64 ALimitMB) {
     if (ALimitMB <= 0) {
-        return BoundsText(ABytes) + QStringLiteral(" (上限なし)");
+        //: a total without a limit set: "1.0 GB (上限なし)"
+        return THistoryWords::tr("%1 (上限なし)").arg(BoundsText(ABytes));
     }
     const qint64 min = Percent(ABytes.Min, ALimitMB);
     const qint64 max = Percent(ABytes.Max, ALimitMB);
-    const QString percent = !ABytes.Bounded() ? QStringLiteral("%1% 以上").arg(min)
-                            : min == max      ? QStringLiteral("%1%").arg(min)
-                                              : QStringLiteral("%1～%2%").arg(min).arg(max);
+    QString percent = QStringLiteral("%1%").arg(min);
+    if (!ABytes.Bounded()) {
+        //: a share without an upper bound: "10% 以上"
+        percent = THistoryWords::tr("%1% 以上").arg(min);
+    } else if (min != max) {
+        //: a share known within bounds: "80～90%"
+        percent = THistoryWords::tr("%1～%2%").arg(min).arg(max);
+    }
     return QStringLiteral("%1 / %2 (%3)").arg(BoundsText(ABytes), LimitGBText(ALimitMB), percent);
 }
 
 }  // namespace
 
 QString QuotaTotalsText(const THistoryTotals& ATotals, const TQuotaSettings& AQuota) {
-    QString text = QStringLiteral("直近%1日間 %2　今月の LTE %3")
-                       .arg(AQuota.RecentDays)
-                       .arg(TotalBesideLimit(ATotals.Recent, AQuota.RecentMB),
-                            TotalBesideLimit(ATotals.MonthLte, AQuota.MonthLteMB));
+    const QString recent = TotalBesideLimit(ATotals.Recent, AQuota.RecentMB);
+    const QString monthLte = TotalBesideLimit(ATotals.MonthLte, AQuota.MonthLteMB);
     if (AQuota.MonthMB > 0) {
-        text += QStringLiteral("　今月 (WiMAX 2+ と LTE) ") +
-                TotalBesideLimit(ATotals.Month, AQuota.MonthMB);
+        //: the history tab's totals, each "8.0 GB / 10 GB (80%)", with the month's limit set
+        return THistoryWords::tr("直近%n日間 %1　今月の LTE %2　今月 (WiMAX 2+ と LTE) %3", nullptr,
+                                 AQuota.RecentDays)
+            .arg(recent, monthLte, TotalBesideLimit(ATotals.Month, AQuota.MonthMB));
     }
-    return text;
+    //: the history tab's totals, each "8.0 GB / 10 GB (80%)"
+    return THistoryWords::tr("直近%n日間 %1　今月の LTE %2", nullptr, AQuota.RecentDays)
+        .arg(recent, monthLte);
 }
 
 QString HistoryDayTable(const QList<THistoryDay>& ADays, QChar ASeparator) {

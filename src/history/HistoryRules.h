@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <initializer_list>
@@ -135,6 +136,10 @@ QString BoundsText(const TBoundedBytes& ABytes);
 QString LimitGBText(qint64 AMB);
 // A share of a limit, as the warnings and the guard's switch say it: "上限 7 GB の 95%".
 QString LimitShareText(qint64 ALimitMB, int APercent);
+
+// The parts of the hint's and the status line's words one after the other, the empty ones left
+// out: "3日間 8.5/10 GB 今月LTE 1.0/7 GB" ("3 days 8.5/10 GB, LTE this month 1.0/7 GB").
+QString JoinWords(QStringList AParts);
 
 // The tray hint's second line with the totals of the limits set; empty when none is set.
 QString QuotaHintLine(const THistoryTotals& ATotals, const TQuotaSettings& AQuota);

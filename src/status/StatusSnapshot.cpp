@@ -1,5 +1,7 @@
 #include "status/StatusSnapshot.h"
 
+#include <QCoreApplication>
+
 std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot) {
     if (ASnapshot.Reading.Status.Answered) {
         return std::nullopt;
@@ -7,7 +9,8 @@ std::optional<QString> StatusFailure(const TStatusSnapshot& ASnapshot) {
     if (!ASnapshot.Reading.Failure.isEmpty()) {
         return ASnapshot.Reading.Failure;
     }
-    return QStringLiteral("ルータに接続できません");
+    //: why the status has no reading, when the router client gave no reason
+    return QCoreApplication::translate("StatusSnapshot", "ルータに接続できません");
 }
 
 TEveningNow EveningNow(std::optional<bool> ATonightLimited, bool AInEvening, bool ATonightOver,

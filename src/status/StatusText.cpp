@@ -1,5 +1,6 @@
 #include "status/StatusText.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QStringList>
@@ -12,6 +13,17 @@
 #include "tray/TrayTexts.h"
 
 namespace {
+
+// The words' context: the unit's name.
+struct TStatusWords {
+    Q_DECLARE_TR_FUNCTIONS(StatusText)
+};
+
+// "今日 1.2 GB": today's total, as the line begins its usage.
+QString TodayText(const TStatusUsage& AUsage) {
+    //: today's total: "今日 1.2 GB"
+    return TStatusWords::tr("今日 %1").arg(BoundsText(AUsage.TodayBytes));
+}
 
 const QString ErrorKey = QStringLiteral("error");
 
@@ -119,7 +131,7 @@ QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
         // What the history still knows, below the reason.
         QStringList topics{*failure};
         if (const auto& u = ASnapshot.Usage) {
-            topics << QStringLiteral("今日 ") + BoundsText(u->TodayBytes);
+            topics << TodayText(*u);
         }
         topics << GuardHintText(ASnapshot.Guards);
         topics.removeAll(QString());
@@ -128,23 +140,24 @@ QStringList StatusTopics(const TStatusSnapshot& ASnapshot) {
     QStringList router;
     router << TrayHintFor(s.CurrentNet, s.NLBandWidth, s.Operator).value_or(QString());
     if (const auto bars = SignalBars(s)) {
-        router << QStringLiteral("電波 %1/%2").arg(bars->Level).arg(bars->Bars);
+        //: the signal's bars lit of all: "電波 3/4"
+        router << TStatusWords::tr("電波 %1/%2").arg(bars->Level).arg(bars->Bars);
     }
-    if (s.BattLevel >= 0) {
-        router << QStringLiteral("電池 %1%").arg(s.BattLevel) +
-                      (ASnapshot.Reading.Charging.value_or(false) ? QStringLiteral(" 充電中")
-                                                                  : QString());
+    if (s.BattLevel >= 0 && ASnapshot.Reading.Charging.value_or(false)) {
+        //: the battery's level while it charges: "電池 80% 充電中"
+        router << TStatusWords::tr("電池 %1% 充電中").arg(s.BattLevel);
+    } else if (s.BattLevel >= 0) {
+        //: the battery's level: "電池 80%"
+        router << TStatusWords::tr("電池 %1%").arg(s.BattLevel);
     }
-    router.removeAll(QString());
-    QStringList topics{router.join(u' ')};
+    QStringList topics{JoinWords(router)};
     if (const auto mode = ModeWordsOf(ASnapshot.Reading.Mode)) {
         topics << ModeName(*mode);
     }
     if (const auto& u = ASnapshot.Usage) {
         const QString usage = UsageHintLine(u->Totals, ASnapshot.Quota, u->Evening,
                                             ASnapshot.Reading.Mode == ModeNoLimit);
-        topics << QStringLiteral("今日 ") + BoundsText(u->TodayBytes) +
-                      (usage.isEmpty() ? QString() : u' ' + usage);
+        topics << JoinWords({TodayText(*u), usage});
     }
     topics << GuardHintText(ASnapshot.Guards);
     topics.removeAll(QString());
@@ -161,7 +174,7 @@ QString StatusLine(const TStatusSnapshot& ASnapshot) {
     if (const auto failure = StatusFailure(ASnapshot)) {
         return *failure;
     }
-    return StatusTopics(ASnapshot).join(u' ');
+    return JoinWords(StatusTopics(ASnapshot));
 }
 
 QString StatusTooltip(const TStatusSnapshot& ASnapshot) {

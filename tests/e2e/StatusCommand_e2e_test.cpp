@@ -4,6 +4,8 @@
 #include <QDirIterator>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
@@ -12,6 +14,7 @@
 #include "sim/RouterSim.h"
 #include "sim/SimModels.h"
 #include "support/ConnectedRouter.h"
+#include "support/DesktopLanguage.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -325,5 +328,81 @@ TEST_F(StatusCommandTest, AnLteHomeRouterIsLteWithItsOperatorAndRefusesModeWords
         << mode.Err.toStdString();
     for (const TSimRequest& r : FSim.Requests()) {
         EXPECT_EQ(r.Method, "GET") << r.Path.toStdString();
+    }
+}
+
+// The one-shot speaks the desktop's language: English where the desktop puts it first, the
+// Japanese of old under C and Japanese. An LTE home router without modes: every word is ours.
+TEST_F(StatusCommandTest, ItSpeaksTheDesktopsLanguage) {
+    WriteIni("[Quota]\nRecentMB=10240\nMonthLteMB=7168\n");
+    FSim.WithState([](TSimState& s) {
+        s.Router = TSimRouterState{};
+        ASSERT_TRUE(ApplySimModel(s.Router, QStringLiteral("lte-home")));
+    });
+    // Tonight's window over the limit, tomorrow's not yet.
+    Book({4 * GB, 4 * GB, 3 * GB, 1 * GB});
+    struct TCase {
+        const char* Lang;
+        bool English;
+    };
+    const TCase cases[] = {{"en_US.UTF-8", true}, {"C.UTF-8", false}, {"ja_JP.UTF-8", false}};
+    QString japanese;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        const TDesktopLanguage language(c.Lang);
+        const TRun json = Run({"--status=json"});
+        ASSERT_EQ(json.Exit, 0) << json.Err.toStdString();
+        const QJsonObject o = json.Json();
+        const QString line = QString::fromUtf8(Run({"--status"}).Out).chopped(1);
+        EXPECT_EQ(line, o["text"].toString());
+        if (!c.English) {
+            EXPECT_TRUE(line.startsWith(u"LTE (Example Mobile) 電波 5/5 今日 1.0 GB 3日間 "_qs))
+                << line.toStdString();
+            EXPECT_EQ(o["lte_guard_off_reason"].toString(), u"設定でオフ"_qs);
+            EXPECT_TRUE(japanese.isEmpty() || line == japanese) << line.toStdString();
+            japanese = line;
+            continue;
+        }
+        EXPECT_TRUE(line.startsWith("LTE (Example Mobile), signal 5/5, today 1.0 GB, 3 days "))
+            << line.toStdString();
+        // Tonight's slowdown; in the small hours this evening's, decided by the same days.
+        EXPECT_TRUE(line.contains(QRegularExpression("slowed (tonight|this evening)")))
+            << line.toStdString();
+        EXPECT_EQ(o["lte_guard_off_reason"].toString(), "turned off in Settings");
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            EXPECT_FALSE(HasJapanese(it.value().toString()))
+                << it.key().toStdString() << ": " << it.value().toString().toStdString();
+        }
+        EXPECT_FALSE(
+            HasJapanese(QString::fromUtf8(Run({"--status=json", "--format", "{tooltip}"}).Out)));
+    }
+}
+
+// What the one-shot says itself beside a running instance, in the user's language; the instance's
+// answer is given as it comes.
+TEST_F(StatusCommandTest, AnUnreadableAnswerIsSaidInTheUsersLanguage) {
+    QLocalServer instance;
+    ASSERT_TRUE(instance.listen(SocketPath()));
+    QObject::connect(&instance, &QLocalServer::newConnection, [&] {
+        QLocalSocket* asker = instance.nextPendingConnection();
+        asker->write(EncodeAnswerFrame("no status"));
+        asker->flush();
+    });
+    const struct {
+        const char* Lang;
+        const char* Said;
+    } cases[] = {
+        {"en_US.UTF-8", "Cannot read the running Roamlet's answer\n"},
+        {"C.UTF-8", "動いている Roamlet の答えが読めません\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        const TDesktopLanguage language(c.Lang);
+        FChannels = QProcess::SeparateChannels;
+        QProcess& p = Start({"--status"});
+        ASSERT_TRUE(WaitUntil([&] { return p.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.readAllStandardError().toStdString(), c.Said);
+        EXPECT_TRUE(p.readAllStandardOutput().isEmpty());
     }
 }

@@ -7,7 +7,9 @@
 
 #include "router/RouterCodes.h"
 #include "sim/RouterSim.h"
+#include "sim/SimModels.h"
 #include "support/ConnectedRouter.h"
+#include "support/DesktopLanguage.h"
 #include "support/ProgramFixture.h"
 
 namespace {
@@ -160,4 +162,32 @@ TEST_F(StatusFollowTest, AClosedOutputEndsItQuietly) {
     SetNetwork("101");  // a change to write into the closed output
     EXPECT_TRUE(shell.waitForFinished(20000));
     EXPECT_EQ(shell.readAllStandardOutput(), "exit 0\n");
+}
+
+// The follower speaks the desktop's language from its first line.
+TEST_F(StatusFollowTest, ItSpeaksTheDesktopsLanguage) {
+    FSim.WithState([](TSimState& s) {
+        s.Router = TSimRouterState{};
+        ASSERT_TRUE(ApplySimModel(s.Router, QStringLiteral("lte-home")));
+    });
+    const struct {
+        const char* Lang;
+        const char* Line;
+    } cases[] = {
+        {"en_US.UTF-8", "LTE (Example Mobile), signal 5/5\n"},
+        {"ja_JP.UTF-8", "LTE (Example Mobile) 電波 5/5\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Lang);
+        const TDesktopLanguage language(c.Lang);
+        FChannels = QProcess::SeparateChannels;
+        QProcess& follower = Start({"--status", "--follow"});
+        ASSERT_TRUE(WaitUntil([&] {
+            follower.waitForReadyRead(20);
+            return follower.canReadLine() || follower.state() != QProcess::Running;
+        }));
+        EXPECT_EQ(QString::fromUtf8(follower.readLine()).toStdString(), c.Line);
+        follower.terminate();
+        EXPECT_EQ(ExitOf(follower), 0);
+    }
 }

@@ -3,6 +3,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/AppEnvironment.h"
+#include "support/EnglishWords.h"
+
 namespace {
 
 using TDone = TGuardDone;
@@ -469,6 +472,47 @@ TEST(GuardRules, TheSwitchesTellWhyInTheirNotificationAndLogLine) {
     EXPECT_EQ(s.Log,
               "evening guard: the evening of 2026-12-16 is over and the router is in HSP, "
               "changed by hand; left as it is");
+}
+
+// The notifications in English: the figures and the span where English wants them.
+TEST(GuardRules, InEnglishTheNotificationsKeepTheirFiguresInPlace) {
+    const TEnglishWords english;
+    TGuardFacts lte = Facts({.Name = "",
+                             .Now = When(12, 16, 12),
+                             .Limited = false,
+                             .Change = [](auto& f) { Lte(f, 6861 * BytesPerMB); },
+                             .Mode = ModeHighSpeedPlus,
+                             .Action = TAction::Switch});
+    lte.Quota.MonthLteMB = 7 * 1024;
+    const TGuardFacts evening = Facts({.Name = "",
+                                       .Now = When(12, 16, 18),
+                                       .Limited = true,
+                                       .Change = {},
+                                       .Mode = ModeHighSpeed,
+                                       .Action = TAction::Switch});
+    TGuardFacts off = evening;
+    off.Settings.LteGuard = false;
+    off.Quota.RecentMB = 0;
+    const TGuardStates offStates = GuardStates(off);
+    struct TCase {
+        const char* Name;
+        QString Text;
+        const char* English;
+    };
+    const TCase cases[] = {
+        {"LTE switch", DecideGuards(lte).Text,
+         "LTE data usage this month is 6.7 GB and has reached 95% of the 7 GB cap: switched to "
+         "High Speed."},
+        {"evening switch", DecideGuards(evening).Text,
+         "A slowdown is expected tonight, 18:00–02:00: switched to No Limit."},
+        {"LTE guard off", offStates.LteOffReason, "turned off in Settings"},
+        {"evening guard off", offStates.EveningOffReason, "no recent cap"},
+        {"hint", GuardHintText({TGuardState::Acted, TGuardState::Acted, {}, {}}),
+         "switched from LTE automatically, switched to No Limit for the evening automatically"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(c.Text.toStdString(), c.English) << c.Name;
+    }
 }
 
 TEST(GuardRules, TheForecastIsReadForTonightOnly) {

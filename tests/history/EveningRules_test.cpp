@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+#include "support/EnglishWords.h"
 #include "support/QtPrinters.h"
 #include "support/UsageUnits.h"
 
@@ -502,6 +503,59 @@ TEST(EveningRules, TextsForTheHintTheTotalsTheWarningAndTheNotice) {
         *EveningState(WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 10 * GiB),
                       q, On(2026, 12, 14, 19)),
         q));
+}
+
+// English puts the verdict before the evening it names and the figures where it wants them.
+TEST(EveningRules, InEnglishEachVerdictIsOneTemplate) {
+    const TEnglishWords english;
+    const TQuotaSettings q = Quota(3, 10 * 1024);
+    const TQuotaSettings allDay = Quota(3, 10 * 1024, QTime(13, 0), QTime(13, 0));
+    const TDailyTotals limitedTonight =
+        Totals({{QDate(2026, 12, 13), 10 * GiB}, {QDate(2026, 12, 16), GiB / 2}});
+    const TDailyTotals weekend =
+        WithSpan(TDailyTotals(), On(2026, 12, 11, 23), On(2026, 12, 14, 8), 10 * GiB);
+    const TDailyTotals allDayLimited =
+        Totals({{QDate(2026, 12, 13), 10 * GiB}, {QDate(2026, 12, 16), 10 * GiB}});
+    const TEveningState tonight = *EveningState(limitedTonight, q, On(2026, 12, 16, 19));
+    const TEveningState unknown = *EveningState(weekend, q, On(2026, 12, 14, 12));
+    const TEveningState smallHours =
+        *EveningState(Totals({{QDate(2026, 12, 16), 11 * GiB}}), q, On(2026, 12, 17, 1));
+    const TEveningState allDayNow = *EveningState(allDayLimited, allDay, On(2026, 12, 17, 10));
+    struct TCase {
+        const char* Name;
+        QString Text;
+        const char* English;
+    };
+    const TCase cases[] = {
+        {"hint", EveningHintText(tonight),
+         "slowed tonight, 9.5 GB more today slows tomorrow night"},
+        {"hint in no-limit mode", EveningHintText(tonight, true),
+         "slowed tonight (but not in No Limit), 9.5 GB more today slows tomorrow night"},
+        {"hint, both unknown", EveningHintText(unknown),
+         "slowdown tonight and tomorrow night unknown (days without records)"},
+        {"hint, small hours", EveningHintText(smallHours), "slowed this evening"},
+        {"hint, 24 hours", EveningHintText(allDayNow), "slowed now, slowed from 13:00 today"},
+        {"tab", EveningTotalsText(tonight, q),
+         "Tonight 18:00–02:00: slowed (3 days before: 10.0 GB / 10 GB); 9.5 GB more today slows "
+         "tomorrow night"},
+        {"tab, unknown", EveningTotalsText(unknown, q),
+         "Tonight 18:00–02:00: unknown (3 days before: 0 MB–10.0 GB / 10 GB); slowdown "
+         "tomorrow night unknown"},
+        {"tab, 24 hours", EveningTotalsText(allDayNow, allDay),
+         "Now 13:00–13:00: slowed (3 days before: 10.0 GB / 10 GB); slowed from 13:00 today"},
+        {"tab's tool tip", EveningReasonsText(unknown),
+         "tonight: days without records\ntomorrow night: days without records"},
+        {"notice", EveningNotice(tonight, q)->Text,
+         "A slowdown is expected tonight, 18:00–02:00 (3 days before: 10.0 GB / cap 10 GB)."},
+        {"notice, one day", EveningNotice(tonight, Quota(1, 1024))->Text,
+         "A slowdown is expected tonight, 18:00–02:00 (the day before: 10.0 GB / cap 1 GB)."},
+        {"warning", EveningWarningText(Quota(3, 1024, QTime(19, 30), QTime(23, 0))),
+         "A slowdown is expected tomorrow, 19:30–23:00."},
+        {"caption", EveningSpanCaption(allDay), "13:00–13:00 (24 hours)"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(c.Text.toStdString(), c.English) << c.Name;
+    }
 }
 
 TEST(EveningRules, TheHintsUsageWordsAreTheTotalsThenTheEvening) {

@@ -4,6 +4,7 @@
 
 #include "history/QuotaAlerts.h"
 #include "router/ClearTime.h"
+#include "support/EnglishWords.h"
 #include "support/QtPrinters.h"
 #include "support/UsageUnits.h"
 
@@ -197,6 +198,46 @@ TEST(HistoryRules, TheHintLineShowsOnlyTheLimitsThatAreSet) {
     EXPECT_EQ(QuotaTotalsText({Exact(0), Exact(GiB), Exact(2 * GiB)}, quota),
               "直近3日間 0 MB / 10 GB (0%)　今月の LTE 1.0 GB (上限なし)"
               "　今月 (WiMAX 2+ と LTE) 2.0 GB / 4 GB (50%)");
+}
+
+// English orders the figures its own way: each text is one template, days counted in the plural.
+TEST(HistoryRules, InEnglishTheTotalsAndWarningsKeepTheirFiguresInPlace) {
+    const TEnglishWords english;
+    TQuotaSettings quota;
+    quota.RecentMB = 10240;
+    quota.MonthLteMB = 500;
+    quota.AlertPercent = 100;
+    TQuotaSettings oneDay = quota;
+    oneDay.RecentDays = 1;
+    oneDay.MonthMB = 4096;
+    const QDate today(2026, 12, 16);
+    struct TCase {
+        const char* Name;
+        QString Text;
+        const char* English;
+    };
+    const TCase cases[] = {
+        {"the hint's totals", QuotaHintLine({{8 * GiB, 9 * GiB}, {}, {}}, quota),
+         "3 days 8.0–9.0/10 GB, LTE this month 0 MB/500 MB"},
+        {"the hint's totals, open", QuotaHintLine({{GiB, TBoundedBytes::Unbounded}, {}, {}}, quota),
+         "3 days at least 1.0 GB/10 GB, LTE this month 0 MB/500 MB"},
+        {"the tab's totals",
+         QuotaTotalsText({{8 * GiB, 9 * GiB}, Exact(GiB), Exact(2 * GiB)}, quota),
+         "Last 3 days: 8.0–9.0 GB / 10 GB (80–90%); LTE this month: 1.0 GB / 500 MB (204%)"},
+        {"the tab's totals, one day and the month",
+         QuotaTotalsText({{GiB, TBoundedBytes::Unbounded}, Exact(GiB), Exact(2 * GiB)}, oneDay),
+         "Last 1 day: at least 1.0 GB / 10 GB (at least 10%); LTE this month: 1.0 GB / 500 MB "
+         "(204%); this month (WiMAX 2+ and LTE): 2.0 GB / 4 GB (50%)"},
+        {"the window's warning", DueQuotaAlerts(Totals(10 * GiB, 0), quota, today)[0].Text,
+         "Data usage of the last 3 days is 10.0 GB and has reached 100% of the 10 GB cap. A "
+         "slowdown is expected tomorrow, 18:00–02:00."},
+        {"the LTE warning", DueQuotaAlerts(Totals(0, GiB), quota, today)[0].Text,
+         "LTE data usage this month is 1.0 GB and has reached 100% of the 500 MB cap."},
+        {"a reason", UnknownReason({0, GiB}), "records across midnight"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(c.Text.toStdString(), c.English) << c.Name;
+    }
 }
 
 TEST(HistoryRules, OnlyWimax2AndLteCountAndNoLimitModeNeverFillsALimit) {

@@ -8,6 +8,7 @@
 
 #include "status/StatusTestData.h"
 #include "support/AppEnvironment.h"
+#include "support/EnglishWords.h"
 
 namespace {
 
@@ -424,4 +425,51 @@ TEST_F(StatusTextTest, NoReadingIsTheDisconnectedStateWithItsReason) {
     EXPECT_EQ(json["tonight_limited"], true);
     // The instance's answer is the same object.
     EXPECT_EQ(QJsonDocument::fromJson(StatusAnswerText(s)).object(), json);
+}
+
+// The line and the tooltip in English: the parts in their order, joined as English lists them.
+TEST_F(StatusTextTest, InEnglishTheLineAndTheTooltipListTheirParts) {
+    const TEnglishWords english;
+    TStatusSnapshot full = Full();
+    full.Reading.Mode = ModeUnknown;  // the mode's name is the router table's word
+    TStatusSnapshot failed = Full();
+    failed.Reading = {};
+    TStatusSnapshot open = Full();
+    open.Usage =
+        UsageNowOf(TDailyTotals(), open.Quota, Evening(),
+                   {QDateTime(Today.addDays(-3), QTime(9, 0)), {}, {12 * GiB, 0, 0, 0, 0, 0}});
+    open.Reading.Mode = ModeUnknown;
+    open.Reading.Charging = false;
+    struct TCase {
+        const char* Name;
+        TStatusSnapshot Snapshot;
+        const char* Tooltip;
+        const char* Line;
+    };
+    const TCase cases[] = {
+        {"full", full,
+         "WiMAX2+, signal 4/4, battery 80% (charging)\ntoday 1.3 GB, 3 days 8.3/10 GB, LTE this "
+         "month 3.2/7 GB, slowed tonight, 1.7 GB more today slows tomorrow night",
+         "WiMAX2+, signal 4/4, battery 80% (charging), today 1.3 GB, 3 days 8.3/10 GB, LTE this "
+         "month 3.2/7 GB, slowed tonight, 1.7 GB more today slows tomorrow night"},
+        {"unknown evenings", open,
+         "WiMAX2+, signal 4/4, battery 80%\ntoday 0 MB–12.0 GB, 3 days 0 MB–12.0 GB/10 GB, LTE "
+         "this "
+         "month 0 MB/7 GB, slowdown tonight and tomorrow night unknown (days without records)",
+         nullptr},
+        {"no reading", failed, "Cannot connect to the router\ntoday 1.3 GB",
+         "Cannot connect to the router"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QJsonObject json = StatusJson(c.Snapshot);
+        EXPECT_EQ(json["tooltip"].toString().toStdString(), c.Tooltip);
+        if (c.Line != nullptr) {
+            EXPECT_EQ(json["text"].toString().toStdString(), c.Line);
+        }
+    }
+    // In no-limit mode a limited tonight says that the router is not slowed.
+    full.Reading.Mode = ModeNoLimit;
+    EXPECT_TRUE(StatusLine(full).contains(u"slowed tonight (but not in No Limit), 1.7 GB more"_qs))
+        << StatusLine(full).toStdString();
 }

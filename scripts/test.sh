@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Checks the formatting and the naming rule before building, then builds and runs every test:
-# the tests that need the GUI in the normal build, and its package; then the GUI-free tests (the
-# window folders' rules included) under ASan + UBSan. Each test runs once; `scripts/setup.sh --tests` builds them all in build/.
+# Checks the formatting, the naming rule and the English words before building, then builds and
+# runs every test: the tests that need the GUI in the normal build, and its package; then the
+# GUI-free tests (the window folders' rules included) under ASan + UBSan. Each test runs once;
+# `scripts/setup.sh --tests` builds them all in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The one-second checks first, once their tools are installed; then the build.
 scripts/setup.sh --gui-tests --packages-only
 scripts/format.sh --check
 scripts/naming.py
+scripts/words.py
 scripts/setup.sh --gui-tests
 
 jobs=$(nproc 2>/dev/null || echo 2)

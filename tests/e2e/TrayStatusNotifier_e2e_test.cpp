@@ -13,6 +13,7 @@
 #include "sim/RouterSim.h"
 #include "support/AppEnvironment.h"
 #include "support/ConnectedRouter.h"
+#include "support/DesktopLanguage.h"
 #include "support/WaitUntil.h"
 #include "support/xvfb/NotificationServer.h"
 #include "support/xvfb/StatusNotifierHost.h"
@@ -211,6 +212,60 @@ TEST_F(TrayStatusNotifierE2eTest, TheExportedMenuHoldsTheTrayMenuAndItsItemsWork
         return TXvfbTray::MostlyChanged(before, AShot, QRect(270, 200, 100, 60));
     })) << Shot("roamlet-sni-settings");
     Shot("roamlet-sni-settings");
+}
+
+// On an English desktop the panel's menu, the hint and the notices speak English from the start.
+TEST_F(TrayStatusNotifierE2eTest, OnAnEnglishDesktopTheMenuHintAndNoticesCarryNoJapanese) {
+    if (!StartX11(22)) {
+        GTEST_SKIP() << "Xvfb cannot start here: " << FX.Error().toStdString();
+    }
+    TNotificationServer server;
+    ASSERT_TRUE(server.Serve(FHost.Bus()));
+    Ini("TaskTray", "UpdateSec", "1");
+    Ini("Quota", "RecentMB", "10240");
+    Ini("Quota", "MonthLteMB", "1");
+    QProcessEnvironment english = FX.Environment();
+    SetDesktopLanguage(english, QStringLiteral("en_US.UTF-8"));
+    StartRoamlet(english);
+    ASSERT_FALSE(FHost.WaitForItem().isEmpty());
+    ASSERT_TRUE(FHost.MenuAboutToShow(0));
+    QStringList labels;
+    EXPECT_TRUE(WaitUntil([&] {
+        const auto menu = FHost.Menu();
+        labels = menu ? Labels(*menu) : QStringList();
+        return labels.size() == 11;
+    })) << labels.join('\n').toStdString();
+    EXPECT_FALSE(HasJapanese(labels.join('\n'))) << labels.join('\n').toStdString();
+
+    // A change of network and a passed limit: two notices.
+    ASSERT_TRUE(FSim.WaitForRequests(3));
+    FSim.WithState([](TSimState& s) {
+        s.Router.CurrentNetworkType = "101";
+        s.Router.LteDown += 2 * 1024 * 1024;
+    });
+    ASSERT_TRUE(FHost.CallItem("Activate"));
+    QString bodies;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            bodies.clear();
+            for (const TNotificationServer::TNotice& notice : server.Notices()) {
+                bodies += notice.Body + u'\n';
+            }
+            return bodies.count(u'\n') >= 2;
+        },
+        20000))
+        << bodies.toStdString();
+    EXPECT_FALSE(HasJapanese(bodies)) << bodies.toStdString();
+    // The hint: the network, then the usage against the limits.
+    QString hint;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            hint = FHost.ToolTip().Title;
+            return hint.contains('\n');
+        },
+        20000))
+        << hint.toStdString();
+    EXPECT_FALSE(HasJapanese(hint)) << hint.toStdString();
 }
 
 // The network-change message and a quota warning reach the desktop's notification server once

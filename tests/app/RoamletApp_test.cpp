@@ -21,8 +21,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <optional>
-
 #include "history/EveningRules.h"
 #include "history/UsageHistory.h"
 #include "history/UsageRecorder.h"
@@ -128,10 +126,7 @@ QWidget* TopLevel(const char* AName) {
 TEST_F(RoamletAppTest, NoTwoControlsSeenTogetherAnswerToTheSameAltLetterInEitherLanguage) {
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Japanese");
-        std::optional<TEnglishWords> words;
-        if (english) {
-            words.emplace();
-        }
+        const TEnglishWords words(english);
         // Built inside the language's scope: the captions are set as the windows are made.
         TRoamletApp app({IniFile(), FSim.HostPort(), {}, FConfig.path() + "/usage.sqlite"}, {});
         for (const TTabbedWindow& tabbed : TabbedWindows(app)) {

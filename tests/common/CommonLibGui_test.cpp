@@ -19,7 +19,6 @@
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <optional>
 
 #include "support/AppEnvironment.h"
 #include "support/EnglishWords.h"
@@ -107,10 +106,7 @@ TEST(MsgDlg, CaptionsAndResult) {
     owner.setGeometry(100, 100, 400, 300);
     owner.show();
     for (const TCase& c : cases) {
-        std::optional<TEnglishWords> english;
-        if (c.English) {
-            english.emplace();
-        }
+        const TEnglishWords english(c.English);
         TSeenBox seen;
         CloseNextBox(seen);
         EXPECT_EQ(MsgDlg("message", c.Kind, QMessageBox::Ok, &owner), QMessageBox::Ok);

@@ -15,6 +15,7 @@
 #include "sim/SimModels.h"
 #include "support/ConnectedRouter.h"
 #include "support/DesktopLanguage.h"
+#include "support/EnglishWords.h"
 #include "support/ProgramFixture.h"
 
 namespace {

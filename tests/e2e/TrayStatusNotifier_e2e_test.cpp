@@ -14,6 +14,7 @@
 #include "support/AppEnvironment.h"
 #include "support/ConnectedRouter.h"
 #include "support/DesktopLanguage.h"
+#include "support/EnglishWords.h"
 #include "support/WaitUntil.h"
 #include "support/xvfb/NotificationServer.h"
 #include "support/xvfb/StatusNotifierHost.h"

@@ -26,3 +26,9 @@ T* Control(const QWidget* AWindow, const char* AName,
                              : std::string());
     return nullptr;
 }
+
+// The Alt letter of a caption, upper case ("E&xit": X); none without one.
+inline QChar AltLetter(const QString& ACaption) {
+    const qsizetype at = ACaption.indexOf(u'&');
+    return at >= 0 && at + 1 < ACaption.size() ? ACaption.at(at + 1).toUpper() : QChar();
+}

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QProcessEnvironment>
-#include <QRegularExpression>
 #include <QString>
 
 // The LANG that started programs see: C.UTF-8, or what a TDesktopLanguage scope names.
@@ -33,10 +32,3 @@ public:
 private:
     QString FSaved;
 };
-
-// Whether AText holds a Japanese character (kana, kanji, full-width forms).
-inline bool HasJapanese(const QString& AText) {
-    static const QRegularExpression japanese(
-        QStringLiteral("[\\x{3000}-\\x{30ff}\\x{4e00}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
-    return AText.contains(japanese);
-}

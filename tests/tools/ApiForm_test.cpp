@@ -13,8 +13,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <optional>
-
 #include "support/ControlNames.h"
 #include "support/Controls.h"
 #include "support/EnglishWords.h"
@@ -131,10 +129,7 @@ TEST_F(ApiFormTest, EveryCaptionIsWholeWithAnAltLetterOfItsOwnInBothLanguages) {
     WriteList(StandardList);
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Japanese");
-        std::optional<TEnglishWords> words;
-        if (english) {
-            words.emplace();
-        }
+        const TEnglishWords words(english);
         TApiForm form(*FWorker, ListFile());
         form.show();
         EXPECT_EQ(form.windowTitle(), english ? u"API Console"_qs : u"API接続"_qs);

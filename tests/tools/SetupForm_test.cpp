@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 #include "common/CommonLib.h"
 #include "history/EveningRules.h"
@@ -482,10 +481,7 @@ TEST_F(SetupFormTest, ARefusedWriteShowsTheErrorKeepsTheDialogAndAppliesNothing)
 TEST_F(SetupFormTest, EveryTabShowsEveryCaptionWholeWithAltLettersOfTheirOwnInBothLanguages) {
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Japanese");
-        std::optional<TEnglishWords> words;
-        if (english) {
-            words.emplace();
-        }
+        const TEnglishWords words(english);
         TSetupForm form(FPath, FAutoStart);
         auto* pages = Control<QTabWidget>(&form, SetupFormControls::Pages);
         const auto everyWidget = form.findChildren<QWidget*>();

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "history/UsageRecorder.h"
 #include "router/RouterCodes.h"
@@ -44,18 +43,6 @@ QImage Expected(int ASignal, int ABarCount, int ABattLevel, int ACurrentNet) {
 
 QAction* Item(THideForm& AForm, const char* AName) {
     return Control<QAction>(&AForm, AName);
-}
-
-bool HasJapanese(const QString& AText) {
-    return std::any_of(AText.begin(), AText.end(), [](QChar c) {
-        return (c >= u'\u3000' && c <= u'\u30ff') || (c >= u'\u4e00' && c <= u'\u9fff');
-    });
-}
-
-// The letter after "&", upper case; none without one.
-QChar AltLetter(const QString& ACaption) {
-    const qsizetype at = ACaption.indexOf(u'&');
-    return at >= 0 && at + 1 < ACaption.size() ? ACaption.at(at + 1).toUpper() : QChar();
 }
 
 }  // namespace
@@ -353,10 +340,7 @@ TEST_F(HideFormTest, AnEndWaitsForEveryCommandWordAskedBeforeItButCutsOffPolls) 
 TEST_F(HideFormTest, EveryMenuCaptionIsDrawnWholeTheBoldDefaultItemIncluded) {
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Japanese");
-        std::optional<TEnglishWords> words;
-        if (english) {
-            words.emplace();
-        }
+        const TEnglishWords words(english);
         FForm.reset();
         THideForm& form = Form();
         for (QMenu* menu : {Control<QMenu>(&form, HideFormControls::Menu),

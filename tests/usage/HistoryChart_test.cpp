@@ -285,10 +285,7 @@ TEST(HistoryChart, LabelsNeitherOverlapNorGetCut) {
     const QSize sizes[] = {WindowSize, {922, 190}, {300, 60}, {461, 40}};
     // In both languages: the English legends and limits are longer.
     for (const bool english : {false, true}) {
-        std::optional<TEnglishWords> words;
-        if (english) {
-            words.emplace();
-        }
+        const TEnglishWords words(english);
         for (const QList<THistoryDay>& days : {month, shortHistory, QList<THistoryDay>()}) {
             for (const TQuotaSettings& quota : quotas) {
                 for (const QSize size : sizes) {

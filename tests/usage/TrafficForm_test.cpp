@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 #include "history/UsageRecorder.h"
 #include "support/ControlNames.h"
@@ -69,18 +68,6 @@ QList<QStringList> Rows(const TTrafficForm& AForm, int AList) {
         rows << Row(AForm, AList, r);
     }
     return rows;
-}
-
-bool HasJapanese(const QString& AText) {
-    return std::any_of(AText.begin(), AText.end(), [](QChar c) {
-        return (c >= u'\u3000' && c <= u'\u30ff') || (c >= u'\u4e00' && c <= u'\u9fff');
-    });
-}
-
-// The letter after "&", upper case; none without one.
-QChar AltLetter(const QString& ACaption) {
-    const qsizetype at = ACaption.indexOf(u'&');
-    return at >= 0 && at + 1 < ACaption.size() ? ACaption.at(at + 1).toUpper() : QChar();
 }
 
 QByteArray FileBytes(const QString& APath) {
@@ -445,10 +432,7 @@ TEST_F(TrafficFormTest, EveryCaptionShowsWholeInBothLanguages) {
     TUsageRecorder recorder(*FWorker, history, IniFile(), [this] { return FNow; });
     for (const bool english : {false, true}) {
         SCOPED_TRACE(english ? "English" : "Japanese");
-        std::optional<TEnglishWords> words;
-        if (english) {
-            words.emplace();
-        }
+        const TEnglishWords words(english);
         TTrafficForm& form = Create(nullptr, &recorder);
         const QDateTime longest(QDate(2000, 12, 31), QTime(23, 59));
         Pages(form)->setTabText(0, FirstTabCaption(longest));

@@ -45,22 +45,21 @@ TStatusNetwork NetworkOfStatus(const QString& AStatus) {
     return result;
 }
 
-// A router without the API answers "not supported", or sends the unknown path to its home page.
-bool UnsupportedAnswer(const QString& AAnswer, const TRouterFailure& AFailure, long AHttpStatus) {
-    if (AAnswer.isEmpty()) {
-        return AFailure.Kind == TRouterFailureKind::HttpStatus && AHttpStatus >= 300 &&
-               AHttpStatus <= 399;
-    }
-    QString code;
-    QString message;
-    return THWD15::IsXmlError(AAnswer, code, message) && code == u"100002";
-}
-
 bool WimaxConnected(const QString& AConnection) {
     return AConnection == u"3";
 }
 
 }  // namespace
+
+bool THWD15::UnsupportedAnswer(const QString& AAnswer) const {
+    if (AAnswer.isEmpty()) {
+        return FLastFailure.Kind == TRouterFailureKind::HttpStatus && FLastHttpStatus >= 300 &&
+               FLastHttpStatus <= 399;
+    }
+    QString code;
+    QString message;
+    return IsXmlError(AAnswer, code, message) && code == u"100002";
+}
 
 TStdStatus THWD15::ReadStdStatus() {
     return GuardedCall(TStdStatus{}, [&] {
@@ -154,7 +153,7 @@ bool THWD15::GetWildControl() {
 int THWD15::GetWimaxMode() {
     return GuardedCall(ModeUnknown, [&] {
         const QString answer = ApiGetEntry(ModePath, QString(), false, false);
-        if (UnsupportedAnswer(answer, FLastFailure, FLastHttpStatus)) {
+        if (UnsupportedAnswer(answer)) {
             return ModeUnsupported;
         }
         return TextToInt32Def(ReadXmlEntry(answer, QStringLiteral("wimax_mode")), ModeUnknown);

@@ -21,11 +21,13 @@ std::optional<TTrafficRead> THWD15::ReadTraffic() {
         const QString clearTime = ReadXmlEntry(month, QStringLiteral("MonthLastClearTime"));
         read.ResetDate = clearTime.isEmpty() ? ZeroDateTime() : ParseClearTime(clearTime);
 
-        // Not checked: without this answer the WiMAX counters are simply 0.
+        // Not checked: without this answer the WiMAX counters are simply 0. A router without
+        // WiMAX has none to count: its 0 is known, not missing.
         const QString wimax = ApiGetEntry(WimaxStatusPath, QString(), false, false);
         counters.WDown = ReadXmlEntryInt64(wimax, QStringLiteral("totaldlflx"), 0);
         counters.WUp = ReadXmlEntryInt64(wimax, QStringLiteral("totalulflx"), 0);
-        read.WimaxAnswered = LastFailure().Kind == TRouterFailureKind::None;
+        read.WimaxAnswered =
+            LastFailure().Kind == TRouterFailureKind::None || UnsupportedAnswer(wimax);
         return read;
     });
 }

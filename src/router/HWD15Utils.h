@@ -250,6 +250,9 @@ private:
                      qint64 AElapsedMs);
     void NoteRouterError(const QString& AAnswer);
     static QString CompleteRequest(const QString& APostXml);
+    // The last request's AAnswer says the router has no such API: "not supported", or the unknown
+    // path sent on to its home page.
+    bool UnsupportedAnswer(const QString& AAnswer) const;
     // True when the router's login state asks for the plain password form ("password_type" 0).
     bool PlainPasswordForm();
 

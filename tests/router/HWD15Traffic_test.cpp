@@ -157,16 +157,27 @@ TEST_F(HWD15TrafficTest, AClearTimeThatIsMissingOrUnreadableIsTheZeroDateTime) {
     EXPECT_EQ(ZeroDateTime().date(), QDate(1899, 12, 30));
 }
 
+// Without the WiMAX status its counters read as 0; only a router that has no WiMAX API makes that
+// 0 a known one (the history starts counting from it).
 TEST_F(HWD15TrafficTest, WithoutTheWimaxStatusTheWimaxCountersAreZero) {
     const struct {
         const char* Name;
         std::function<void(TRouterSim&)> Break;
+        bool Known;
     } failures[] = {
         {"no answer",
          [](TRouterSim& ASim) {
              ASim.AddFault(WimaxPath, {TSimFault::ErrorStatus, 0, 503}, -1);
-         }},
-        {"error answer", [](TRouterSim& ASim) { ASim.SetAnswer(WimaxPath, ErrorAnswer); }},
+         },
+         false},
+        {"busy",
+         [](TRouterSim& ASim) {
+             ASim.SetAnswer(WimaxPath, QString(ErrorAnswer).replace("100002", "100004"));
+         },
+         false},
+        {"not supported", [](TRouterSim& ASim) { ASim.SetAnswer(WimaxPath, ErrorAnswer); }, true},
+        {"sent to another page",
+         [](TRouterSim& ASim) { ASim.AddFault(WimaxPath, {TSimFault::Redirect}, -1); }, true},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.Name);
@@ -177,6 +188,9 @@ TEST_F(HWD15TrafficTest, WithoutTheWimaxStatusTheWimaxCountersAreZero) {
         EXPECT_EQ(t.WUp, 0);
         EXPECT_EQ(t.W2Down, 5000000000LL);
         EXPECT_EQ(t.LteUp, 13);
+        const std::optional<TTrafficRead> read = FClient->ReadTraffic();
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->WimaxAnswered, f.Known);
         FSim.ClearFaults();
         FSim.ClearAnswer(WimaxPath);
     }

@@ -218,6 +218,10 @@ QString BoundsText(const TBoundedBytes& ABytes) {
         return THistoryWords::tr("%1 以上").arg(min);
     }
     const QString max = AmountText(ABytes.Max);
+    // Bounds that round to one figure make that figure known as far as it is shown.
+    if (max == min) {
+        return min;
+    }
     // One unit when both have it: "8.0～9.5 GB".
     const QString unit = min.right(3);
     //: a total known within bounds: "8.0～9.5 GB", "819 MB～1.2 GB"

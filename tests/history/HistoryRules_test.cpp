@@ -169,6 +169,8 @@ TEST(HistoryRules, AmountsAreInGBFromOneGBAndInMBBelow) {
     EXPECT_EQ(BoundsText({GiB, 3 * GiB / 2}), "1.0～1.5 GB");
     EXPECT_EQ(BoundsText({100 * BytesPerMB, 200 * BytesPerMB}), "100～200 MB");
     EXPECT_EQ(BoundsText({100 * BytesPerMB, 2 * GiB}), "100 MB～2.0 GB");
+    // Bounds closer than the figure shows: "8～8 MB" would say nothing more.
+    EXPECT_EQ(BoundsText({8 * BytesPerMB, 8 * BytesPerMB + 100000}), "8 MB");
 }
 
 TEST(HistoryRules, TheHintLineShowsOnlyTheLimitsThatAreSet) {

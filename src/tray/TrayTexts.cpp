@@ -54,10 +54,9 @@ std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth, const QStr
 }
 
 QString JoinTrayHint(const QString& AFirstLine, const QString& ASecondLine) {
-    if (ASecondLine.isEmpty()) {
-        return AFirstLine.left(TrayHintMaxLength);
-    }
-    return (AFirstLine + u'\n' + ASecondLine).left(TrayHintMaxLength);
+    const QString first = AFirstLine.left(TrayHintMaxLength);
+    const QString hint = ASecondLine.isEmpty() ? first : first + u'\n' + ASecondLine;
+    return TrayHintCutsAtMax ? hint.left(TrayHintMaxLength) : hint;
 }
 
 std::optional<QString> TrayBalloonText(int ALastCurrentMode, int ACurrentNet,

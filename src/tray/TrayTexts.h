@@ -10,8 +10,15 @@
 // Title of the balloon that announces a change of network.
 inline const QString TrayBalloonTitle = QStringLiteral("Roamlet");
 
-// Longest hint the tray shows.
+// Longest network line of the hint (the operator's name is the router's text), and the longest
+// hint on a platform whose tray cuts there (TrayHintCutsAtMax). The trays of the other platforms
+// show every line whole: the usage words and a failure's reason are never cut there.
 inline constexpr qsizetype TrayHintMaxLength = 127;
+#ifdef Q_OS_WIN
+inline constexpr bool TrayHintCutsAtMax = true;
+#else
+inline constexpr bool TrayHintCutsAtMax = false;
+#endif
 
 // Hint naming network ACurrentNet (the WiMAX name carries ANLBandWidth in MHz when above
 // 1000; a type code no table knows is named by its number) and, on a network, the operator
@@ -20,8 +27,8 @@ inline constexpr qsizetype TrayHintMaxLength = 127;
 std::optional<QString> TrayHintFor(int ACurrentNet, int ANLBandWidth,
                                    const QString& AOperator = QString());
 
-// The hint with a second line when ASecondLine is not empty, at most TrayHintMaxLength
-// characters in all (the second line is cut first).
+// The hint with a second line when ASecondLine is not empty: the first line at most
+// TrayHintMaxLength characters, and the whole at most that where TrayHintCutsAtMax.
 QString JoinTrayHint(const QString& AFirstLine, const QString& ASecondLine);
 
 // Balloon text announcing a change from ALastCurrentMode to ACurrentNet, whose hint is

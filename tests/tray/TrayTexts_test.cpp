@@ -71,9 +71,16 @@ TEST(TrayTexts, TheUsageWordsFollowTheNetworkWithinTheHintsLength) {
     EXPECT_EQ(JoinTrayHint("LTE", ""), "LTE");
     EXPECT_EQ(JoinTrayHint("LTE", "3日間 1.0/10 GB"), "LTE\n3日間 1.0/10 GB");
     const QString joined = JoinTrayHint("WiMAX(10MHz)", QString(200, u'8'));
-    EXPECT_EQ(joined.size(), TrayHintMaxLength);
     EXPECT_TRUE(joined.startsWith("WiMAX(10MHz)\n888"));
-    EXPECT_EQ(JoinTrayHint(QString(130, u'x'), "y"), QString(TrayHintMaxLength, u'x'));
+    if (TrayHintCutsAtMax) {
+        EXPECT_EQ(joined.size(), TrayHintMaxLength);
+        EXPECT_EQ(JoinTrayHint(QString(130, u'x'), "y"), QString(TrayHintMaxLength, u'x'));
+    } else {
+        // A failure's reason and the usage under it stay whole: no line is cut in the middle.
+        EXPECT_EQ(joined.size(), 12 + 1 + 200);
+        EXPECT_EQ(JoinTrayHint(QString(130, u'x'), "y"),
+                  QString(TrayHintMaxLength, u'x') + QStringLiteral("\ny"));
+    }
 
     // The longest usage words the limits make, each total as bounds, with the evening's longest
     // part (both evenings unknown), are never cut.

@@ -110,6 +110,11 @@ const TTrayLayout& LayoutFor(int ASize) {
     return found->second;
 }
 
+const QString NoDataText = QStringLiteral("--");
+const QString UnnamedNetText = QStringLiteral("??");
+
+// The network's letters; none while not connected. Other routers' networks go by their
+// generation, as their colours do, and one that no table names by "??".
 QString LettersFor(int ACurrentNet) {
     switch (ACurrentNet) {
         case NetWimax2:
@@ -118,12 +123,21 @@ QString LettersFor(int ACurrentNet) {
             return QStringLiteral("au");
         case NetWimax:
             return QStringLiteral("wx");
+        case Net2G:
+            return QStringLiteral("2G");
+        case Net3G:
+        case NetCdma:
+            return QStringLiteral("3G");
+        case NetLteCa:
+            return QStringLiteral("4G");
+        case Net5G:
+            return QStringLiteral("5G");
+        case NetConnectedUntyped:
+            return UnnamedNetText;
         default:
-            return QString();
+            return ACurrentNet >= NetUnknownTypeBase ? UnnamedNetText : QString();
     }
 }
-
-const QString NoDataText = QStringLiteral("--");
 
 // Text with the top left corner of its cell at AOrigin, on a black cell background.
 void DrawText(QPainter& APainter, const QFont& AFont, QPoint AOrigin, const QColor& AColor,
@@ -352,7 +366,9 @@ const QFont& TrayTextFont(int ASize) {
 }
 
 QStringList TrayLetterTexts() {
-    return {LettersFor(NetWimax2), LettersFor(NetLte), LettersFor(NetWimax), NoDataText};
+    return {LettersFor(NetWimax2), LettersFor(NetLte), LettersFor(NetWimax),
+            LettersFor(Net2G),     LettersFor(Net3G),  LettersFor(NetLteCa),
+            LettersFor(Net5G),     UnnamedNetText,     NoDataText};
 }
 
 QList<quint64> TrayLetterRows(int ASize, const QString& AText) {

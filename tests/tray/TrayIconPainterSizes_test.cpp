@@ -139,7 +139,8 @@ TEST(TrayIconPainterSizes, GaugeAtEverySize) {
             SCOPED_TRACE(testing::Message() << size << " px, level " << level);
             const int width = qMin(size, (size * level + 50) / 100);
             EXPECT_EQ(TrayBattLevelWidth(level, size), width);
-            const QImage image = DrawTrayImage(0, 0, level, 7, size);  // nothing but the gauge
+            const QImage image =
+                DrawTrayImage(0, 0, level, NetConnectedUntyped + 1, size);  // the gauge alone
             for (int y = 0; y < size; ++y) {
                 for (int x = 0; x < size; ++x) {
                     const QRgb expected = y < size - rows   ? BlackRgb
@@ -158,7 +159,8 @@ TEST(TrayIconPainterSizes, GaugeAtEverySize) {
 TEST(TrayIconPainterSizes, CrossAndLettersAtEverySize) {
     for (const int size : TrayIconSizes) {
         SCOPED_TRACE(testing::Message() << size << " px");
-        const QImage crossed = DrawTrayImage(-1, 0, -1, 7, size);  // the cross alone
+        const QImage crossed =
+            DrawTrayImage(-1, 0, -1, NetConnectedUntyped + 1, size);  // the cross alone
         QRect red;
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {

@@ -21,6 +21,8 @@ constexpr QColor Black{0, 0, 0};
 constexpr QColor Grey{128, 128, 128};
 constexpr QColor Red{255, 0, 0};
 constexpr QColor GaugeBack{32, 32, 32};
+// A code of no table: black bars and no letters, so nothing of its own shows.
+constexpr int UnknownNet = NetConnectedUntyped + 1;
 
 QColor At(const QImage& AImage, int AX, int AY) {
     return QColor(AImage.pixel(AX, AY));
@@ -149,8 +151,8 @@ TEST(TrayIconPainter, BarScalesForEveryLevel) {
         {99, NetWimax, &FiveBarBoxes},
         // Not connected draws red bars; an unknown code black ones, which become transparent.
         {4, NetNotConnected, &FourBarBoxes},
-        {5, 7, &FiveBarBoxes},
-        {4, 7, &FourBarBoxes}};
+        {5, UnknownNet, &FiveBarBoxes},
+        {4, UnknownNet, &FourBarBoxes}};
     for (const TCase& c : cases) {
         for (int signal : {-2, 0, 1, 2, 3, 4, 5, 6}) {
             SCOPED_TRACE(testing::Message()
@@ -190,7 +192,7 @@ TEST(TrayIconPainter, GaugeWidthsAndColours) {
         if (c.Width > 0) {
             Fill(expected, 0, c.Width - 1, 14, 15, TrayBattLevelColor(c.Level));
         }
-        ExpectSamePicture(DrawTrayImage(0, 0, c.Level, 7), expected);
+        ExpectSamePicture(DrawTrayImage(0, 0, c.Level, UnknownNet), expected);
     }
 }
 
@@ -227,8 +229,18 @@ TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
         int Net;
         const char* Text;
     };
-    const TCase cases[] = {
-        {NetWimax2, "2+"}, {NetLte, "au"}, {NetWimax, "wx"}, {NetNoStatus, "--"}};
+    const TCase cases[] = {{NetWimax2, "2+"},
+                           {NetLte, "au"},
+                           {NetWimax, "wx"},
+                           {NetNoStatus, "--"},
+                           // Other routers' networks by their generation, an unnamed one as such.
+                           {Net2G, "2G"},
+                           {Net3G, "3G"},
+                           {NetCdma, "3G"},
+                           {NetLteCa, "4G"},
+                           {Net5G, "5G"},
+                           {NetConnectedUntyped, "??"},
+                           {NetUnknownTypeBase + 7, "??"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Text);
         const QString text = QString::fromLatin1(c.Text);
@@ -259,7 +271,7 @@ TEST(TrayIconPainter, LettersInModeColourFromTopLeftCorner) {
 }
 
 TEST(TrayIconPainter, NoLettersForOtherCodes) {
-    for (int net : {NetNotConnected, 3, 7, INT_MAX}) {
+    for (int net : {NetNotConnected, UnknownNet, NetUnknownTypeBase - 1}) {
         SCOPED_TRACE(net);
         ExpectSamePicture(DrawTrayImage(0, 0, -1, net), Blank());
         ExpectSamePicture(DrawTrayImage(3, -5, -1, net), Blank());

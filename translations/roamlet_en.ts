@@ -777,10 +777,6 @@ switch for that night.</translation>
         <source>夜の速度制限は見込みません</source>
         <translation>No evening slowdown expected</translation>
     </message>
-    <message>
-        <source>%1 に書き込めません</source>
-        <translation>Cannot write %1</translation>
-    </message>
 </context>
 <context>
     <name>TSleepWatch</name>

@@ -195,11 +195,11 @@ QByteArray WithValue(const QByteArray& AText, const QString& ASection, const QSt
     return out + '[' + ASection.toUtf8() + ']' + le + keyLine;
 }
 
+}  // namespace
+
 QString CannotWriteText(const QString& AFileName) {
     return QCoreApplication::translate("SettingsFile", "%1 に書き込めません").arg(AFileName);
 }
-
-}  // namespace
 
 ESettingsWriteError::ESettingsWriteError(const QString& AFileName)
     : std::runtime_error(CannotWriteText(AFileName).toStdString()),

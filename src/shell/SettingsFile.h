@@ -6,6 +6,9 @@
 
 #include <stdexcept>
 
+// What the user is told of a file that cannot be written: "<path> に書き込めません".
+QString CannotWriteText(const QString& AFileName);
+
 // Raised when a settings write cannot happen; the file is then left exactly as it was.
 class ESettingsWriteError : public std::runtime_error {
 public:

@@ -419,8 +419,7 @@ void TSetupForm::Button1Click() {
                            .MonthMB = UpDown_MonthMB->value()};
     // The login entry first: when it is refused, nothing at all is written.
     if (!AutoStart.Set(CheckBox_AutoStart->isChecked())) {
-        MsgDlg(tr("%1 に書き込めません").arg(AutoStart.FileName), QMessageBox::Critical,
-               QMessageBox::Ok, this);
+        MsgDlg(CannotWriteText(AutoStart.FileName), QMessageBox::Critical, QMessageBox::Ok, this);
         return;
     }
     try {
